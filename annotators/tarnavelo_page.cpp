@@ -1,0 +1,59 @@
+#include "records.h"
+#include "tarnavelo.h"
+#include "tarnavelo_index.h"
+
+namespace tarnavelo {
+
+namespace {
+
+void write_mark(std::string_view mark) { records::write_list(kPageUnit, {mark}); }
+
+void write_reading(int k) {
+  records::write_fixed(kPageUnit, records::layouts::blank_then_character, {sound[k].view()});
+}
+
+void write_characters(const Line& word, int nx1) {
+  for (int i = 0; i < nx1; ++i) {
+    if (!word[i].blank())
+      records::write_fixed(kPageUnit, records::layouts::single_character, {word[i].view()});
+  }
+}
+
+// One reading, a group of them in the order of the dictionary, or the mark of none.
+void write_readings_of(Cell cell) {
+  std::span<const std::uint16_t> matches = positions_of(cell);
+  std::size_t f = matches.size();
+  if (f == 0) {
+    write_mark("+++");
+  } else if (f == 1) {
+    write_reading(matches.front());
+  } else {
+    write_mark(" ( ");
+    for (std::uint16_t k : matches)
+      write_reading(k);
+    write_mark(" ) ");
+  }
+}
+
+} // namespace
+
+void write_page(int ny1, int nx1) {
+  records::open_unit(kPageUnit, kPageFile);
+  write_mark("<HTML><BODY> Hakka <P>");
+  Line word;
+  for (int j = 0; j < ny1; ++j) {
+    for (int i = 0; i < nx1; ++i)
+      word[i] = grid[j][i];
+    write_characters(word, nx1);
+    write_mark("<br>");
+    for (int i = 0; i < nx1; ++i) {
+      if (!word[i].blank())
+        write_readings_of(word[i]);
+    }
+    write_mark("<P>");
+  }
+  write_mark("</BODY></HTML>");
+  records::close_unit(kPageUnit);
+}
+
+} // namespace tarnavelo

@@ -1,0 +1,22 @@
+#include "records.h"
+#include "tarnavelo.h"
+#include "tarnavelo_items.h"
+
+namespace tarnavelo {
+
+// A last line that lacks its line feed is still a line of the text.
+int read_text_grid(int nx1) {
+  records::open_unit(kTextUnit, kTextFile);
+  int ny1 = 0;
+  for (Line& row : grid) {
+    auto items = character_items(row);
+    if (records::read_fixed(kTextUnit, records::layouts::text_line,
+                            std::span(items).first(static_cast<std::size_t>(nx1)),
+                            records::AtEnd::keep_last_line) == records::kEndOfFile)
+      break;
+    ++ny1;
+  }
+  return ny1;
+}
+
+} // namespace tarnavelo

@@ -1,0 +1,16 @@
+// Lines for standard error, written as they come, as an unbuffered stream would. What was written
+// is also kept, for the end trap of the tests.
+#pragma once
+
+#include <string_view>
+
+namespace records::diagnostic {
+
+void put(std::string_view text);
+void put_number(long long value);
+void end_line();
+
+std::string_view written();
+void forget_written();
+
+} // namespace records::diagnostic

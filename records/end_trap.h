@@ -1,0 +1,23 @@
+// A seam for tests and fuzzers: the run's end, caught in-process instead of ending the process.
+#pragma once
+
+#include <string_view>
+
+namespace records {
+
+struct RunEnd {
+  int status;                  // 0 for stop_run, 1 for a signal, 134 for an abnormal end
+  int code;                    // the code given to io_fatal
+  std::string_view context;    // the context given to io_fatal
+  std::string_view diagnostic; // everything written to standard error
+};
+
+// The trap is called after the exit hook has released the units, where the process would end;
+// it must not return (a test throws). Null puts back the real end.
+using EndTrap = void (*)(const RunEnd& end);
+void set_end_trap(EndTrap trap);
+
+// A fresh layer: every unit released, every flag and the diagnostic cleared.
+void reset_layer();
+
+} // namespace records

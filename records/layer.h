@@ -1,0 +1,103 @@
+// The record layer's own state and the steps its operations share.
+#pragma once
+
+#include "records.h"
+#include "stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace records {
+
+inline constexpr std::size_t kMaxFileName = 255;
+inline constexpr int kAbnormalStatus = 134;
+
+struct Unit {
+  Stream stream; // open while the unit is bound
+  char file_name[kMaxFileName + 1];
+  std::size_t file_name_length; // 0 for a unit without a file name
+  bool seekable;
+  bool formatted;
+  bool may_read;
+  bool may_write;
+  bool blank_as_zero;
+  bool end_of_file;
+  bool written_last;
+
+  bool bound() const { return stream.is_open(); }
+  bool named() const { return file_name_length > 0; }
+  std::string_view name() const { return {file_name, file_name_length}; }
+};
+
+enum class Direction { reading, writing };
+
+// What the fatal diagnostic reports of the most recent operation.
+struct Statement {
+  int unit = 0;
+  std::string_view text_form = {};
+  bool has_text_form = false;
+  Direction direction = Direction::writing;
+};
+
+struct LayerState {
+  bool set_up = false;
+  bool statement_in_progress = false;
+  bool fatal_called = false;
+  bool exit_hook_ran = false;
+  int fatal_code = 0;
+  std::string_view fatal_context = {};
+};
+
+extern Unit unit_table[kUnitCount];
+extern Statement statement;
+extern LayerState layer;
+
+// The record in progress, shared by all units.
+struct Record {
+  char* bytes = nullptr;
+  std::size_t length = 0;
+  std::size_t capacity = 0;
+
+  void clear() { length = 0; }
+  void put(const char* data, std::size_t size) {
+    if (length + size > capacity)
+      grow(length + size);
+    std::memcpy(bytes + length, data, size);
+    length += size;
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void put(char byte) { put(&byte, 1); }
+
+private:
+  void grow(std::size_t needed);
+};
+
+extern Record record;
+
+inline constexpr std::string_view kListTextForm = "list io";
+
+void set_up_layer();
+void ensure_set_up();
+void refuse_while_in_statement();
+void begin_statement(int unit, std::string_view text_form, Direction direction);
+
+// The start of every output record, and the end that hands the record to the unit's stream.
+Unit& begin_output_record(int unit, std::string_view text_form, std::string_view start_context);
+void hand_over_record(Unit& unit);
+
+bool reopen_at_same_position(Unit& unit, std::initializer_list<platform::OpenMode> modes);
+
+enum class Failures { reported, ignored };
+void release_unit(Unit& unit, Failures failures);
+void cut_back(Unit& unit, Failures failures);
+void exit_hook();
+[[noreturn]] void end_run(std::string_view text, bool abnormal);
+// Where the process ends, with the exit hook already run.
+[[noreturn]] void finish_run(int status);
+
+const char* error_code_text(int code);
+
+} // namespace records

@@ -1,0 +1,56 @@
+// The few services of the operating system that the record layer needs: files by handle,
+// signals and the ways a process ends. Each platform gives its own definitions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace records::platform {
+
+using Handle = int;
+inline constexpr Handle kNoHandle = -1;
+
+enum class OpenMode {
+  update, // reading and writing; the file must exist and is not emptied
+  read,   // reading only
+  write,  // writing only; a missing file is created, an existing one is not emptied
+};
+
+enum class Signal { floating_point, abort, interrupt, terminate };
+
+// Called on the signal's own context; `sent` says another process (or raise) sent it, rather
+// than a fault of the instruction being run.
+using SignalHandler = void (*)(Signal signal, bool sent);
+
+// Each returns 0 or the platform's error number. A directory is refused in every mode.
+int open_file(const char* name, OpenMode mode, Handle& handle);
+int close_file(Handle handle);
+int truncate_file(Handle handle, std::int64_t length);
+
+Handle standard_input();
+Handle standard_output();
+Handle standard_error();
+
+// A count of bytes, or -1 with `error` set.
+std::int64_t read_file(Handle handle, char* bytes, std::size_t size, int& error);
+std::int64_t write_file(Handle handle, const char* bytes, std::size_t size, int& error);
+
+// The new position, or -1.
+std::int64_t seek_to(Handle handle, std::int64_t position);
+std::int64_t seek_to_end(Handle handle);
+std::int64_t position_of(Handle handle);
+
+bool is_terminal(Handle handle);
+bool is_interrupted(int error);
+const char* error_text(int error);
+int name_too_long_error();
+int input_output_error();
+
+// Whether the standard streams store a line feed as CR LF, as text-mode consoles do.
+bool console_translates_line_ends();
+
+void install_signal_handlers(SignalHandler handler);
+[[noreturn]] void abort_process();
+[[noreturn]] void exit_process(int status);
+
+} // namespace records::platform

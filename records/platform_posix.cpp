@@ -1,0 +1,139 @@
+#include "platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace records::platform {
+
+namespace {
+
+int open_flags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::update:
+      return O_RDWR;
+    case OpenMode::read:
+      return O_RDONLY;
+    case OpenMode::write:
+      return O_WRONLY | O_CREAT;
+  }
+  return O_RDONLY;
+}
+
+bool is_directory(Handle handle) {
+  struct stat status;
+  return fstat(handle, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+SignalHandler installed_handler = nullptr;
+
+void dispatch(int number, siginfo_t* info, void*) {
+  Signal signal = Signal::terminate;
+  switch (number) {
+    case SIGFPE:
+      signal = Signal::floating_point;
+      break;
+    case SIGABRT:
+      signal = Signal::abort;
+      break;
+    case SIGINT:
+      signal = Signal::interrupt;
+      break;
+  }
+  installed_handler(signal, info == nullptr || info->si_code <= 0);
+}
+
+void install(int number) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_sigaction = dispatch;
+  // No SA_RESTART: a read blocked on a pipe must come back so that the run can end.
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+}
+
+bool is_ignored(int number) {
+  struct sigaction current;
+  return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+} // namespace
+
+int open_file(const char* name, OpenMode mode, Handle& handle) {
+  handle = ::open(name, open_flags(mode) | O_CLOEXEC, 0666);
+  if (handle < 0)
+    return errno;
+  if (is_directory(handle)) {
+    ::close(handle);
+    handle = kNoHandle;
+    return EISDIR;
+  }
+  return 0;
+}
+
+int close_file(Handle handle) { return ::close(handle) == 0 ? 0 : errno; }
+
+int truncate_file(Handle handle, std::int64_t length) {
+  return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : errno;
+}
+
+Handle standard_input() { return STDIN_FILENO; }
+Handle standard_output() { return STDOUT_FILENO; }
+Handle standard_error() { return STDERR_FILENO; }
+
+std::int64_t read_file(Handle handle, char* bytes, std::size_t size, int& error) {
+  ssize_t count = ::read(handle, bytes, size);
+  if (count < 0)
+    error = errno;
+  return count;
+}
+
+std::int64_t write_file(Handle handle, const char* bytes, std::size_t size, int& error) {
+  ssize_t count = ::write(handle, bytes, size);
+  if (count < 0)
+    error = errno;
+  return count;
+}
+
+std::int64_t seek_to(Handle handle, std::int64_t position) {
+  return ::lseek(handle, static_cast<off_t>(position), SEEK_SET);
+}
+
+std::int64_t seek_to_end(Handle handle) { return ::lseek(handle, 0, SEEK_END); }
+
+std::int64_t position_of(Handle handle) { return ::lseek(handle, 0, SEEK_CUR); }
+
+bool is_terminal(Handle handle) { return ::isatty(handle) == 1; }
+
+bool is_interrupted(int error) { return error == EINTR; }
+
+const char* error_text(int error) { return std::strerror(error); }
+
+int name_too_long_error() { return ENAMETOOLONG; }
+
+int input_output_error() { return EIO; }
+
+bool console_translates_line_ends() { return false; }
+
+void install_signal_handlers(SignalHandler handler) {
+  installed_handler = handler;
+  install(SIGFPE);
+  install(SIGABRT);
+  if (!is_ignored(SIGINT))
+    install(SIGINT);
+  install(SIGTERM);
+}
+
+void abort_process() {
+  std::signal(SIGABRT, SIG_DFL);
+  std::abort();
+}
+
+void exit_process(int status) { ::_exit(status); }
+
+} // namespace records::platform

@@ -1,0 +1,65 @@
+#include "signals.h"
+
+#include "diagnostic.h"
+#include "layer.h"
+
+#include <csignal>
+
+namespace records {
+
+namespace {
+
+volatile std::sig_atomic_t busy_depth = 0;
+volatile std::sig_atomic_t pending_signal = 0; // 0, or the signal plus one
+
+[[noreturn]] void end_by_signal(platform::Signal signal) {
+  switch (signal) {
+    case platform::Signal::floating_point:
+      end_run("Floating Exception", true);
+    case platform::Signal::abort:
+      end_run("IOT Trap", true);
+    case platform::Signal::interrupt:
+      end_run("Interrupt", false);
+    case platform::Signal::terminate:
+      break;
+  }
+  end_run("Killed", false);
+}
+
+} // namespace
+
+void on_signal(platform::Signal signal, bool sent) {
+  if (busy_depth == 0)
+    end_by_signal(signal);
+  if (sent) {
+    pending_signal = static_cast<std::sig_atomic_t>(signal) + 1;
+    return;
+  }
+  // A fault inside the layer itself: its state cannot be trusted to close the units.
+  enter_final_stage();
+  diagnostic::put(signal == platform::Signal::floating_point ? "Floating Exception" : "IOT Trap");
+  diagnostic::end_line();
+  platform::abort_process();
+}
+
+void act_on_pending_signal() {
+  if (pending_signal != 0 && busy_depth <= 1)
+    end_by_signal(static_cast<platform::Signal>(pending_signal - 1));
+}
+
+void enter_final_stage() { busy_depth = busy_depth + 1; }
+
+void reset_signal_state() {
+  busy_depth = 0;
+  pending_signal = 0;
+}
+
+LayerBusy::LayerBusy() { busy_depth = busy_depth + 1; }
+
+LayerBusy::~LayerBusy() {
+  busy_depth = busy_depth - 1;
+  if (busy_depth == 0 && pending_signal != 0)
+    end_by_signal(static_cast<platform::Signal>(pending_signal - 1));
+}
+
+} // namespace records

@@ -1,0 +1,34 @@
+// Signals end the run, but never from inside an operation of the layer: while one is under way
+// the handler only notes the signal, and the operation acts on it when it is done, or when a
+// system call that the signal interrupted (a read blocked on a pipe) comes back.
+#pragma once
+
+#include "platform.h"
+
+namespace records {
+
+void on_signal(platform::Signal signal, bool sent);
+void act_on_pending_signal();
+// From here on the run is ending: later signals are noted and never acted on.
+void enter_final_stage();
+// For the tests, which end many runs in one process.
+void reset_signal_state();
+
+class LayerBusy {
+public:
+  LayerBusy();
+  ~LayerBusy();
+  LayerBusy(const LayerBusy&) = delete;
+  LayerBusy& operator=(const LayerBusy&) = delete;
+};
+
+template <class Call> int retry_if_interrupted(Call call) {
+  for (;;) {
+    int error = call();
+    if (!platform::is_interrupted(error))
+      return error;
+    act_on_pending_signal();
+  }
+}
+
+} // namespace records

@@ -1,0 +1,202 @@
+#include "stream.h"
+
+#include "signals.h"
+
+#include <cstring>
+
+namespace records {
+
+void Stream::reset(platform::Handle handle, bool translates_line_ends) {
+  handle_ = handle;
+  translates_ = translates_line_ends;
+  flush_each_write_ = false;
+  direction_ = Direction::none;
+  pushed_back_ = false;
+  line_feed_bytes_ = 1;
+  data_ended_ = false;
+  read_failed_ = false;
+  write_error_ = 0;
+  cursor_ = limit_ = 0;
+}
+
+int Stream::open(const char* name, platform::OpenMode mode) {
+  platform::Handle handle;
+  int error = retry_if_interrupted([&] { return platform::open_file(name, mode, handle); });
+  reset(error == 0 ? handle : platform::kNoHandle, true);
+  return error;
+}
+
+void Stream::bind(platform::Handle handle, bool translates_line_ends) {
+  reset(handle, translates_line_ends);
+}
+
+int Stream::close() {
+  if (!is_open())
+    return 0;
+  flush();
+  int error = platform::close_file(handle_);
+  if (write_error_ != 0)
+    error = write_error_;
+  handle_ = platform::kNoHandle;
+  return error;
+}
+
+void Stream::release() {
+  flush();
+  handle_ = platform::kNoHandle;
+}
+
+int Stream::next_raw_byte() {
+  if (cursor_ == limit_ && !fill())
+    return read_failed_ ? kFailed : kEnd;
+  return static_cast<unsigned char>(buffer_[cursor_++]);
+}
+
+int Stream::get_slowly() {
+  if (direction_ != Direction::reading)
+    start_reading();
+  if (data_ended_)
+    return kEnd;
+  int byte = next_raw_byte();
+  line_feed_bytes_ = 1;
+  if (!translates_ || byte < 0)
+    return byte;
+  if (byte == 0x1A) {
+    --cursor_;
+    data_ended_ = true;
+    return kEnd;
+  }
+  if (byte != '\r')
+    return byte;
+  if (cursor_ == limit_ && !fill())
+    return '\r';
+  if (buffer_[cursor_] != '\n')
+    return '\r';
+  ++cursor_;
+  line_feed_bytes_ = 2;
+  return '\n';
+}
+
+// Refills an exhausted read buffer; false at the end of the data or after a failed read.
+bool Stream::fill() {
+  cursor_ = limit_ = 0;
+  read_failed_ = false;
+  for (;;) {
+    int error = 0;
+    std::int64_t count = platform::read_file(handle_, buffer_, kBufferSize, error);
+    if (count > 0) {
+      limit_ = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count == 0)
+      return false;
+    if (!platform::is_interrupted(error)) {
+      read_failed_ = true;
+      return false;
+    }
+    act_on_pending_signal();
+  }
+}
+
+void Stream::discard_input() {
+  if (direction_ == Direction::reading) {
+    std::int64_t position = tell();
+    if (position >= 0)
+      platform::seek_to(handle_, position);
+  }
+  pushed_back_ = false;
+  data_ended_ = false;
+  cursor_ = limit_ = 0;
+}
+
+void Stream::start_reading() {
+  flush();
+  direction_ = Direction::reading;
+  cursor_ = limit_ = 0;
+}
+
+void Stream::start_writing() {
+  discard_input();
+  direction_ = Direction::writing;
+}
+
+void Stream::put(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    if (limit_ == kBufferSize)
+      flush();
+    std::size_t room = kBufferSize - limit_;
+    std::size_t part = size < room ? size : room;
+    std::memcpy(buffer_ + limit_, bytes, part);
+    limit_ += part;
+    bytes += part;
+    size -= part;
+  }
+}
+
+void Stream::write(const char* bytes, std::size_t size) {
+  if (direction_ != Direction::writing)
+    start_writing();
+  if (translates_) {
+    while (const void* found = std::memchr(bytes, '\n', size)) {
+      std::size_t line = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+      put(bytes, line);
+      put("\r\n", 2);
+      bytes += line + 1;
+      size -= line + 1;
+    }
+  }
+  put(bytes, size);
+  if (flush_each_write_)
+    flush();
+}
+
+// A write that fails is remembered and its bytes dropped, so that a full disk neither stalls
+// the run nor loses the error.
+void Stream::flush() {
+  if (direction_ != Direction::writing)
+    return;
+  while (cursor_ < limit_) {
+    int error = 0;
+    std::int64_t count = platform::write_file(handle_, buffer_ + cursor_, limit_ - cursor_, error);
+    if (count > 0) {
+      cursor_ += static_cast<std::size_t>(count);
+    } else if (count < 0 && platform::is_interrupted(error)) {
+      act_on_pending_signal();
+    } else {
+      if (write_error_ == 0)
+        write_error_ = count < 0 ? error : platform::input_output_error();
+      break;
+    }
+  }
+  cursor_ = limit_ = 0;
+}
+
+std::int64_t Stream::tell() {
+  std::int64_t position = platform::position_of(handle_);
+  if (position < 0)
+    return -1;
+  if (direction_ == Direction::writing)
+    return position + static_cast<std::int64_t>(limit_ - cursor_);
+  if (direction_ == Direction::reading) {
+    position -= static_cast<std::int64_t>(limit_ - cursor_);
+    if (pushed_back_)
+      position -= line_feed_bytes_;
+  }
+  return position;
+}
+
+bool Stream::seek_to(std::int64_t position) {
+  flush();
+  discard_input();
+  return platform::seek_to(handle_, position) == position;
+}
+
+std::int64_t Stream::seek_to_end() {
+  flush();
+  discard_input();
+  return platform::seek_to_end(handle_);
+}
+
+int Stream::truncate(std::int64_t length) { return platform::truncate_file(handle_, length); }
+
+} // namespace records

@@ -1,0 +1,86 @@
+// A buffered byte stream over a platform file handle, with the text mode of the files the
+// program opens: on writing a line feed is stored as CR LF; on reading CR LF arrives as a line
+// feed, a lone CR is data and a byte 0x1A ends the data. Positions are file bytes.
+// A failed write is kept, not reported, until the owner asks for it.
+#pragma once
+
+#include "platform.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace records {
+
+class Stream {
+public:
+  static constexpr int kEnd = -1;    // no more data
+  static constexpr int kFailed = -2; // the read failed for another reason
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // 0, or the platform's error number.
+  int open(const char* name, platform::OpenMode mode);
+  void bind(platform::Handle handle, bool translates_line_ends);
+  // Writes out what is buffered and closes the handle; 0, or the first write or close error.
+  int close();
+  // Lets go of a handle the stream does not own, writing out what is buffered.
+  void release();
+
+  bool is_open() const { return handle_ != platform::kNoHandle; }
+  platform::Handle handle() const { return handle_; }
+
+  int get() {
+    if (pushed_back_) {
+      pushed_back_ = false;
+      return '\n';
+    }
+    if (cursor_ < limit_) {
+      unsigned char byte = static_cast<unsigned char>(buffer_[cursor_]);
+      if (byte != '\n' && byte != '\r' && byte != 0x1A) {
+        ++cursor_;
+        return byte;
+      }
+    }
+    return get_slowly();
+  }
+  // Only the line feed that get() just gave can be pushed back.
+  void unget_line_feed() { pushed_back_ = true; }
+
+  void write(const char* bytes, std::size_t size);
+  void flush();
+  void flush_after_each_write(bool on) { flush_each_write_ = on; }
+
+  // -1 when the handle cannot be positioned.
+  std::int64_t tell();
+  bool seek_to(std::int64_t position);
+  std::int64_t seek_to_end();
+  int truncate(std::int64_t length);
+
+  int write_error() const { return write_error_; }
+
+private:
+  enum class Direction { none, reading, writing };
+
+  int get_slowly();
+  int next_raw_byte();
+  bool fill();
+  void start_reading();
+  void start_writing();
+  void put(const char* bytes, std::size_t size);
+  void discard_input();
+  void reset(platform::Handle handle, bool translates_line_ends);
+
+  platform::Handle handle_ = platform::kNoHandle;
+  bool translates_ = false;
+  bool flush_each_write_ = false;
+  Direction direction_ = Direction::none;
+  bool pushed_back_ = false;
+  int line_feed_bytes_ = 1; // file bytes of the line feed last given: 1, or 2 for CR LF
+  bool data_ended_ = false; // a 0x1A byte was met
+  bool read_failed_ = false;
+  int write_error_ = 0;
+  std::size_t cursor_ = 0; // reading: next byte; writing: first byte not yet written out
+  std::size_t limit_ = 0;  // reading: end of the data; writing: end of the buffered bytes
+  char buffer_[kBufferSize];
+};
+
+} // namespace records
