@@ -15,6 +15,7 @@ void reset_layer() {
   record.clear();
   reset_signal_state();
   diagnostic::forget_written();
+  set_up_layer();
 }
 
 } // namespace records

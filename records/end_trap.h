@@ -17,7 +17,8 @@ struct RunEnd {
 using EndTrap = void (*)(const RunEnd& end);
 void set_end_trap(EndTrap trap);
 
-// A fresh layer: every unit released, every flag and the diagnostic cleared.
+// A fresh layer, as at the start of a run: every unit released and the standard units bound
+// again, every flag and the diagnostic cleared.
 void reset_layer();
 
 } // namespace records

@@ -1,0 +1,188 @@
+#include "layer_test.h"
+#include "records.h"
+#include "tarnavelo.h"
+#include "tarnavelo_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace tarnavelo;
+
+namespace {
+
+// A full-size dictionary over a small alphabet, so that cells repeat.
+struct GeneratedDictionary {
+  std::vector<std::string> cells;
+  std::vector<std::string> syllables;
+  std::vector<int> counts;
+  std::string trailer = "     0";
+
+  std::string file() const {
+    std::string out;
+    auto row = [&](const std::vector<std::string>& fields, std::size_t start) {
+      for (std::size_t i = start; i < start + kFieldsPerRow; ++i)
+        out += fields[i];
+      out += "\r\n";
+    };
+    for (std::size_t j = 0; j < kCharacterRows; ++j)
+      row(cells, j * kFieldsPerRow);
+    for (std::size_t j = 0; j < kSyllableRows; ++j)
+      row(syllables, j * kFieldsPerRow);
+    std::vector<std::string> count_fields;
+    for (int count : counts) {
+      char field[8];
+      std::snprintf(field, sizeof field, "%3d", count);
+      count_fields.push_back(field);
+    }
+    for (std::size_t j = 0; j < kSyllableRows; ++j)
+      row(count_fields, j * kFieldsPerRow);
+    return out + trailer + "\r\n";
+  }
+};
+
+std::vector<std::string> alphabet(std::mt19937& random, std::size_t size) {
+  std::vector<std::string> cells = {"  ", std::string("\0\0", 2), "a ", " a"};
+  std::uniform_int_distribution<int> lead(0xA4, 0xF9), trail(0x40, 0xFE);
+  while (cells.size() < size)
+    cells.push_back({static_cast<char>(lead(random)), static_cast<char>(trail(random))});
+  return cells;
+}
+
+GeneratedDictionary generate(unsigned seed, int lowest_count, int highest_count) {
+  std::mt19937 random(seed);
+  std::vector<std::string> letters = alphabet(random, 400);
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  std::uniform_int_distribution<int> count(lowest_count, highest_count), length(1, 8);
+  GeneratedDictionary dictionary;
+  for (int k = 0; k < kCharacterCount; ++k)
+    dictionary.cells.push_back(letters[pick(random)]);
+  for (int s = 0; s < kSyllableCount; ++s) {
+    std::string syllable;
+    for (int i = length(random); i > 0; --i)
+      syllable += static_cast<char>('a' + random() % 26);
+    dictionary.syllables.push_back(syllable + std::string(8 - syllable.size(), ' '));
+    dictionary.counts.push_back(count(random));
+  }
+  return dictionary;
+}
+
+void clear_tables() {
+  std::memset(chars, 0, sizeof chars);
+  std::memset(sound, 0, sizeof sound);
+  std::memset(grid, 0, sizeof grid);
+}
+
+class Dictionary : public LayerTest {};
+
+TEST_F(Dictionary, ExtractFillsTheListsInReadingOrderAndExpandsTheCounts) {
+  // Counts that add up to less than the list holds, and to more.
+  for (auto [seed, lowest, highest] : {std::tuple{1u, 0, 3}, std::tuple{2u, -1, 5}}) {
+    SCOPED_TRACE(seed);
+    GeneratedDictionary dictionary = generate(seed, lowest, highest);
+    write_file("t-grid1.dat", dictionary.file());
+    clear_tables();
+    extract(chars, sound);
+    std::vector<std::string> expected_sound;
+    for (int s = 0; s < kSyllableCount; ++s) {
+      for (int n = 0; n < dictionary.counts[s] && expected_sound.size() < kCharacterCount; ++n)
+        expected_sound.push_back(dictionary.syllables[s]);
+    }
+    expected_sound.resize(kCharacterCount, std::string(8, '\0'));
+    for (int k = 0; k < kCharacterCount; ++k) {
+      ASSERT_EQ(chars[k].view(), dictionary.cells[k]) << "position " << k;
+      ASSERT_EQ(sound[k].view(), expected_sound[k]) << "position " << k;
+    }
+  }
+}
+
+// The lookup of the description: a pass over the whole list for each cell.
+std::vector<int> full_scan(Cell cell) {
+  std::vector<int> found;
+  for (int k = 0; k < kCharacterCount; ++k) {
+    if (chars[k] == cell)
+      found.push_back(k);
+  }
+  return found;
+}
+
+class Lookup : public LayerTest {
+protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    dictionary_ = generate(3, 0, 3);
+    write_file("t-grid1.dat", dictionary_.file());
+    clear_tables();
+    extract(chars, sound);
+    index_chars(chars);
+  }
+
+  static Cell cell_of(const std::string& bytes) { return {{bytes[0], bytes[1]}}; }
+
+  GeneratedDictionary dictionary_;
+};
+
+TEST_F(Lookup, TheIndexGivesThePositionsOfTheFullScan) {
+  std::mt19937 random(4);
+  std::vector<std::string> cells = alphabet(random, 500); // the first 400 are the dictionary's
+  for (const std::string& bytes : cells) {
+    Cell cell = cell_of(bytes);
+    std::span<const std::uint16_t> indexed = positions_of(cell);
+    ASSERT_EQ(std::vector<int>(indexed.begin(), indexed.end()), full_scan(cell)) << bytes;
+  }
+}
+
+// The page as the full scan writes it, on another unit and file.
+void write_reference_page(int ny1, int nx1) {
+  constexpr int unit = 4;
+  std::map<std::uint16_t, std::vector<int>> scans; // a scan's answer depends on the cell only
+  records::open_unit(unit, "reference.htm");
+  records::write_list(unit, {"<HTML><BODY> Hakka <P>"});
+  for (int j = 0; j < ny1; ++j) {
+    for (int i = 0; i < nx1; ++i) {
+      if (!grid[j][i].blank())
+        records::write_fixed(unit, records::layouts::single_character, {grid[j][i].view()});
+    }
+    records::write_list(unit, {"<br>"});
+    for (int i = 0; i < nx1; ++i) {
+      Cell cell = grid[j][i];
+      if (cell.blank())
+        continue;
+      auto [entry, fresh] = scans.try_emplace(cell.key());
+      if (fresh)
+        entry->second = full_scan(cell);
+      const std::vector<int>& found = entry->second;
+      if (found.size() > 1)
+        records::write_list(unit, {" ( "});
+      if (found.empty())
+        records::write_list(unit, {"+++"});
+      for (int k : found)
+        records::write_fixed(unit, records::layouts::blank_then_character, {sound[k].view()});
+      if (found.size() > 1)
+        records::write_list(unit, {" ) "});
+    }
+    records::write_list(unit, {"<P>"});
+  }
+  records::write_list(unit, {"</BODY></HTML>"});
+  records::close_unit(unit);
+}
+
+TEST_F(Lookup, TheIndexedPageIsTheFullScanPageOnAFullGrid) {
+  std::mt19937 random(5);
+  std::vector<std::string> cells = alphabet(random, 450);
+  std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
+  for (Line& line : grid) {
+    for (Cell& cell : line)
+      cell = cell_of(cells[pick(random)]);
+  }
+  write_page(kMaxLines, kCellsPerLine);
+  write_reference_page(kMaxLines, kCellsPerLine);
+  std::string page = read_file("t-output.htm");
+  EXPECT_GT(page.size(), 2'000'000u);
+  EXPECT_TRUE(page == read_file("reference.htm"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+"""Runs the built program in a fresh folder and takes stock of everything it leaves there."""
+import os
+import resource
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+
+ABORTED = -signal.SIGABRT
+UNPRIVILEGED = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+
+
+class Directory:
+    def __repr__(self):
+        return "<directory>"
+
+    def __eq__(self, other):
+        return isinstance(other, Directory)
+
+
+class Fifo:
+    def __repr__(self):
+        return "<fifo>"
+
+    def __eq__(self, other):
+        return isinstance(other, Fifo)
+
+
+class Link:
+    def __init__(self, target):
+        self.target = target
+
+    def __repr__(self):
+        return f"<link to {self.target}>"
+
+    def __eq__(self, other):
+        return isinstance(other, Link) and other.target == self.target
+
+
+class WithMode:
+    """File bytes that are given a mode of their own."""
+
+    def __init__(self, data, mode):
+        self.data = data
+        self.mode = mode
+
+
+class Run:
+    def __init__(self, stdout, stderr, status, files):
+        self.stdout = stdout
+        self.stderr = stderr
+        self.status = status
+        self.files = files
+
+
+def lay_out(folder, files):
+    for name, content in files.items():
+        path = os.path.join(folder, name)
+        if isinstance(content, Directory):
+            os.mkdir(path)
+        elif isinstance(content, Fifo):
+            os.mkfifo(path)
+        elif isinstance(content, Link):
+            os.symlink(content.target, path)
+        elif isinstance(content, WithMode):
+            with open(path, "wb") as out:
+                out.write(content.data)
+            os.chmod(path, content.mode)
+        else:
+            with open(path, "wb") as out:
+                out.write(content)
+
+
+def take_stock(folder):
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        mode = os.lstat(path).st_mode
+        if stat.S_ISLNK(mode):
+            files[name] = Link(os.readlink(path))
+        elif stat.S_ISDIR(mode):
+            files[name] = Directory()
+        elif stat.S_ISFIFO(mode):
+            files[name] = Fifo()
+        else:
+            with open(path, "rb") as data:
+                files[name] = data.read()
+    return files
+
+
+def no_core_dumps():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def left_behind(files, changes=None):
+    """What the folder should hold after a run: the files laid out, changed as given."""
+    result = {name: content.data if isinstance(content, WithMode) else content
+              for name, content in files.items()}
+    result.update(changes or {})
+    return result
+
+
+def run(binary, files, unprivileged=False, send_signal=None):
+    folder = tempfile.mkdtemp(prefix="tarnavelo-")
+    try:
+        os.chmod(folder, 0o777)
+        lay_out(folder, files)
+        command = (UNPRIVILEGED if unprivileged else []) + [os.path.abspath(binary)]
+        process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   preexec_fn=no_core_dumps)
+        if send_signal is not None:
+            wait_until_blocked_in_read(process.pid)
+            process.send_signal(send_signal)
+        stdout, stderr = process.communicate(timeout=120)
+        return Run(stdout, stderr, process.returncode, take_stock(folder))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def wait_until_blocked_in_read(pid, seconds=20):
+    """Waits until the process sleeps with the text open, which a pipe with no writer keeps."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            targets = [os.readlink(f"/proc/{pid}/fd/{fd}") for fd in os.listdir(f"/proc/{pid}/fd")]
+            with open(f"/proc/{pid}/stat") as status:
+                state = status.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            targets, state = [], ""
+        if state == "S" and any(t.endswith("/t-input.txt") for t in targets):
+            return
+        time.sleep(0.02)
+    raise AssertionError("the program never waited on its text")

@@ -1,0 +1,236 @@
+"""End-to-end tests: the built program in a fresh folder, its console, diagnostics, exit status
+and every file it leaves, compared byte for byte.
+
+  test_program.py BINARY WEBSITE EMAIL EXAMPLES GOLDEN
+"""
+import os
+import signal
+import sys
+import unittest
+
+import harness
+from fixtures import (END_REPORT, banner, diagnostic, dictionary, dictionary_lines, join_lines,
+                      page, page_line, read_report, reading)
+from harness import ABORTED, Directory, Fifo, Link, WithMode, left_behind
+
+BINARY = WEBSITE = EMAIL = EXAMPLES = GOLDEN = None
+
+A = b"\xa7\xda"  # three Big5 characters of the fixtures
+B = b"\xa7\x41"
+C = b"\xa6\x6e"
+D = b"\xa4\x40"
+
+# A has one reading of four letters, B none, C two (a two-letter one listed first).
+DICTIONARY = dictionary([(b"ho", [C]), (b"ngai", [A]), (b"hau", [C]), (b"yit", [D, D])])
+READINGS = {A: [b"ngai"], B: [], C: [b"ho", b"hau"], D: [b"yit", b"yit"]}
+TEXT_ABC = A + B + C + b"\r\n"
+
+
+def line_of(cells):
+    """The page records of a line of the fixture characters."""
+    return page_line(cells, [READINGS.get(cell, []) for cell in cells if cell != b"  "])
+
+
+def console(lines):
+    return banner(WEBSITE, EMAIL) + read_report(lines) + END_REPORT
+
+
+def read(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+def run(files, **options):
+    return harness.run(BINARY, files, **options)
+
+
+class Case(unittest.TestCase):
+    maxDiff = None
+
+    def assertRun(self, result, stdout, stderr, status, files):
+        self.assertEqual(result.stderr, stderr)
+        self.assertEqual(result.stdout, stdout)
+        self.assertEqual(result.status, status)
+        self.assertEqual(result.files, files)
+
+    def assertConverts(self, text, lines, expected_page, dictionary_bytes=DICTIONARY):
+        files = {"t-grid1.dat": dictionary_bytes, "t-input.txt": text}
+        self.assertRun(run(files), console(lines), b"", 0,
+                       left_behind(files, {"t-output.htm": expected_page}))
+
+
+class Conversion(Case):
+    def test_the_sample_gives_the_golden_page(self):
+        files = {name: read(os.path.join(EXAMPLES, name)) for name in ("t-grid1.dat", "t-input.txt")}
+        golden = read(os.path.join(GOLDEN, "sample", "t-output.htm"))
+        self.assertRun(run(files), console(5), b"", 0, left_behind(files, {"t-output.htm": golden}))
+
+    def test_texts(self):
+        fifty = [A] * 50
+        cases = [
+            ("one, none and two readings", TEXT_ABC, 1, page(line_of([A, B, C]))),
+            ("a character listed twice", D + b"\r\n", 1, page(line_of([D]))),
+            ("no lines", b"", 0, page()),
+            ("an empty line", b"\r\n", 1, page(line_of([]))),
+            ("a blank cell is left out", A + b"  " + C + b"\r\n", 1, page(line_of([A, C]))),
+            ("fifty characters", b"".join(fifty) + b"\r\n", 1, page(line_of(fifty))),
+            ("bytes past the hundredth", A * 60 + b"\r\n", 1, page(line_of(fifty))),
+            ("odd length", A + b"z\r\n", 1, page(line_of([A, b"z "]))),
+            ("a single byte shifts the pairing", b"x" + A + b"\r\n", 1,
+             page(line_of([b"x" + A[:1], A[1:] + b" "]))),
+            ("HTML bytes pass unescaped", b"<&\r\n", 1, page(line_of([b"<&"]))),
+            ("line feeds alone", A + b"\n" + C + b"\n", 2, page(line_of([A]), line_of([C]))),
+            ("a lone CR is data", A + b"\r" + C + b"\r\n", 1, page(line_of([A, b"\r" + C[:1], C[1:] + b" "]))),
+            ("0x1A ends the text", A + b"\r\n" + C + b"\x1a" + A + b"\r\n", 2,
+             page(line_of([A]), line_of([C]))),
+            ("a last line without its line end", A + b"\r\n" + B + C, 2,
+             page(line_of([A]), line_of([B, C]))),
+            ("a last line of one byte without its line end", b"z", 1, page(line_of([b"z "]))),
+        ]
+        for name, text, lines, expected in cases:
+            with self.subTest(name):
+                self.assertConverts(text, lines, expected)
+
+    def test_only_the_first_5000_lines_are_read(self):
+        text = b"".join(cell + b"\r\n" for cell in [A, C] * 2500 + [B] * 3)
+        expected = page(*[line_of([cell]) for cell in [A, C] * 2500])
+        self.assertConverts(text, 5000, expected)
+
+    def test_dictionaries(self):
+        zeros = b"\0" * 8
+        big = [A] + [b"  "] * 20878 + [C]
+        cases = [
+            ("positions past the counts' total read as zero bytes",
+             join_lines(dictionary_lines([A, B, C], [b"ngai"], [1])),
+             page(page_line([A, B, C], [[b"ngai"], [zeros], [zeros]]))),
+            ("zero and negative counts give no characters",
+             join_lines(dictionary_lines([A, B], [b"zero", b"minus", b"ngai"], [0, -3, 2])),
+             page(page_line([A, B, C], [[b"ngai"], [b"ngai"], []]))),
+            ("counts past the list's end stop when it is full",
+             join_lines(dictionary_lines(big, [b"s%d" % n for n in range(1, 23)], [999] * 22)),
+             page(page_line([A, B, C], [[b"s1"], [], [b"s21"]]))),
+            ("a short character row reads as blanks",
+             join_lines([A + B] + dictionary_lines([], [b"ngai", b"ni"], [1, 1])[1:]),
+             page(page_line([A, B, C], [[b"ngai"], [b"ni"], []]))),
+            ("a trailer of six columns without its line end",
+             join_lines(dictionary_lines([A], [b"ngai"], [1]))[:-2],
+             page(page_line([A, B, C], [[b"ngai"], [], []]))),
+            ("bytes past each layout are dropped",
+             join_lines([line + b"9x" * 90 for line in dictionary_lines([A], [b"ngai"], [1])]),
+             page(page_line([A, B, C], [[b"ngai"], [], []]))),
+        ]
+        for name, dictionary_bytes, expected in cases:
+            with self.subTest(name):
+                self.assertConverts(TEXT_ABC, 1, expected, dictionary_bytes)
+
+    def test_a_missing_text_is_created_empty(self):
+        files = {"t-grid1.dat": DICTIONARY}
+        self.assertRun(run(files), console(0), b"", 0,
+                       left_behind(files, {"t-input.txt": b"", "t-output.htm": page()}))
+
+    def test_an_older_longer_page_is_cut_back(self):
+        files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC, "t-output.htm": b"old " * 5000}
+        self.assertRun(run(files), console(1), b"", 0,
+                       left_behind(files, {"t-output.htm": page(line_of([A, B, C]))}))
+
+
+def dictionary_failure(message, text_form):
+    return diagnostic(message, 1, b"t-grid1.dat", b"reading", text_form)
+
+
+class DictionaryFailures(Case):
+    def test_each_failure_gives_its_diagnostic(self):
+        lines = dictionary_lines([A], [b"ngai"], [1])
+        rows = b"20 character fields"
+        counts = b"20 integer fields of 3 columns"
+        trailer = b"1 integer field of 6 columns"
+        with_count = lambda text: join_lines(lines[:1585] + [text] + lines[1586:])
+        cases = [
+            ("missing", None, dictionary_failure(b"fmt: end of file", rows)),
+            ("empty", b"", dictionary_failure(b"fmt: end of file", rows)),
+            ("ends after a line end before the trailer", join_lines(lines[:-1]),
+             dictionary_failure(b"fmt: end of file", trailer)),
+            ("ends after the character rows", join_lines(lines[:1044]),
+             dictionary_failure(b"fmt: end of file", rows)),
+            ("a full last row without its line end", join_lines(lines[:1044])[:-2],
+             dictionary_failure(b"read start: end of file", rows)),
+            ("a full count row without its line end", join_lines(lines[:-1])[:-2],
+             dictionary_failure(b"read start: end of file", trailer)),
+            ("ends inside a character row", join_lines(lines[:1043]) + A,
+             dictionary_failure(b"fmt: end of file", rows)),
+            ("a trailer of two columns without its line end", join_lines(lines[:-1]) + b"12",
+             dictionary_failure(b"fmt: end of file", trailer)),
+            ("a letter in a count", with_count(b"  1  x"),
+             dictionary_failure(b"fmt: read unexpected character", counts)),
+            ("a TAB before a count", with_count(b"\t12"),
+             dictionary_failure(b"fmt: read unexpected character", counts)),
+            ("a sign inside a count", with_count(b"5-1"),
+             dictionary_failure(b"fmt: read unexpected character", counts)),
+            ("a letter in the trailer", join_lines(lines[:-1] + [b"    1x"]),
+             dictionary_failure(b"fmt: read unexpected character", trailer)),
+        ]
+        for name, dictionary_bytes, stderr in cases:
+            with self.subTest(name):
+                files = {} if dictionary_bytes is None else {"t-grid1.dat": dictionary_bytes}
+                self.assertRun(run(files), banner(WEBSITE, EMAIL), stderr, ABORTED,
+                               left_behind(files, {"t-grid1.dat": dictionary_bytes or b""}))
+
+
+class FileFailures(Case):
+    def test_a_directory_in_place_of_each_file(self):
+        files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC}
+        opening = b"open: Is a directory"
+        cases = [
+            ("t-grid1.dat", banner(WEBSITE, EMAIL),
+             diagnostic(opening, 1, b"t-grid1.dat", b"writing", b"list io")),
+            ("t-input.txt", banner(WEBSITE, EMAIL),
+             diagnostic(opening, 2, b"t-input.txt", b"reading")),
+            ("t-output.htm", banner(WEBSITE, EMAIL) + read_report(1),
+             diagnostic(opening, 3, b"t-output.htm", b"writing", b"list io")),
+        ]
+        for name, stdout, stderr in cases:
+            with self.subTest(name):
+                laid = dict(files, **{name: Directory()})
+                self.assertRun(run(laid), stdout, stderr, ABORTED, left_behind(laid))
+
+    def test_files_the_user_may_not_use(self):
+        text = WithMode(TEXT_ABC, 0o644)
+        cases = [
+            ("a read-only page is left as it was",
+             {"t-output.htm": WithMode(b"old page", 0o444)}, banner(WEBSITE, EMAIL) + read_report(1),
+             diagnostic(b"list output start: can't write file", 3, b"t-output.htm", b"writing",
+                        b"list io")),
+            ("an unreadable dictionary", {"t-grid1.dat": WithMode(DICTIONARY, 0o000)},
+             banner(WEBSITE, EMAIL),
+             diagnostic(b"open: Permission denied", 1, b"t-grid1.dat", b"writing", b"list io")),
+            ("a write-only dictionary is left as it was", {"t-grid1.dat": WithMode(DICTIONARY, 0o222)},
+             banner(WEBSITE, EMAIL),
+             dictionary_failure(b"read start: can't read file", b"20 character fields")),
+        ]
+        for name, changed, stdout, stderr in cases:
+            with self.subTest(name):
+                files = dict({"t-grid1.dat": WithMode(DICTIONARY, 0o644), "t-input.txt": text},
+                             **changed)
+                result = run(files, unprivileged=True)
+                self.assertRun(result, stdout, stderr, ABORTED, left_behind(files))
+
+    def test_a_page_on_a_full_disk_is_no_success(self):
+        files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC, "t-output.htm": Link("/dev/full")}
+        self.assertRun(run(files), banner(WEBSITE, EMAIL) + read_report(1),
+                       diagnostic(b"write: No space left on device", 3, b"t-output.htm", b"writing",
+                                  b"list io"), ABORTED, left_behind(files))
+
+
+class Signals(Case):
+    def test_an_interrupt_or_termination_ends_the_run(self):
+        for sent, line in ((signal.SIGINT, b"Interrupt\n"), (signal.SIGTERM, b"Killed\n")):
+            with self.subTest(line.decode().strip()):
+                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo()}
+                result = run(files, send_signal=sent)
+                self.assertRun(result, banner(WEBSITE, EMAIL), line, 1, left_behind(files))
+
+
+if __name__ == "__main__":
+    BINARY, WEBSITE, EMAIL, EXAMPLES, GOLDEN = sys.argv[1:6]
+    WEBSITE, EMAIL = WEBSITE.encode(), EMAIL.encode()
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)

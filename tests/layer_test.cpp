@@ -1,0 +1,60 @@
+#include "layer_test.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+[[noreturn]] void throw_end(const records::RunEnd& end) {
+  throw Ended{end.status, end.code, std::string(end.context), std::string(end.diagnostic)};
+}
+
+} // namespace
+
+void LayerTest::SetUp() {
+  previous_folder_ = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnavelo-test-XXXXXX").string();
+  folder_ = mkdtemp(pattern.data());
+  std::filesystem::current_path(folder_);
+  // The diagnostics of the runs ended on purpose would only clutter the test log.
+  saved_standard_error_ = dup(STDERR_FILENO);
+  int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, STDERR_FILENO);
+  close(quiet);
+  records::reset_layer();
+  records::set_end_trap(throw_end);
+}
+
+void LayerTest::TearDown() {
+  records::reset_layer();
+  records::set_end_trap(nullptr);
+  dup2(saved_standard_error_, STDERR_FILENO);
+  close(saved_standard_error_);
+  std::filesystem::current_path(previous_folder_);
+  std::filesystem::remove_all(folder_);
+}
+
+void LayerTest::write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string LayerTest::read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string LayerTest::crlf(const std::string& text) {
+  std::string out;
+  for (char byte : text) {
+    if (byte == '\n')
+      out += '\r';
+    out += byte;
+  }
+  return out;
+}

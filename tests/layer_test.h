@@ -1,0 +1,43 @@
+// A fixture that runs the record layer in-process, in a fresh folder of its own, with the end of
+// the run caught as an exception instead of ending the test program.
+#pragma once
+
+#include "end_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+struct Ended {
+  int status;
+  int code;
+  std::string context;
+  std::string diagnostic;
+};
+
+class LayerTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static void write_file(const std::string& name, const std::string& bytes);
+  static std::string read_file(const std::string& name);
+  // Line feeds as the files that the layer writes store them.
+  static std::string crlf(const std::string& text);
+
+  template <class Action> Ended expect_end(Action action) {
+    try {
+      action();
+    } catch (const Ended& ended) {
+      return ended;
+    }
+    ADD_FAILURE() << "the run went on";
+    return {};
+  }
+
+private:
+  std::filesystem::path previous_folder_;
+  std::filesystem::path folder_;
+  int saved_standard_error_ = -1;
+};

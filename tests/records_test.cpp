@@ -1,0 +1,357 @@
+#include "layer_test.h"
+#include "records.h"
+
+#include <array>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+using records::AtEnd;
+using records::Item;
+namespace layouts = records::layouts;
+
+namespace {
+
+constexpr int kUnit = 3;
+
+std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+
+// Cells of the text line layout, filled with a mark that shows which cells a read left alone.
+struct LineCells {
+  std::array<char, 100> bytes;
+  std::array<Item, 50> items;
+
+  LineCells() {
+    bytes.fill('~');
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i] = Item::characters(&bytes[2 * i], 2);
+  }
+  std::string text() const { return {bytes.data(), bytes.size()}; }
+};
+
+struct Integers {
+  std::array<std::int32_t, 20> values;
+  std::array<Item, 20> items;
+
+  Integers() {
+    values.fill(-7);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i] = Item::number(values[i]);
+  }
+};
+
+std::string padded(const std::string& start, std::size_t size, char fill) {
+  return start + std::string(size - start.size(), fill);
+}
+
+class RecordOutput : public LayerTest {
+protected:
+  std::string written(const std::function<void()>& write) {
+    records::open_unit(kUnit, "page");
+    write();
+    records::close_unit(kUnit);
+    return read_file("page");
+  }
+};
+
+TEST_F(RecordOutput, ListRecordsLeadWithOneBlankAndKeepToTheColumnLimit) {
+  const std::string a40(40, 'a'), b76(76, 'b'), c77(77, 'c'), d100(100, 'd');
+  const std::string_view s40 = a40, s76 = b76, s77 = c77, s100 = d100;
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::string expected;
+  };
+  std::vector<Case> cases = {
+      {"text", [] { records::write_list(kUnit, {"<br>"}); }, " <br>\n"},
+      {"no items", [] { records::write_list(kUnit, {}); }, "\n"},
+      {"an empty text", [] { records::write_list(kUnit, {""}); }, " \n"},
+      {"a text with blanks of its own", [] { records::write_list(kUnit, {" ( "}); }, "  ( \n"},
+      {"zero", [] { records::write_list(kUnit, {0}); }, " 0\n"},
+      {"a negative integer", [] { records::write_list(kUnit, {-37}); }, " -37\n"},
+      {"the smallest integer", [] { records::write_list(kUnit, {INT32_MIN}); }, " -2147483648\n"},
+      {"an integer, then a text", [] { records::write_list(kUnit, {37, " lines"}); },
+       " 37 lines\n"},
+      {"two integers", [] { records::write_list(kUnit, {1, 2}); }, " 1 2\n"},
+      {"two texts of 40 bytes", [&] { records::write_list(kUnit, {s40, s40}); },
+       " " + a40 + "\n " + a40 + "\n"},
+      {"a text of 100 bytes", [&] { records::write_list(kUnit, {s100}); }, " " + d100 + "\n"},
+      {"an integer that fits", [&] { records::write_list(kUnit, {s76, 1}); }, " " + b76 + " 1\n"},
+      {"an integer that does not", [&] { records::write_list(kUnit, {s77, 12}); },
+       " " + c77 + "\n 12\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(written(test.write), crlf(test.expected));
+  }
+}
+
+TEST_F(RecordOutput, FixedRecordsAreTheirFieldsBackToBackZeroBytesIncluded) {
+  std::string page = written([] {
+    records::write_fixed(kUnit, layouts::single_character, {"AB"});
+    records::write_fixed(kUnit, layouts::blank_then_character, {"ngai    "});
+    records::write_fixed(kUnit, layouts::blank_then_character, {std::string_view("\0\0\0\0\0\0\0\0", 8)});
+  });
+  EXPECT_EQ(page, "AB\r\n ngai    \r\n " + zeros(8) + "\r\n");
+}
+
+TEST_F(RecordOutput, AnOlderLongerFileIsCutBackToThisRunsBytes) {
+  write_file("page", std::string(1000, 'x'));
+  EXPECT_EQ(written([] { records::write_list(kUnit, {"new"}); }), " new\r\n");
+}
+
+TEST_F(RecordOutput, AFailedWriteEndsTheRunWhenTheFileIsClosed) {
+  Ended ended = expect_end([] {
+    records::open_unit(kUnit, "/dev/full");
+    records::write_list(kUnit, {"lost"});
+    records::close_unit(kUnit);
+  });
+  EXPECT_EQ(ended.status, 134);
+  EXPECT_EQ(ended.diagnostic, "write: No space left on device\n"
+                              "apparent state: unit 3 named /dev/full\n"
+                              "last format: list io\n"
+                              "lately writing sequential formatted external IO\n");
+}
+
+class RecordInput : public LayerTest {};
+
+TEST_F(RecordInput, IntegerFieldsSkipBlanksAndStopAtACommaOrTheLineEnd) {
+  struct Case {
+    std::string line;
+    std::int32_t first;
+  };
+  const Case cases[] = {{"   ", 0}, {"  7", 7},  {"7  ", 7},   {"1 2", 12},  {"-5 ", -5},
+                        {"- 5", -5}, {"-  ", 0}, {"+12", 12},  {"-99", -99}, {"999", 999},
+                        {",", 0},   {"", 0},    {" ,5", 0},   {"12,", 12},  {"1234", 123}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE("line '" + test.line + "'");
+    write_file("counts", test.line + "\n");
+    records::open_unit(kUnit, "counts");
+    Integers row;
+    EXPECT_EQ(records::read_fixed(kUnit, layouts::count_row, row.items, AtEnd::fatal), 0);
+    EXPECT_EQ(row.values[0], test.first);
+    records::close_unit(kUnit);
+  }
+}
+
+TEST_F(RecordInput, ACommaIsUsedUpAndTheLineEndEmptiesTheFieldsAfterIt) {
+  write_file("counts", "1,2,3\n" + std::string(9, ' ') + "  1  2  3  4  5  6  7  8  9 10\n");
+  records::open_unit(kUnit, "counts");
+  Integers first, second;
+  records::read_fixed(kUnit, layouts::count_row, first.items, AtEnd::fatal);
+  records::read_fixed(kUnit, layouts::count_row, second.items, AtEnd::fatal);
+  std::array<std::int32_t, 20> expected_first{1, 2, 3};
+  std::array<std::int32_t, 20> expected_second{0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(first.values, expected_first);
+  EXPECT_EQ(second.values, expected_second);
+}
+
+TEST_F(RecordInput, ABadIntegerFieldEndsTheRun) {
+  for (const char* line : {"5-1", "1x2", "\t12", "x", "+-1", "\xa4\x40"}) {
+    SCOPED_TRACE(line);
+    write_file("counts", std::string(line) + "\n");
+    Ended ended = expect_end([] {
+      records::open_unit(kUnit, "counts");
+      Integers row;
+      records::read_fixed(kUnit, layouts::count_row, row.items, AtEnd::report);
+    });
+    EXPECT_EQ(ended.code, 115);
+    EXPECT_EQ(ended.diagnostic, "fmt: read unexpected character\n"
+                                "apparent state: unit 3 named counts\n"
+                                "last format: 20 integer fields of 3 columns\n"
+                                "lately reading sequential formatted external IO\n");
+    records::reset_layer();
+  }
+}
+
+TEST_F(RecordInput, TheTrailerNeedsItsSixColumnsOrItsLineEnd) {
+  struct Case {
+    std::string file;
+    int result;
+    std::int32_t value;
+  };
+  for (const Case& test : {Case{"    12", records::kEndOfFile, 12}, Case{"12\n", 0, 12},
+                           Case{"-12345\n", 0, -12345}}) {
+    write_file("trailer", test.file);
+    records::open_unit(kUnit, "trailer");
+    std::int32_t value = -7;
+    Item item[] = {Item::number(value)};
+    EXPECT_EQ(records::read_fixed(kUnit, layouts::trailer, item, AtEnd::fatal), test.result);
+    EXPECT_EQ(value, test.value);
+    records::close_unit(kUnit);
+  }
+  for (const char* file : {"12", "1x"}) {
+    SCOPED_TRACE(file);
+    write_file("trailer", file);
+    Ended ended = expect_end([] {
+      records::open_unit(kUnit, "trailer");
+      std::int32_t value;
+      Item item[] = {Item::number(value)};
+      records::read_fixed(kUnit, layouts::trailer, item, AtEnd::fatal);
+    });
+    EXPECT_EQ(ended.code, -1);
+    EXPECT_EQ(ended.context, "fmt");
+    records::reset_layer();
+  }
+}
+
+TEST_F(RecordInput, CharacterFieldsTakeTheBytesOfTheLineAndBlanksPastItsEnd) {
+  const std::string blanks(100, ' ');
+  const std::string hundred = padded("", 100, 'h');
+  struct Case {
+    const char* name;
+    std::string file;
+    AtEnd at_end;
+    int result;
+    std::string cells;
+  };
+  const Case cases[] = {
+      {"a short line", "AB\nnext\n", AtEnd::report, 0, padded("AB", 100, ' ')},
+      {"an odd line", "PQR\n", AtEnd::report, 0, padded("PQR", 100, ' ')},
+      {"an empty line", "\n", AtEnd::report, 0, blanks},
+      {"a long line", hundred + "dropped\n", AtEnd::report, 0, hundred},
+      {"CR LF", "AB\r\n", AtEnd::report, 0, padded("AB", 100, ' ')},
+      {"a lone CR", "A\rB\n", AtEnd::report, 0, padded("A\rB", 100, ' ')},
+      {"NUL and TAB", std::string("A\0\tB\n", 5), AtEnd::report, 0,
+       padded(std::string("A\0\tB", 4), 100, ' ')},
+      {"an empty file", "", AtEnd::report, records::kEndOfFile, padded("", 100, '~')},
+      {"no line end", "AB", AtEnd::report, records::kEndOfFile, padded("AB", 100, '~')},
+      {"no line end, an odd line", "ABC", AtEnd::report, records::kEndOfFile,
+       padded("ABC", 100, '~')},
+      {"no line end, a full line", hundred, AtEnd::report, records::kEndOfFile, hundred},
+      {"0x1A", "AB\x1a" "CD\n", AtEnd::report, records::kEndOfFile, padded("AB", 100, '~')},
+      {"a CR before 0x1A", "A\r\x1a", AtEnd::report, records::kEndOfFile, padded("A\r", 100, '~')},
+      {"the last line kept", "AB", AtEnd::keep_last_line, 0, padded("AB", 100, ' ')},
+      {"the odd last line kept", "ABC", AtEnd::keep_last_line, 0, padded("ABC", 100, ' ')},
+      {"the full last line kept", hundred + "x", AtEnd::keep_last_line, 0, hundred},
+      {"the line before 0x1A kept", "AB\x1a" "CD\n", AtEnd::keep_last_line, 0,
+       padded("AB", 100, ' ')},
+      {"nothing to keep", "", AtEnd::keep_last_line, records::kEndOfFile, padded("", 100, '~')},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    write_file("text", test.file);
+    records::open_unit(kUnit, "text");
+    LineCells line;
+    EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, test.at_end), test.result);
+    EXPECT_EQ(line.text(), test.cells);
+    records::close_unit(kUnit);
+  }
+}
+
+TEST_F(RecordInput, ReadsGoOnAtTheNextLineAndStayAtTheEndOfTheFile) {
+  write_file("text", "first line that is long enough\r\nAB\r\n");
+  records::open_unit(kUnit, "text");
+  LineCells first, second, third, fourth;
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, first.items, AtEnd::report), 0);
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, second.items, AtEnd::report), 0);
+  EXPECT_EQ(second.text(), padded("AB", 100, ' '));
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, third.items, AtEnd::report),
+            records::kEndOfFile);
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, fourth.items, AtEnd::keep_last_line),
+            records::kEndOfFile);
+  EXPECT_EQ(third.text(), padded("", 100, '~'));
+  Ended ended = expect_end(
+      [&] { records::read_fixed(kUnit, layouts::text_line, fourth.items, AtEnd::fatal); });
+  EXPECT_EQ(ended.diagnostic, "read start: end of file\n"
+                              "apparent state: unit 3 named text\n"
+                              "last format: 50 character fields\n"
+                              "lately reading sequential formatted external IO\n");
+}
+
+TEST_F(RecordInput, TheEndOfTheFileInsideAFieldEndsTheRunWhenNotReported) {
+  write_file("text", "AB");
+  Ended ended = expect_end([] {
+    records::open_unit(kUnit, "text");
+    LineCells line;
+    records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::fatal);
+  });
+  EXPECT_EQ(ended.status, 134);
+  EXPECT_EQ(ended.code, -1);
+  EXPECT_EQ(ended.diagnostic, "fmt: end of file\n"
+                              "apparent state: unit 3 named text\n"
+                              "last format: 50 character fields\n"
+                              "lately reading sequential formatted external IO\n");
+}
+
+TEST_F(RecordInput, AReadAfterAWriteSwitchesTheUnitToReading) {
+  records::open_unit(kUnit, "created");
+  LineCells line;
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::report),
+            records::kEndOfFile);
+  records::close_unit(kUnit);
+
+  write_file("both", "");
+  records::open_unit(kUnit, "both");
+  records::write_list(kUnit, {"written"});
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::report),
+            records::kEndOfFile);
+  records::close_unit(kUnit);
+  EXPECT_EQ(read_file("both"), " written\r\n");
+}
+
+class Units : public LayerTest {};
+
+TEST_F(Units, AMissingFileIsCreatedEmptyAndTrailingBlanksAreDropped) {
+  records::open_unit(kUnit, " a name  ");
+  records::close_unit(kUnit);
+  EXPECT_EQ(read_file(" a name"), "");
+  EXPECT_TRUE(std::filesystem::exists(" a name"));
+}
+
+TEST_F(Units, OpeningTheSameNameAgainChangesNothing) {
+  records::open_unit(kUnit, "page");
+  records::write_list(kUnit, {"one"});
+  records::open_unit(kUnit, "page");
+  records::write_list(kUnit, {"two"});
+  records::open_unit(kUnit, "other");
+  records::close_unit(kUnit);
+  EXPECT_EQ(read_file("page"), " one\r\n two\r\n");
+}
+
+TEST_F(Units, ADirectoryCannotBeOpened) {
+  std::filesystem::create_directory("folder");
+  Ended ended = expect_end([] { records::open_unit(kUnit, "folder"); });
+  EXPECT_EQ(ended.diagnostic, "open: Is a directory\n"
+                              "apparent state: unit 3 named folder\n"
+                              "lately writing sequential formatted external IO\n");
+}
+
+TEST_F(Units, TheMessageLineDependsOnTheCode) {
+  struct Case {
+    int code;
+    const char* context;
+    std::string line;
+  };
+  const Case cases[] = {
+      {-1, "fmt", "fmt: end of file"},
+      {2, "open", "open: No such file or directory"},
+      {111, "endfile", "endfile: truncation failed in endfile"},
+      {113, "no space", "no space: out of free space"},
+      {126, "read start", "read start: can't read file"},
+      {127, "write start", "write start: can't write file"},
+      {131, "I/O recursion", "I/O recursion: I/O started while already doing I/O"},
+      {200, "odd", "odd: illegal error number 200"},
+      {-5, "odd", "odd: illegal error number -5"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.line);
+    Ended ended = expect_end([&] { records::io_fatal(test.code, test.context); });
+    EXPECT_EQ(ended.status, 134);
+    EXPECT_EQ(ended.diagnostic, test.line + "\napparent state: unit 0 (unnamed)\n"
+                                            "lately writing sequential formatted external IO\n");
+    records::reset_layer();
+  }
+}
+
+TEST_F(Units, StopRunEndsWithStatusZeroAndSaysItsMessage) {
+  Ended quiet = expect_end([] { records::stop_run(""); });
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.diagnostic, "");
+  records::reset_layer();
+  Ended said = expect_end([] { records::stop_run("done"); });
+  EXPECT_EQ(said.diagnostic, "STOP done statement executed\n");
+}
+
+} // namespace
