@@ -3,6 +3,8 @@
 #include "layer.h"
 #include "signals.h"
 
+#include <cstdlib>
+
 namespace records {
 
 namespace {
@@ -16,6 +18,10 @@ void set_end_trap(EndTrap trap) { end_trap = trap; }
     end_trap({status, layer.fatal_code, layer.fatal_context, diagnostic::written()});
   if (status == kAbnormalStatus)
     platform::abort_process();
+  // The normal end is always on the program's own path and may end as C++ programs do; the
+  // others may be on a signal's, where only the bare process exit is safe.
+  if (status == 0)
+    std::exit(0);
   platform::exit_process(status);
 }
 

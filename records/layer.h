@@ -63,6 +63,8 @@ struct Record {
 
   void clear() { length = 0; }
   void put(const char* data, std::size_t size) {
+    if (size == 0)
+      return;
     if (length + size > capacity)
       grow(length + size);
     std::memcpy(bytes + length, data, size);

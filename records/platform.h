@@ -27,6 +27,9 @@ int open_file(const char* name, OpenMode mode, Handle& handle);
 int close_file(Handle handle);
 int truncate_file(Handle handle, std::int64_t length);
 
+// A standard stream that the run was started without is opened on the null device, so that no
+// file the program opens can take its place and receive what is meant for the console.
+void open_missing_standard_handles();
 Handle standard_input();
 Handle standard_output();
 Handle standard_error();

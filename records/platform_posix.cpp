@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,18 @@ int close_file(Handle handle) { return ::close(handle) == 0 ? 0 : errno; }
 
 int truncate_file(Handle handle, std::int64_t length) {
   return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : errno;
+}
+
+void open_missing_standard_handles() {
+  for (Handle handle : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(handle, F_GETFD) == -1 && errno == EBADF) {
+      int opened = ::open("/dev/null", handle == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != handle) {
+        dup2(opened, handle);
+        ::close(opened);
+      }
+    }
+  }
 }
 
 Handle standard_input() { return STDIN_FILENO; }

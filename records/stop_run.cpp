@@ -2,8 +2,6 @@
 #include "layer.h"
 #include "signals.h"
 
-#include <cstdlib>
-
 namespace records {
 
 void stop_run(std::string_view message) {

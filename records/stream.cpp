@@ -2,6 +2,7 @@
 
 #include "signals.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace records {
@@ -17,6 +18,7 @@ void Stream::reset(platform::Handle handle, bool translates_line_ends) {
   read_failed_ = false;
   write_error_ = 0;
   cursor_ = limit_ = 0;
+  pending_start_ = pending_end_ = 0;
 }
 
 int Stream::open(const char* name, platform::OpenMode mode) {
@@ -122,30 +124,41 @@ void Stream::start_writing() {
 
 void Stream::put(const char* bytes, std::size_t size) {
   while (size > 0) {
-    if (limit_ == kBufferSize)
+    if (pending_end_ == kBufferSize)
       flush();
-    std::size_t room = kBufferSize - limit_;
-    std::size_t part = size < room ? size : room;
-    std::memcpy(buffer_ + limit_, bytes, part);
-    limit_ += part;
+    std::size_t part = std::min(size, kBufferSize - pending_end_);
+    std::memcpy(buffer_ + pending_end_, bytes, part);
+    pending_end_ += part;
     bytes += part;
     size -= part;
   }
 }
 
+void Stream::put_translated(const char* bytes, std::size_t size) {
+  while (const void* found = std::memchr(bytes, '\n', size)) {
+    std::size_t line = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    put(bytes, line);
+    put("\r\n", 2);
+    bytes += line + 1;
+    size -= line + 1;
+  }
+  put(bytes, size);
+}
+
+std::size_t Stream::stored_size(const char* bytes, std::size_t size) const {
+  return translates_ ? size + static_cast<std::size_t>(std::count(bytes, bytes + size, '\n'))
+                     : size;
+}
+
 void Stream::write(const char* bytes, std::size_t size) {
   if (direction_ != Direction::writing)
     start_writing();
-  if (translates_) {
-    while (const void* found = std::memchr(bytes, '\n', size)) {
-      std::size_t line = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-      put(bytes, line);
-      put("\r\n", 2);
-      bytes += line + 1;
-      size -= line + 1;
-    }
-  }
-  put(bytes, size);
+  if (pending_end_ + stored_size(bytes, size) > kBufferSize)
+    flush();
+  if (translates_)
+    put_translated(bytes, size);
+  else
+    put(bytes, size);
   if (flush_each_write_)
     flush();
 }
@@ -155,11 +168,12 @@ void Stream::write(const char* bytes, std::size_t size) {
 void Stream::flush() {
   if (direction_ != Direction::writing)
     return;
-  while (cursor_ < limit_) {
+  while (pending_start_ < pending_end_) {
     int error = 0;
-    std::int64_t count = platform::write_file(handle_, buffer_ + cursor_, limit_ - cursor_, error);
+    std::int64_t count = platform::write_file(handle_, buffer_ + pending_start_,
+                                              pending_end_ - pending_start_, error);
     if (count > 0) {
-      cursor_ += static_cast<std::size_t>(count);
+      pending_start_ += static_cast<std::size_t>(count);
     } else if (count < 0 && platform::is_interrupted(error)) {
       act_on_pending_signal();
     } else {
@@ -168,7 +182,7 @@ void Stream::flush() {
       break;
     }
   }
-  cursor_ = limit_ = 0;
+  pending_start_ = pending_end_ = 0;
 }
 
 std::int64_t Stream::tell() {
@@ -176,7 +190,7 @@ std::int64_t Stream::tell() {
   if (position < 0)
     return -1;
   if (direction_ == Direction::writing)
-    return position + static_cast<std::int64_t>(limit_ - cursor_);
+    return position + static_cast<std::int64_t>(pending_end_ - pending_start_);
   if (direction_ == Direction::reading) {
     position -= static_cast<std::int64_t>(limit_ - cursor_);
     if (pushed_back_)

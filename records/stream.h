@@ -45,6 +45,8 @@ public:
   // Only the line feed that get() just gave can be pushed back.
   void unget_line_feed() { pushed_back_ = true; }
 
+  // A record goes into the buffer whole, so that the file only ever receives whole records,
+  // unless it is longer than the buffer.
   void write(const char* bytes, std::size_t size);
   void flush();
   void flush_after_each_write(bool on) { flush_each_write_ = on; }
@@ -66,6 +68,8 @@ private:
   void start_reading();
   void start_writing();
   void put(const char* bytes, std::size_t size);
+  void put_translated(const char* bytes, std::size_t size);
+  std::size_t stored_size(const char* bytes, std::size_t size) const;
   void discard_input();
   void reset(platform::Handle handle, bool translates_line_ends);
 
@@ -78,8 +82,10 @@ private:
   bool data_ended_ = false; // a 0x1A byte was met
   bool read_failed_ = false;
   int write_error_ = 0;
-  std::size_t cursor_ = 0; // reading: next byte; writing: first byte not yet written out
-  std::size_t limit_ = 0;  // reading: end of the data; writing: end of the buffered bytes
+  std::size_t cursor_ = 0;        // next byte to read
+  std::size_t limit_ = 0;         // end of the bytes read into the buffer
+  std::size_t pending_start_ = 0; // first buffered byte not yet written out
+  std::size_t pending_end_ = 0;   // end of the buffered bytes
   char buffer_[kBufferSize];
 };
 

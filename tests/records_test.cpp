@@ -71,14 +71,31 @@ TEST_F(RecordOutput, ListRecordsLeadWithOneBlankAndKeepToTheColumnLimit) {
       {"zero", [] { records::write_list(kUnit, {0}); }, " 0\n"},
       {"a negative integer", [] { records::write_list(kUnit, {-37}); }, " -37\n"},
       {"the smallest integer", [] { records::write_list(kUnit, {INT32_MIN}); }, " -2147483648\n"},
-      {"an integer, then a text", [] { records::write_list(kUnit, {37, " lines"}); },
+      {"an integer, then a text",
+       [] {
+         records::write_list(kUnit, {37, " lines"});
+       },
        " 37 lines\n"},
-      {"two integers", [] { records::write_list(kUnit, {1, 2}); }, " 1 2\n"},
-      {"two texts of 40 bytes", [&] { records::write_list(kUnit, {s40, s40}); },
+      {"two integers",
+       [] {
+         records::write_list(kUnit, {1, 2});
+       },
+       " 1 2\n"},
+      {"two texts of 40 bytes",
+       [&] {
+         records::write_list(kUnit, {s40, s40});
+       },
        " " + a40 + "\n " + a40 + "\n"},
       {"a text of 100 bytes", [&] { records::write_list(kUnit, {s100}); }, " " + d100 + "\n"},
-      {"an integer that fits", [&] { records::write_list(kUnit, {s76, 1}); }, " " + b76 + " 1\n"},
-      {"an integer that does not", [&] { records::write_list(kUnit, {s77, 12}); },
+      {"an integer that fits",
+       [&] {
+         records::write_list(kUnit, {s76, 1});
+       },
+       " " + b76 + " 1\n"},
+      {"an integer that does not",
+       [&] {
+         records::write_list(kUnit, {s77, 12});
+       },
        " " + c77 + "\n 12\n"},
   };
   for (const Case& test : cases) {
@@ -91,7 +108,8 @@ TEST_F(RecordOutput, FixedRecordsAreTheirFieldsBackToBackZeroBytesIncluded) {
   std::string page = written([] {
     records::write_fixed(kUnit, layouts::single_character, {"AB"});
     records::write_fixed(kUnit, layouts::blank_then_character, {"ngai    "});
-    records::write_fixed(kUnit, layouts::blank_then_character, {std::string_view("\0\0\0\0\0\0\0\0", 8)});
+    records::write_fixed(kUnit, layouts::blank_then_character,
+                         {std::string_view("\0\0\0\0\0\0\0\0", 8)});
   });
   EXPECT_EQ(page, "AB\r\n ngai    \r\n " + zeros(8) + "\r\n");
 }
@@ -121,9 +139,9 @@ TEST_F(RecordInput, IntegerFieldsSkipBlanksAndStopAtACommaOrTheLineEnd) {
     std::string line;
     std::int32_t first;
   };
-  const Case cases[] = {{"   ", 0}, {"  7", 7},  {"7  ", 7},   {"1 2", 12},  {"-5 ", -5},
-                        {"- 5", -5}, {"-  ", 0}, {"+12", 12},  {"-99", -99}, {"999", 999},
-                        {",", 0},   {"", 0},    {" ,5", 0},   {"12,", 12},  {"1234", 123}};
+  const Case cases[] = {{"   ", 0},  {"  7", 7}, {"7  ", 7},  {"1 2", 12},  {"-5 ", -5},
+                        {"- 5", -5}, {"-  ", 0}, {"+12", 12}, {"-99", -99}, {"999", 999},
+                        {",", 0},    {"", 0},    {" ,5", 0},  {"12,", 12},  {"1234", 123}};
   for (const Case& test : cases) {
     SCOPED_TRACE("line '" + test.line + "'");
     write_file("counts", test.line + "\n");
@@ -220,13 +238,18 @@ TEST_F(RecordInput, CharacterFieldsTakeTheBytesOfTheLineAndBlanksPastItsEnd) {
       {"no line end, an odd line", "ABC", AtEnd::report, records::kEndOfFile,
        padded("ABC", 100, '~')},
       {"no line end, a full line", hundred, AtEnd::report, records::kEndOfFile, hundred},
-      {"0x1A", "AB\x1a" "CD\n", AtEnd::report, records::kEndOfFile, padded("AB", 100, '~')},
+      {"0x1A",
+       "AB\x1a"
+       "CD\n",
+       AtEnd::report, records::kEndOfFile, padded("AB", 100, '~')},
       {"a CR before 0x1A", "A\r\x1a", AtEnd::report, records::kEndOfFile, padded("A\r", 100, '~')},
       {"the last line kept", "AB", AtEnd::keep_last_line, 0, padded("AB", 100, ' ')},
       {"the odd last line kept", "ABC", AtEnd::keep_last_line, 0, padded("ABC", 100, ' ')},
       {"the full last line kept", hundred + "x", AtEnd::keep_last_line, 0, hundred},
-      {"the line before 0x1A kept", "AB\x1a" "CD\n", AtEnd::keep_last_line, 0,
-       padded("AB", 100, ' ')},
+      {"the line before 0x1A kept",
+       "AB\x1a"
+       "CD\n",
+       AtEnd::keep_last_line, 0, padded("AB", 100, ' ')},
       {"nothing to keep", "", AtEnd::keep_last_line, records::kEndOfFile, padded("", 100, '~')},
   };
   for (const Case& test : cases) {

@@ -90,8 +90,14 @@ def take_stock(folder):
     return files
 
 
-def no_core_dumps():
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+def prepare_child(ignore_interrupt, closed):
+    def prepare():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        if ignore_interrupt:
+            signal.signal(signal.SIGINT, signal.SIG_IGN)
+        for descriptor in closed:
+            os.close(descriptor)
+    return prepare
 
 
 def left_behind(files, changes=None):
@@ -102,7 +108,9 @@ def left_behind(files, changes=None):
     return result
 
 
-def run(binary, files, unprivileged=False, send_signal=None):
+def run(binary, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=()):
+    """Runs the program in a fresh folder holding the files; the signals are sent once it waits
+    on its text, and the standard streams named in `closed` are closed before it starts."""
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     try:
         os.chmod(folder, 0o777)
@@ -110,10 +118,10 @@ def run(binary, files, unprivileged=False, send_signal=None):
         command = (UNPRIVILEGED if unprivileged else []) + [os.path.abspath(binary)]
         process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   preexec_fn=no_core_dumps)
-        if send_signal is not None:
+                                   preexec_fn=prepare_child(ignore_interrupt, closed))
+        for sent in signals:
             wait_until_blocked_in_read(process.pid)
-            process.send_signal(send_signal)
+            process.send_signal(sent)
         stdout, stderr = process.communicate(timeout=120)
         return Run(stdout, stderr, process.returncode, take_stock(folder))
     finally:

@@ -222,12 +222,37 @@ class FileFailures(Case):
 
 
 class Signals(Case):
-    def test_an_interrupt_or_termination_ends_the_run(self):
-        for sent, line in ((signal.SIGINT, b"Interrupt\n"), (signal.SIGTERM, b"Killed\n")):
-            with self.subTest(line.decode().strip()):
-                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo()}
-                result = run(files, send_signal=sent)
-                self.assertRun(result, banner(WEBSITE, EMAIL), line, 1, left_behind(files))
+    def test_signals_end_the_run(self):
+        cases = [
+            ("an interrupt", [signal.SIGINT], False, b"Interrupt\n", 1),
+            ("a termination request", [signal.SIGTERM], False, b"Killed\n", 1),
+            ("a floating-point exception", [signal.SIGFPE], False, b"Floating Exception\n", ABORTED),
+            ("an interrupt ignored from the start", [signal.SIGINT, signal.SIGTERM], True,
+             b"Killed\n", 1),
+        ]
+        for name, sent, ignore_interrupt, stderr, status in cases:
+            with self.subTest(name):
+                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(),
+                         "t-output.htm": b"an older page"}
+                result = run(files, signals=sent, ignore_interrupt=ignore_interrupt)
+                self.assertRun(result, banner(WEBSITE, EMAIL), stderr, status, left_behind(files))
+
+
+class StandardStreams(Case):
+    def test_a_closed_standard_stream_never_becomes_one_of_the_files(self):
+        damaged = join_lines(dictionary_lines([A], [b"ngai"], [1])[:-1] + [b"    1x"])
+        cases = [
+            ("standard error", (2,), {"t-grid1.dat": damaged}, banner(WEBSITE, EMAIL), b"", ABORTED),
+            ("standard output", (1,), {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC}, b"",
+             b"", 0),
+        ]
+        for name, closed, files, stdout, stderr, status in cases:
+            with self.subTest(name):
+                result = run(files, closed=closed)
+                expected = left_behind(files)
+                if status == 0:
+                    expected = left_behind(files, {"t-output.htm": page(line_of([A, B, C]))})
+                self.assertRun(result, stdout, stderr, status, expected)
 
 
 if __name__ == "__main__":
