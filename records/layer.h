@@ -1,12 +1,12 @@
 // The record layer's own state and the steps its operations share.
 #pragma once
 
+#include "bytes.h"
 #include "records.h"
 #include "stream.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -63,11 +63,9 @@ struct Record {
 
   void clear() { length = 0; }
   void put(const char* data, std::size_t size) {
-    if (size == 0)
-      return;
     if (length + size > capacity)
       grow(length + size);
-    std::memcpy(bytes + length, data, size);
+    copy_bytes(bytes + length, data, size);
     length += size;
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
@@ -86,9 +84,27 @@ void ensure_set_up();
 void refuse_while_in_statement();
 void begin_statement(int unit, std::string_view text_form, Direction direction);
 
+void start_writing(Unit& unit, std::string_view start_context);
+
 // The start of every output record, and the end that hands the record to the unit's stream.
-Unit& begin_output_record(int unit, std::string_view text_form, std::string_view start_context);
-void hand_over_record(Unit& unit);
+// Both run once a record, and are inline for that.
+inline Unit& begin_output_record(int number, std::string_view text_form,
+                                 std::string_view start_context) {
+  begin_statement(number, text_form, Direction::writing);
+  Unit& unit = unit_table[number];
+  if (!unit.written_last)
+    start_writing(unit, start_context);
+  record.clear();
+  return unit;
+}
+
+inline void hand_over_record(Unit& unit) {
+  unit.stream.write_line(record.bytes, record.length);
+  record.clear();
+  // Only the files' failures end the run; the console's go unnoticed.
+  if (unit.named() && unit.stream.write_error() != 0)
+    io_fatal(unit.stream.write_error(), "write");
+}
 
 bool reopen_at_same_position(Unit& unit, std::initializer_list<platform::OpenMode> modes);
 

@@ -31,6 +31,10 @@ public:
   }
 
   int read_characters(char* bytes, std::size_t length) {
+    if (!unit_.end_of_file && unit_.stream.take_plain(bytes, length)) {
+      has_data_ = has_data_ || length > 0;
+      return 0;
+    }
     for (std::size_t i = 0; i < length; ++i) {
       int byte = fetch();
       if (byte == kEnd)

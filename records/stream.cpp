@@ -134,31 +134,25 @@ void Stream::put(const char* bytes, std::size_t size) {
   }
 }
 
-void Stream::put_translated(const char* bytes, std::size_t size) {
-  while (const void* found = std::memchr(bytes, '\n', size)) {
-    std::size_t line = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-    put(bytes, line);
-    put("\r\n", 2);
-    bytes += line + 1;
-    size -= line + 1;
-  }
-  put(bytes, size);
-}
-
-std::size_t Stream::stored_size(const char* bytes, std::size_t size) const {
-  return translates_ ? size + static_cast<std::size_t>(std::count(bytes, bytes + size, '\n'))
-                     : size;
-}
-
-void Stream::write(const char* bytes, std::size_t size) {
+void Stream::write_line_slowly(const char* bytes, std::size_t size) {
   if (direction_ != Direction::writing)
     start_writing();
-  if (pending_end_ + stored_size(bytes, size) > kBufferSize)
+  std::size_t worst = 2 * size + 2;
+  if (worst > kBufferSize - pending_end_)
     flush();
-  if (translates_)
-    put_translated(bytes, size);
-  else
-    put(bytes, size);
+  if (worst <= kBufferSize) {
+    commit_line(store(buffer_ + pending_end_, bytes, size));
+    return;
+  }
+  // Longer than the buffer: stored in pieces.
+  char piece[4096];
+  while (size > 0) {
+    std::size_t part = std::min(size, sizeof piece / 2);
+    put(piece, static_cast<std::size_t>(store(piece, bytes, part) - piece));
+    bytes += part;
+    size -= part;
+  }
+  put(translates_ ? "\r\n" : "\n", translates_ ? 2 : 1);
   if (flush_each_write_)
     flush();
 }

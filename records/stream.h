@@ -4,6 +4,7 @@
 // A failed write is kept, not reported, until the owner asks for it.
 #pragma once
 
+#include "bytes.h"
 #include "platform.h"
 
 #include <cstddef>
@@ -42,12 +43,32 @@ public:
     }
     return get_slowly();
   }
+  // Takes the next `size` bytes when they are already buffered and none of them is a line end
+  // or the end of the data, as a line's bytes mostly are; false, taking nothing, otherwise.
+  bool take_plain(char* out, std::size_t size) {
+    if (pushed_back_ || limit_ - cursor_ < size)
+      return false;
+    const char* bytes = buffer_ + cursor_;
+    for (std::size_t i = 0; i < size; ++i) {
+      char byte = bytes[i];
+      if (byte == '\n' || byte == '\r' || byte == 0x1A)
+        return false;
+      out[i] = byte;
+    }
+    cursor_ += size;
+    return true;
+  }
   // Only the line feed that get() just gave can be pushed back.
   void unget_line_feed() { pushed_back_ = true; }
 
-  // A record goes into the buffer whole, so that the file only ever receives whole records,
-  // unless it is longer than the buffer.
-  void write(const char* bytes, std::size_t size);
+  // Writes a record and its line end. A record goes into the buffer whole, so that the file
+  // only ever receives whole records, unless it is longer than the buffer.
+  void write_line(const char* bytes, std::size_t size) {
+    if (direction_ == Direction::writing && 2 * size + 2 <= kBufferSize - pending_end_)
+      commit_line(store(buffer_ + pending_end_, bytes, size));
+    else
+      write_line_slowly(bytes, size);
+  }
   void flush();
   void flush_after_each_write(bool on) { flush_each_write_ = on; }
 
@@ -67,9 +88,32 @@ private:
   bool fill();
   void start_reading();
   void start_writing();
+  // Stores bytes of a record at `out`, as the file stores them; the end of what was stored.
+  char* store(char* out, const char* bytes, std::size_t size) const {
+    if (!translates_) {
+      copy_bytes(out, bytes, size);
+      return out + size;
+    }
+    if (copy_without_line_feed(out, bytes, size))
+      return out + size;
+    for (const char* end = bytes + size; bytes != end; ++bytes) {
+      if (*bytes == '\n')
+        *out++ = '\r';
+      *out++ = *bytes;
+    }
+    return out;
+  }
+  // Ends the record stored up to `end` with its line end, and hands it over.
+  void commit_line(char* end) {
+    if (translates_)
+      *end++ = '\r';
+    *end++ = '\n';
+    pending_end_ = static_cast<std::size_t>(end - buffer_);
+    if (flush_each_write_)
+      flush();
+  }
+  void write_line_slowly(const char* bytes, std::size_t size);
   void put(const char* bytes, std::size_t size);
-  void put_translated(const char* bytes, std::size_t size);
-  std::size_t stored_size(const char* bytes, std::size_t size) const;
   void discard_input();
   void reset(platform::Handle handle, bool translates_line_ends);
 

@@ -6,7 +6,7 @@ namespace records {
 namespace {
 
 constexpr std::size_t kColumnLimit = 80;
-
+// A record that would reach the column limit ends, and the item starts a fresh one.
 void break_if_past_limit(Unit& unit, std::size_t size) {
   if (record.length > 0 && record.length + size >= kColumnLimit)
     hand_over_record(unit);

@@ -56,8 +56,8 @@ protected:
 };
 
 TEST_F(RecordOutput, ListRecordsLeadWithOneBlankAndKeepToTheColumnLimit) {
-  const std::string a40(40, 'a'), b76(76, 'b'), c77(77, 'c'), d100(100, 'd');
-  const std::string_view s40 = a40, s76 = b76, s77 = c77, s100 = d100;
+  const std::string a40(40, 'a'), b76(76, 'b'), c77(77, 'c'), d100(100, 'd'), huge(100000, 'e');
+  const std::string_view s40 = a40, s76 = b76, s77 = c77, s100 = d100, s_huge = huge;
   struct Case {
     const char* name;
     std::function<void()> write;
@@ -87,6 +87,10 @@ TEST_F(RecordOutput, ListRecordsLeadWithOneBlankAndKeepToTheColumnLimit) {
        },
        " " + a40 + "\n " + a40 + "\n"},
       {"a text of 100 bytes", [&] { records::write_list(kUnit, {s100}); }, " " + d100 + "\n"},
+      {"a text longer than a stream's buffer", [&] { records::write_list(kUnit, {s_huge}); },
+       " " + huge + "\n"},
+      {"a text with line feeds of its own", [] { records::write_list(kUnit, {"a\nb\n"}); },
+       " a\nb\n\n"},
       {"an integer that fits",
        [&] {
          records::write_list(kUnit, {s76, 1});

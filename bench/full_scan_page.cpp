@@ -1,0 +1,51 @@
+#include "full_scan_page.h"
+
+#include "records.h"
+#include "tarnavelo.h"
+
+namespace tarnavelo::reference {
+
+namespace {
+
+void write_readings(int unit, Cell cell) {
+  int f = 0;
+  for (int k = 0; k < kCharacterCount; ++k) {
+    if (chars[k] == cell)
+      ++f;
+  }
+  if (f == 0) {
+    records::write_list(unit, {"+++"});
+    return;
+  }
+  if (f > 1)
+    records::write_list(unit, {" ( "});
+  for (int k = 0; k < kCharacterCount; ++k) {
+    if (chars[k] == cell)
+      records::write_fixed(unit, records::layouts::blank_then_character, {sound[k].view()});
+  }
+  if (f > 1)
+    records::write_list(unit, {" ) "});
+}
+
+} // namespace
+
+void write_full_scan_page(int unit, std::string_view name, int ny1, int nx1) {
+  records::open_unit(unit, name);
+  records::write_list(unit, {"<HTML><BODY> Hakka <P>"});
+  for (int j = 0; j < ny1; ++j) {
+    for (int i = 0; i < nx1; ++i) {
+      if (!grid[j][i].blank())
+        records::write_fixed(unit, records::layouts::single_character, {grid[j][i].view()});
+    }
+    records::write_list(unit, {"<br>"});
+    for (int i = 0; i < nx1; ++i) {
+      if (!grid[j][i].blank())
+        write_readings(unit, grid[j][i]);
+    }
+    records::write_list(unit, {"<P>"});
+  }
+  records::write_list(unit, {"</BODY></HTML>"});
+  records::close_unit(unit);
+}
+
+} // namespace tarnavelo::reference
