@@ -17,15 +17,15 @@ inline constexpr int kAbnormalStatus = 134;
 
 struct Unit {
   Stream stream; // open while the unit is bound
-  char file_name[kMaxFileName + 1];
-  std::size_t file_name_length; // 0 for a unit without a file name
-  bool seekable;
-  bool formatted;
-  bool may_read;
-  bool may_write;
-  bool blank_as_zero;
-  bool end_of_file;
-  bool written_last;
+  char file_name[kMaxFileName + 1] = {};
+  std::size_t file_name_length = 0; // 0 for a unit without a file name
+  bool seekable = false;
+  bool formatted = false;
+  bool may_read = false;
+  bool may_write = false;
+  bool blank_as_zero = false;
+  bool end_of_file = false;
+  bool written_last = false;
 
   bool bound() const { return stream.is_open(); }
   bool named() const { return file_name_length > 0; }

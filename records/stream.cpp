@@ -8,6 +8,7 @@
 namespace records {
 
 void Stream::reset(platform::Handle handle, bool translates_line_ends) {
+  open_ = handle != platform::kNoHandle;
   handle_ = handle;
   translates_ = translates_line_ends;
   flush_each_write_ = false;
@@ -39,12 +40,14 @@ int Stream::close() {
   int error = platform::close_file(handle_);
   if (write_error_ != 0)
     error = write_error_;
+  open_ = false;
   handle_ = platform::kNoHandle;
   return error;
 }
 
 void Stream::release() {
   flush();
+  open_ = false;
   handle_ = platform::kNoHandle;
 }
 

@@ -26,7 +26,7 @@ public:
   // Lets go of a handle the stream does not own, writing out what is buffered.
   void release();
 
-  bool is_open() const { return handle_ != platform::kNoHandle; }
+  bool is_open() const { return open_; }
   platform::Handle handle() const { return handle_; }
 
   int get() {
@@ -117,12 +117,14 @@ private:
   void discard_input();
   void reset(platform::Handle handle, bool translates_line_ends);
 
-  platform::Handle handle_ = platform::kNoHandle;
+  // Every member starts as zero, so that a table of streams costs nothing until it is used.
+  bool open_ = false;
+  platform::Handle handle_ = 0;
   bool translates_ = false;
   bool flush_each_write_ = false;
   Direction direction_ = Direction::none;
   bool pushed_back_ = false;
-  int line_feed_bytes_ = 1; // file bytes of the line feed last given: 1, or 2 for CR LF
+  int line_feed_bytes_ = 0; // file bytes of the line feed last given: 1, or 2 for CR LF
   bool data_ended_ = false; // a 0x1A byte was met
   bool read_failed_ = false;
   int write_error_ = 0;
@@ -130,7 +132,7 @@ private:
   std::size_t limit_ = 0;         // end of the bytes read into the buffer
   std::size_t pending_start_ = 0; // first buffered byte not yet written out
   std::size_t pending_end_ = 0;   // end of the buffered bytes
-  char buffer_[kBufferSize];
+  char buffer_[kBufferSize] = {};
 };
 
 } // namespace records

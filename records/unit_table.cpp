@@ -4,7 +4,8 @@
 
 namespace records {
 
-Unit unit_table[kUnitCount];
+// Constant-initialized, so that the table's untouched streams take no memory.
+constinit Unit unit_table[kUnitCount];
 Statement statement;
 LayerState layer;
 

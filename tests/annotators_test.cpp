@@ -1,3 +1,4 @@
+#include "full_scan_page.h"
 #include "layer_test.h"
 #include "records.h"
 #include "tarnavelo.h"
@@ -5,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,53 +135,20 @@ TEST_F(Lookup, TheIndexGivesThePositionsOfTheFullScan) {
   }
 }
 
-// The page as the full scan writes it, on another unit and file.
-void write_reference_page(int ny1, int nx1) {
-  constexpr int unit = 4;
-  std::map<std::uint16_t, std::vector<int>> scans; // a scan's answer depends on the cell only
-  records::open_unit(unit, "reference.htm");
-  records::write_list(unit, {"<HTML><BODY> Hakka <P>"});
-  for (int j = 0; j < ny1; ++j) {
-    for (int i = 0; i < nx1; ++i) {
-      if (!grid[j][i].blank())
-        records::write_fixed(unit, records::layouts::single_character, {grid[j][i].view()});
-    }
-    records::write_list(unit, {"<br>"});
-    for (int i = 0; i < nx1; ++i) {
-      Cell cell = grid[j][i];
-      if (cell.blank())
-        continue;
-      auto [entry, fresh] = scans.try_emplace(cell.key());
-      if (fresh)
-        entry->second = full_scan(cell);
-      const std::vector<int>& found = entry->second;
-      if (found.size() > 1)
-        records::write_list(unit, {" ( "});
-      if (found.empty())
-        records::write_list(unit, {"+++"});
-      for (int k : found)
-        records::write_fixed(unit, records::layouts::blank_then_character, {sound[k].view()});
-      if (found.size() > 1)
-        records::write_list(unit, {" ) "});
-    }
-    records::write_list(unit, {"<P>"});
-  }
-  records::write_list(unit, {"</BODY></HTML>"});
-  records::close_unit(unit);
-}
-
-TEST_F(Lookup, TheIndexedPageIsTheFullScanPageOnAFullGrid) {
+// Full lines over the full-size dictionary; the benchmark compares the two at 5000 lines.
+TEST_F(Lookup, TheIndexedPageIsTheFullScanPage) {
+  constexpr int lines = 400;
   std::mt19937 random(5);
   std::vector<std::string> cells = alphabet(random, 450);
   std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
-  for (Line& line : grid) {
+  for (Line& line : std::span(grid).first(lines)) {
     for (Cell& cell : line)
       cell = cell_of(cells[pick(random)]);
   }
-  write_page(kMaxLines, kCellsPerLine);
-  write_reference_page(kMaxLines, kCellsPerLine);
+  write_page(lines, kCellsPerLine);
+  reference::write_full_scan_page(4, "reference.htm", lines, kCellsPerLine);
   std::string page = read_file("t-output.htm");
-  EXPECT_GT(page.size(), 2'000'000u);
+  EXPECT_GT(page.size(), 200'000u);
   EXPECT_TRUE(page == read_file("reference.htm"));
 }
 
