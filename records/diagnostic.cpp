@@ -10,6 +10,7 @@ namespace {
 
 char kept[4096];
 std::size_t kept_length = 0;
+bool writes = true;
 
 void keep(std::string_view text) {
   std::size_t room = sizeof kept - kept_length;
@@ -22,7 +23,7 @@ void keep(std::string_view text) {
 
 void put(std::string_view text) {
   keep(text);
-  while (!text.empty()) {
+  while (writes && !text.empty()) {
     int error = 0;
     std::int64_t count =
         platform::write_file(platform::standard_error(), text.data(), text.size(), error);
@@ -53,5 +54,7 @@ void end_line() { put("\n"); }
 std::string_view written() { return {kept, kept_length}; }
 
 void forget_written() { kept_length = 0; }
+
+void write_to_standard_error(bool on) { writes = on; }
 
 } // namespace records::diagnostic

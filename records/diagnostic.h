@@ -12,5 +12,7 @@ void end_line();
 
 std::string_view written();
 void forget_written();
+// Whether the lines also reach standard error; the tests keep them only.
+void write_to_standard_error(bool on);
 
 } // namespace records::diagnostic

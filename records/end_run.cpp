@@ -11,7 +11,10 @@ namespace {
 EndTrap end_trap = nullptr;
 } // namespace
 
-void set_end_trap(EndTrap trap) { end_trap = trap; }
+void set_end_trap(EndTrap trap) {
+  end_trap = trap;
+  diagnostic::write_to_standard_error(trap == nullptr);
+}
 
 [[noreturn]] void finish_run(int status) {
   if (end_trap != nullptr)

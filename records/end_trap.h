@@ -13,7 +13,8 @@ struct RunEnd {
 };
 
 // The trap is called after the exit hook has released the units, where the process would end;
-// it must not return (a test throws). Null puts back the real end.
+// it must not return (a test throws). While a trap is set, the diagnostic is kept for it and not
+// written to standard error. Null puts back the real end.
 using EndTrap = void (*)(const RunEnd& end);
 void set_end_trap(EndTrap trap);
 

@@ -11,6 +11,7 @@ namespace {
 
 volatile std::sig_atomic_t busy_depth = 0;
 volatile std::sig_atomic_t pending_signal = 0; // 0, or the signal plus one
+volatile std::sig_atomic_t ending = 0;
 
 [[noreturn]] void end_by_signal(platform::Signal signal) {
   switch (signal) {
@@ -42,16 +43,27 @@ void on_signal(platform::Signal signal, bool sent) {
   platform::abort_process();
 }
 
-void act_on_pending_signal() {
-  if (pending_signal != 0 && busy_depth <= 1)
+bool may_retry_interrupted_call() {
+  if (pending_signal == 0)
+    return true;
+  if (ending != 0) {
+    pending_signal = 0;
+    return false;
+  }
+  if (busy_depth <= 1)
     end_by_signal(static_cast<platform::Signal>(pending_signal - 1));
+  return true; // the signal waits for the end of the outer operation
 }
 
-void enter_final_stage() { busy_depth = busy_depth + 1; }
+void enter_final_stage() {
+  ending = 1;
+  busy_depth = busy_depth + 1;
+}
 
 void reset_signal_state() {
   busy_depth = 0;
   pending_signal = 0;
+  ending = 0;
 }
 
 LayerBusy::LayerBusy() { busy_depth = busy_depth + 1; }

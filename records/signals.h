@@ -8,7 +8,10 @@
 namespace records {
 
 void on_signal(platform::Signal signal, bool sent);
-void act_on_pending_signal();
+// For a system call that a signal interrupted: ends the run if a signal waits and no other
+// operation of the layer is under way. False when the run is already ending, so that the call
+// gives up instead of waiting again (a second interrupt frees a run stuck writing to a pipe).
+bool may_retry_interrupted_call();
 // From here on the run is ending: later signals are noted and never acted on.
 void enter_final_stage();
 // For the tests, which end many runs in one process.
@@ -25,9 +28,8 @@ public:
 template <class Call> int retry_if_interrupted(Call call) {
   for (;;) {
     int error = call();
-    if (!platform::is_interrupted(error))
+    if (!platform::is_interrupted(error) || !may_retry_interrupted_call())
       return error;
-    act_on_pending_signal();
   }
 }
 

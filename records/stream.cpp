@@ -95,11 +95,10 @@ bool Stream::fill() {
     }
     if (count == 0)
       return false;
-    if (!platform::is_interrupted(error)) {
+    if (!platform::is_interrupted(error) || !may_retry_interrupted_call()) {
       read_failed_ = true;
       return false;
     }
-    act_on_pending_signal();
   }
 }
 
@@ -171,8 +170,8 @@ void Stream::flush() {
                                               pending_end_ - pending_start_, error);
     if (count > 0) {
       pending_start_ += static_cast<std::size_t>(count);
-    } else if (count < 0 && platform::is_interrupted(error)) {
-      act_on_pending_signal();
+    } else if (count < 0 && platform::is_interrupted(error) && may_retry_interrupted_call()) {
+      continue;
     } else {
       if (write_error_ == 0)
         write_error_ = count < 0 ? error : platform::input_output_error();

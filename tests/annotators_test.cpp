@@ -152,4 +152,72 @@ TEST_F(Lookup, TheIndexedPageIsTheFullScanPage) {
   EXPECT_TRUE(page == read_file("reference.htm"));
 }
 
+// Lines cut short or carrying bytes past their fields, as a hand-edited file may have them; the
+// added bytes are never a line feed or the 0x1A that would end the file.
+std::string damaged(const std::string& file, std::mt19937& random) {
+  std::string out;
+  std::uniform_int_distribution<int> percent(0, 99), length(0, 200), byte(0, 255);
+  std::size_t start = 0;
+  while (start < file.size()) {
+    std::size_t end = file.find('\n', start);
+    if (end == std::string::npos)
+      break;
+    std::string line = file.substr(start, end - start);
+    start = end + 1;
+    if (int roll = percent(random); roll < 2) {
+      line.resize(std::min<std::size_t>(line.size(), static_cast<std::size_t>(length(random))));
+    } else if (roll < 4) {
+      for (int n = length(random); n > 0; --n) {
+        int added = byte(random);
+        line += static_cast<char>(added == '\n' || added == 0x1A ? ' ' : added);
+      }
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string random_text(std::mt19937& random, const std::vector<std::string>& cells, int lines) {
+  std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
+  std::uniform_int_distribution<int> roll(0, 99);
+  std::string text;
+  for (int j = 0; j < lines; ++j) {
+    for (int i = 0; i < kCellsPerLine + 5; ++i)
+      text +=
+          roll(random) < 3 ? std::string(1, static_cast<char>('a' + i % 26)) : cells[pick(random)];
+    text += roll(random) < 50 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+class Differential : public LayerTest {};
+
+TEST_F(Differential, IndexedAndFullScanPagesAgreeOnGeneratedData) {
+  int loaded = 0;
+  for (unsigned seed = 10; seed < 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    GeneratedDictionary dictionary = generate(seed, -2 + static_cast<int>(seed % 3), 4);
+    std::string file = dictionary.file();
+    write_file("t-grid1.dat", seed % 2 ? damaged(file, random) : file);
+    write_file("t-input.txt", random_text(random, alphabet(random, 420), 8));
+    clear_tables();
+    records::reset_layer();
+    try {
+      extract(chars, sound);
+    } catch (const Ended& ended) {
+      EXPECT_EQ(ended.status, 134);
+      continue;
+    }
+    ++loaded;
+    index_chars(chars);
+    int ny1 = read_text_grid(kCellsPerLine);
+    records::close_unit(kTextUnit);
+    write_page(ny1, kCellsPerLine);
+    reference::write_full_scan_page(4, "reference.htm", ny1, kCellsPerLine);
+    ASSERT_TRUE(read_file("t-output.htm") == read_file("reference.htm"));
+  }
+  EXPECT_GE(loaded, 20);
+}
+
 } // namespace

@@ -1,8 +1,5 @@
 #include "layer_test.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,11 +17,6 @@ void LayerTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnavelo-test-XXXXXX").string();
   folder_ = mkdtemp(pattern.data());
   std::filesystem::current_path(folder_);
-  // The diagnostics of the runs ended on purpose would only clutter the test log.
-  saved_standard_error_ = dup(STDERR_FILENO);
-  int quiet = open("/dev/null", O_WRONLY);
-  dup2(quiet, STDERR_FILENO);
-  close(quiet);
   records::reset_layer();
   records::set_end_trap(throw_end);
 }
@@ -32,8 +24,6 @@ void LayerTest::SetUp() {
 void LayerTest::TearDown() {
   records::reset_layer();
   records::set_end_trap(nullptr);
-  dup2(saved_standard_error_, STDERR_FILENO);
-  close(saved_standard_error_);
   std::filesystem::current_path(previous_folder_);
   std::filesystem::remove_all(folder_);
 }

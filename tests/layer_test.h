@@ -39,5 +39,4 @@ protected:
 private:
   std::filesystem::path previous_folder_;
   std::filesystem::path folder_;
-  int saved_standard_error_ = -1;
 };

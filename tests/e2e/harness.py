@@ -109,8 +109,10 @@ def left_behind(files, changes=None):
 
 
 def run(binary, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=()):
-    """Runs the program in a fresh folder holding the files; the signals are sent once it waits
-    on its text, and the standard streams named in `closed` are closed before it starts."""
+    """Runs the program in a fresh folder holding the files, and takes stock of the folder after.
+    Each of `signals` is a signal and when to send it: once the program sleeps with the file of
+    that name open, or after that many seconds. The standard streams named in `closed` are
+    closed before it starts."""
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     try:
         os.chmod(folder, 0o777)
@@ -119,17 +121,21 @@ def run(binary, files, unprivileged=False, signals=(), ignore_interrupt=False, c
         process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    preexec_fn=prepare_child(ignore_interrupt, closed))
-        for sent in signals:
-            wait_until_blocked_in_read(process.pid)
-            process.send_signal(sent)
+        for sent, when in signals:
+            if isinstance(when, str):
+                wait_until_asleep_with(process.pid, when)
+            else:
+                time.sleep(when)
+            if process.poll() is None:
+                process.send_signal(sent)
         stdout, stderr = process.communicate(timeout=120)
         return Run(stdout, stderr, process.returncode, take_stock(folder))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def wait_until_blocked_in_read(pid, seconds=20):
-    """Waits until the process sleeps with the text open, which a pipe with no writer keeps."""
+def wait_until_asleep_with(pid, name, seconds=20):
+    """Waits until the process sleeps with the named file open: blocked on a pipe."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         try:
@@ -138,7 +144,8 @@ def wait_until_blocked_in_read(pid, seconds=20):
                 state = status.read().rsplit(")", 1)[1].split()[0]
         except OSError:
             targets, state = [], ""
-        if state == "S" and any(t.endswith("/t-input.txt") for t in targets):
+        if state == "S" and any(t.endswith("/" + name) for t in targets):
+            time.sleep(0.05)
             return
         time.sleep(0.02)
-    raise AssertionError("the program never waited on its text")
+    raise AssertionError(f"the program never waited on {name}")

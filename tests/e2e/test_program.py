@@ -123,6 +123,21 @@ class Conversion(Case):
             with self.subTest(name):
                 self.assertConverts(TEXT_ABC, 1, expected, dictionary_bytes)
 
+    def test_megabyte_lines(self):
+        junk = b"j" * 1_000_000
+        lines = dictionary_lines([A], [b"ngai"], [1])
+        long_first_row = join_lines([lines[0] + junk] + lines[1:])
+        expected = page(page_line([A, B, C], [[b"ngai"], [], []]))
+        cut_line = page(line_of([A, B, C] + [b"jj"] * 47))
+        cases = [
+            ("a text line without its line end", TEXT_ABC[:-2] + junk, DICTIONARY, cut_line),
+            ("a text line with its line end", TEXT_ABC[:-2] + junk + b"\r\n", DICTIONARY, cut_line),
+            ("a dictionary row", TEXT_ABC, long_first_row, expected),
+        ]
+        for name, text, dictionary_bytes, expected_page in cases:
+            with self.subTest(name):
+                self.assertConverts(text, 1, expected_page, dictionary_bytes)
+
     def test_a_missing_text_is_created_empty(self):
         files = {"t-grid1.dat": DICTIONARY}
         self.assertRun(run(files), console(0), b"", 0,
@@ -148,16 +163,6 @@ class DictionaryFailures(Case):
         cases = [
             ("missing", None, dictionary_failure(b"fmt: end of file", rows)),
             ("empty", b"", dictionary_failure(b"fmt: end of file", rows)),
-            ("ends after a line end before the trailer", join_lines(lines[:-1]),
-             dictionary_failure(b"fmt: end of file", trailer)),
-            ("ends after the character rows", join_lines(lines[:1044]),
-             dictionary_failure(b"fmt: end of file", rows)),
-            ("a full last row without its line end", join_lines(lines[:1044])[:-2],
-             dictionary_failure(b"read start: end of file", rows)),
-            ("a full count row without its line end", join_lines(lines[:-1])[:-2],
-             dictionary_failure(b"read start: end of file", trailer)),
-            ("ends inside a character row", join_lines(lines[:1043]) + A,
-             dictionary_failure(b"fmt: end of file", rows)),
             ("a trailer of two columns without its line end", join_lines(lines[:-1]) + b"12",
              dictionary_failure(b"fmt: end of file", trailer)),
             ("a letter in a count", with_count(b"  1  x"),
@@ -168,12 +173,38 @@ class DictionaryFailures(Case):
              dictionary_failure(b"fmt: read unexpected character", counts)),
             ("a letter in the trailer", join_lines(lines[:-1] + [b"    1x"]),
              dictionary_failure(b"fmt: read unexpected character", trailer)),
+            ("a megabyte line without its line end", A * 500000,
+             dictionary_failure(b"read start: end of file", rows)),
         ]
         for name, dictionary_bytes, stderr in cases:
             with self.subTest(name):
-                files = {} if dictionary_bytes is None else {"t-grid1.dat": dictionary_bytes}
-                self.assertRun(run(files), banner(WEBSITE, EMAIL), stderr, ABORTED,
-                               left_behind(files, {"t-grid1.dat": dictionary_bytes or b""}))
+                self.assertFails(dictionary_bytes, stderr)
+
+    def test_a_dictionary_cut_short(self):
+        """Cut after each line around the section boundaries: after its line end, before it,
+        and inside the next line."""
+        lines = dictionary_lines([A], [b"ngai"], [1])
+
+        def layout(number):
+            if number <= 1044 + 541:
+                return b"20 character fields"
+            return b"20 integer fields of 3 columns" if number <= 2126 else b"1 integer field of 6 columns"
+
+        for kept in (1, 1043, 1044, 1045, 1584, 1585, 1586, 2125, 2126):
+            whole = join_lines(lines[:kept])
+            cases = [
+                ("after its line end", whole, b"fmt: end of file"),
+                ("without its line end", whole[:-2], b"read start: end of file"),
+                ("inside the next line", whole + lines[kept][:3], b"fmt: end of file"),
+            ]
+            for name, dictionary_bytes, message in cases:
+                with self.subTest(f"line {kept}, {name}"):
+                    self.assertFails(dictionary_bytes, dictionary_failure(message, layout(kept + 1)))
+
+    def assertFails(self, dictionary_bytes, stderr):
+        files = {} if dictionary_bytes is None else {"t-grid1.dat": dictionary_bytes}
+        self.assertRun(run(files), banner(WEBSITE, EMAIL), stderr, ABORTED,
+                       left_behind(files, {"t-grid1.dat": dictionary_bytes or b""}))
 
 
 class FileFailures(Case):
@@ -234,8 +265,40 @@ class Signals(Case):
             with self.subTest(name):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(),
                          "t-output.htm": b"an older page"}
-                result = run(files, signals=sent, ignore_interrupt=ignore_interrupt)
+                result = run(files, signals=[(each, "t-input.txt") for each in sent],
+                             ignore_interrupt=ignore_interrupt)
                 self.assertRun(result, banner(WEBSITE, EMAIL), stderr, status, left_behind(files))
+
+
+    def test_an_interrupt_leaves_whole_records_or_the_old_page(self):
+        text = (A * 25 + C * 25 + b"\r\n") * 5000
+        old = b"old page " * 1_000_000
+        full = page(*[line_of([A] * 25 + [C] * 25)] * 5000)
+        for delay in (0.001, 0.002, 0.004, 0.006, 0.008, 0.012, 0.016, 0.024):
+            with self.subTest(delay=delay):
+                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": text, "t-output.htm": old}
+                result = run(files, signals=[(signal.SIGINT, delay)])
+                written = result.files["t-output.htm"]
+                self.assertEqual(dict(result.files, **{"t-output.htm": b""}),
+                                 left_behind(files, {"t-output.htm": b""}))
+                if result.status == -signal.SIGINT:  # sent before the program had started
+                    self.assertEqual(written, old)
+                    continue
+                if result.status == 0:
+                    self.assertEqual((result.stderr, written), (b"", full))
+                    continue
+                self.assertEqual((result.status, result.stderr), (1, b"Interrupt\n"))
+                self.assertTrue(console(5000).startswith(result.stdout))
+                if written != old:
+                    self.assertTrue(full.startswith(written) and written.endswith(b"\r\n"),
+                                    f"{len(written)} bytes are not whole records of the page")
+
+    def test_a_second_interrupt_frees_a_run_stuck_writing_to_a_pipe(self):
+        files = {"t-grid1.dat": DICTIONARY, "t-input.txt": (A * 50 + b"\r\n") * 5000,
+                 "t-output.htm": Fifo()}
+        result = run(files, signals=[(signal.SIGINT, "t-output.htm")] * 2)
+        self.assertRun(result, banner(WEBSITE, EMAIL) + read_report(5000), b"Interrupt\n", 1,
+                       left_behind(files))
 
 
 class StandardStreams(Case):

@@ -1,0 +1,46 @@
+#include "fuzz_support.h"
+
+#include "end_trap.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+[[noreturn]] void throw_end(const records::RunEnd&) { throw RunEnded{}; }
+
+const std::string& scratch_path() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/tarnavelo-fuzz-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+      std::abort();
+    records::set_end_trap(throw_end);
+    return std::string(pattern);
+  }();
+  return path;
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
+  if (previous_ < 0 || chdir(scratch_path().c_str()) != 0)
+    std::abort();
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (fchdir(previous_) != 0)
+    std::abort();
+  close(previous_);
+}
+
+void write_input_file(const char* name, std::string_view bytes) {
+  std::FILE* file = std::fopen(name, "wb");
+  if (file == nullptr)
+    std::abort();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
