@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   auto start = std::chrono::steady_clock::now();
   pid_t child;
-  if (posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ) != 0)
+  int spawned = posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
     return 127;
   int status = 0;
   struct rusage usage;

@@ -149,3 +149,15 @@ def wait_until_asleep_with(pid, name, seconds=20):
             return
         time.sleep(0.02)
     raise AssertionError(f"the program never waited on {name}")
+
+
+def peak_memory(measure, binary, files):
+    """The peak resident memory in KiB of a run in a fresh folder holding the files."""
+    folder = tempfile.mkdtemp(prefix="tarnavelo-")
+    try:
+        lay_out(folder, files)
+        result = subprocess.run([os.path.abspath(measure), os.path.abspath(binary)], cwd=folder,
+                                capture_output=True, text=True, preexec_fn=prepare_child(False, ()))
+        return int(result.stdout.split()[1])
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)

@@ -1,7 +1,7 @@
 """End-to-end tests: the built program in a fresh folder, its console, diagnostics, exit status
 and every file it leaves, compared byte for byte.
 
-  test_program.py BINARY WEBSITE EMAIL EXAMPLES GOLDEN
+  test_program.py BINARY WEBSITE EMAIL EXAMPLES GOLDEN MEASURE
 """
 import os
 import signal
@@ -13,7 +13,7 @@ from fixtures import (END_REPORT, banner, diagnostic, dictionary, dictionary_lin
                       page, page_line, read_report, reading)
 from harness import ABORTED, Directory, Fifo, Link, WithMode, left_behind
 
-BINARY = WEBSITE = EMAIL = EXAMPLES = GOLDEN = None
+BINARY = WEBSITE = EMAIL = EXAMPLES = GOLDEN = MEASURE = None
 
 A = b"\xa7\xda"  # three Big5 characters of the fixtures
 B = b"\xa7\x41"
@@ -137,6 +137,13 @@ class Conversion(Case):
         for name, text, dictionary_bytes, expected_page in cases:
             with self.subTest(name):
                 self.assertConverts(text, 1, expected_page, dictionary_bytes)
+
+    def test_megabyte_lines_take_no_more_memory(self):
+        small = harness.peak_memory(MEASURE, BINARY, {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC})
+        lines = dictionary_lines([A], [b"ngai"], [1])
+        long_lines = {"t-grid1.dat": join_lines([lines[0] + b"j" * 4_000_000] + lines[1:]),
+                      "t-input.txt": TEXT_ABC[:-2] + b"j" * 4_000_000}
+        self.assertLess(harness.peak_memory(MEASURE, BINARY, long_lines), small + 512)
 
     def test_a_missing_text_is_created_empty(self):
         files = {"t-grid1.dat": DICTIONARY}
@@ -319,6 +326,6 @@ class StandardStreams(Case):
 
 
 if __name__ == "__main__":
-    BINARY, WEBSITE, EMAIL, EXAMPLES, GOLDEN = sys.argv[1:6]
+    BINARY, WEBSITE, EMAIL, EXAMPLES, GOLDEN, MEASURE = sys.argv[1:7]
     WEBSITE, EMAIL = WEBSITE.encode(), EMAIL.encode()
-    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)
