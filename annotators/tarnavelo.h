@@ -21,6 +21,15 @@ inline constexpr std::string_view kDictionaryFile = "t-grid1.dat";
 inline constexpr std::string_view kTextFile = "t-input.txt";
 inline constexpr std::string_view kPageFile = "t-output.htm";
 
+// The page's marks, each a list record of its own.
+inline constexpr std::string_view kPageHeader = "<HTML><BODY> Hakka <P>";
+inline constexpr std::string_view kLineBreak = "<br>";
+inline constexpr std::string_view kGroupOpen = " ( ";
+inline constexpr std::string_view kGroupClose = " ) ";
+inline constexpr std::string_view kNoReading = "+++";
+inline constexpr std::string_view kLineEnd = "<P>";
+inline constexpr std::string_view kPageFooter = "</BODY></HTML>";
+
 inline constexpr int kDictionaryUnit = 1;
 inline constexpr int kTextUnit = 2;
 inline constexpr int kPageUnit = 3;

@@ -24,14 +24,14 @@ void write_readings_of(Cell cell) {
   std::span<const std::uint16_t> matches = positions_of(cell);
   std::size_t f = matches.size();
   if (f == 0) {
-    write_mark("+++");
+    write_mark(kNoReading);
   } else if (f == 1) {
     write_reading(matches.front());
   } else {
-    write_mark(" ( ");
+    write_mark(kGroupOpen);
     for (std::uint16_t k : matches)
       write_reading(k);
-    write_mark(" ) ");
+    write_mark(kGroupClose);
   }
 }
 
@@ -39,20 +39,20 @@ void write_readings_of(Cell cell) {
 
 void write_page(int ny1, int nx1) {
   records::open_unit(kPageUnit, kPageFile);
-  write_mark("<HTML><BODY> Hakka <P>");
+  write_mark(kPageHeader);
   Line word;
   for (int j = 0; j < ny1; ++j) {
     for (int i = 0; i < nx1; ++i)
       word[i] = grid[j][i];
     write_characters(word, nx1);
-    write_mark("<br>");
+    write_mark(kLineBreak);
     for (int i = 0; i < nx1; ++i) {
       if (!word[i].blank())
         write_readings_of(word[i]);
     }
-    write_mark("<P>");
+    write_mark(kLineEnd);
   }
-  write_mark("</BODY></HTML>");
+  write_mark(kPageFooter);
   records::close_unit(kPageUnit);
 }
 

@@ -14,37 +14,37 @@ void write_readings(int unit, Cell cell) {
       ++f;
   }
   if (f == 0) {
-    records::write_list(unit, {"+++"});
+    records::write_list(unit, {kNoReading});
     return;
   }
   if (f > 1)
-    records::write_list(unit, {" ( "});
+    records::write_list(unit, {kGroupOpen});
   for (int k = 0; k < kCharacterCount; ++k) {
     if (chars[k] == cell)
       records::write_fixed(unit, records::layouts::blank_then_character, {sound[k].view()});
   }
   if (f > 1)
-    records::write_list(unit, {" ) "});
+    records::write_list(unit, {kGroupClose});
 }
 
 } // namespace
 
 void write_full_scan_page(int unit, std::string_view name, int ny1, int nx1) {
   records::open_unit(unit, name);
-  records::write_list(unit, {"<HTML><BODY> Hakka <P>"});
+  records::write_list(unit, {kPageHeader});
   for (int j = 0; j < ny1; ++j) {
     for (int i = 0; i < nx1; ++i) {
       if (!grid[j][i].blank())
         records::write_fixed(unit, records::layouts::single_character, {grid[j][i].view()});
     }
-    records::write_list(unit, {"<br>"});
+    records::write_list(unit, {kLineBreak});
     for (int i = 0; i < nx1; ++i) {
       if (!grid[j][i].blank())
         write_readings(unit, grid[j][i]);
     }
-    records::write_list(unit, {"<P>"});
+    records::write_list(unit, {kLineEnd});
   }
-  records::write_list(unit, {"</BODY></HTML>"});
+  records::write_list(unit, {kPageFooter});
   records::close_unit(unit);
 }
 

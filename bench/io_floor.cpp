@@ -18,8 +18,8 @@ std::vector<char> read_whole(const char* name) {
     return bytes;
   bytes.resize(static_cast<std::size_t>(status.st_size));
   std::size_t done = 0;
-  for (ssize_t count; done < bytes.size() &&
-                      (count = read(file, bytes.data() + done, bytes.size() - done)) > 0;)
+  for (ssize_t count;
+       done < bytes.size() && (count = read(file, bytes.data() + done, bytes.size() - done)) > 0;)
     done += static_cast<std::size_t>(count);
   bytes.resize(done);
   close(file);

@@ -13,18 +13,26 @@ volatile std::sig_atomic_t busy_depth = 0;
 volatile std::sig_atomic_t pending_signal = 0; // 0, or the signal plus one
 volatile std::sig_atomic_t ending = 0;
 
-[[noreturn]] void end_by_signal(platform::Signal signal) {
+const char* line_for(platform::Signal signal) {
   switch (signal) {
     case platform::Signal::floating_point:
-      end_run("Floating Exception", true);
+      return "Floating Exception";
     case platform::Signal::abort:
-      end_run("IOT Trap", true);
+      return "IOT Trap";
     case platform::Signal::interrupt:
-      end_run("Interrupt", false);
+      return "Interrupt";
     case platform::Signal::terminate:
       break;
   }
-  end_run("Killed", false);
+  return "Killed";
+}
+
+bool ends_abnormally(platform::Signal signal) {
+  return signal == platform::Signal::floating_point || signal == platform::Signal::abort;
+}
+
+[[noreturn]] void end_by_signal(platform::Signal signal) {
+  end_run(line_for(signal), ends_abnormally(signal));
 }
 
 } // namespace
@@ -38,7 +46,7 @@ void on_signal(platform::Signal signal, bool sent) {
   }
   // A fault inside the layer itself: its state cannot be trusted to close the units.
   enter_final_stage();
-  diagnostic::put(signal == platform::Signal::floating_point ? "Floating Exception" : "IOT Trap");
+  diagnostic::put(line_for(signal));
   diagnostic::end_line();
   platform::abort_process();
 }

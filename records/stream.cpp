@@ -154,7 +154,7 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
     bytes += part;
     size -= part;
   }
-  put(translates_ ? "\r\n" : "\n", translates_ ? 2 : 1);
+  put(piece, static_cast<std::size_t>(store_line_end(piece) - piece));
   if (flush_each_write_)
     flush();
 }

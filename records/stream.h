@@ -103,11 +103,16 @@ private:
     }
     return out;
   }
+  // The line end as the file stores it.
+  char* store_line_end(char* out) const {
+    if (translates_)
+      *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  }
   // Ends the record stored up to `end` with its line end, and hands it over.
   void commit_line(char* end) {
-    if (translates_)
-      *end++ = '\r';
-    *end++ = '\n';
+    end = store_line_end(end);
     pending_end_ = static_cast<std::size_t>(end - buffer_);
     if (flush_each_write_)
       flush();
