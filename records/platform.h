@@ -18,8 +18,10 @@ enum class OpenMode {
 
 enum class Signal { floating_point, abort, interrupt, terminate };
 
-// Called on the signal's own context; `sent` says another process (or raise) sent it, rather
-// than a fault of the instruction being run.
+// Called with the program's own thread stopped where the signal found it: on the signal's own
+// context, or, where the platform delivers a signal on a thread of its own, with the program's
+// thread suspended. `sent` says another process (or raise) sent it, rather than a fault of the
+// instruction being run.
 using SignalHandler = void (*)(Signal signal, bool sent);
 
 // Each returns 0 or the platform's error number. A directory is refused in every mode.
@@ -48,9 +50,6 @@ bool is_interrupted(int error);
 const char* error_text(int error);
 int name_too_long_error();
 int input_output_error();
-
-// Whether the standard streams store a line feed as CR LF, as text-mode consoles do.
-bool console_translates_line_ends();
 
 void install_signal_handlers(SignalHandler handler);
 [[noreturn]] void abort_process();

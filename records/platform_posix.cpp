@@ -131,8 +131,6 @@ int name_too_long_error() { return ENAMETOOLONG; }
 
 int input_output_error() { return EIO; }
 
-bool console_translates_line_ends() { return false; }
-
 void install_signal_handlers(SignalHandler handler) {
   installed_handler = handler;
   install(SIGFPE);

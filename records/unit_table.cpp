@@ -13,7 +13,9 @@ namespace {
 
 void bind_standard_unit(int number, platform::Handle handle, bool written_last) {
   Unit& unit = unit_table[number];
-  unit.stream.bind(handle, platform::console_translates_line_ends());
+  // The standard streams are left as the platform has them: where they are text streams, the
+  // platform stores their line ends.
+  unit.stream.bind(handle, false);
   unit.file_name_length = 0;
   unit.seekable = !platform::is_terminal(handle);
   // A terminal shows each record as soon as it is written.
