@@ -8,8 +8,47 @@ import subprocess
 import tempfile
 import time
 
-ABORTED = -signal.SIGABRT
 UNPRIVILEGED = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+
+
+class Program:
+    """The program under test: the Linux build, or the Windows build run under wine."""
+
+    def __init__(self, path, windows):
+        self.path = os.path.abspath(path)
+        self.windows = windows
+        # An abnormal end: abort's signal on Linux, abort's status 3 on Windows.
+        self.aborted = 3 if windows else -signal.SIGABRT
+
+    def command(self):
+        return ["wine", self.path] if self.windows else [self.path]
+
+    def environment(self):
+        if not self.windows:
+            return None
+        # No offer to install the .NET and HTML engines into a new prefix.
+        return dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+
+    def console(self, text):
+        """Console bytes as the program writes them: text streams store CR LF on Windows."""
+        return text.replace(b"\n", b"\r\n") if self.windows else text
+
+    def warm_up(self):
+        """Wine makes its prefix at its first start; that start is no test's. A wine server that
+        stays up between runs spares each run its start. The server and the services it starts
+        keep the streams they were given, so these are the null device, not a test's pipes."""
+        if self.windows:
+            quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, env=self.environment())
+            subprocess.run(["wineserver", "-p"], **quiet)
+            with tempfile.TemporaryDirectory() as folder:
+                subprocess.run(self.command(), cwd=folder, preexec_fn=prepare_child(False, ()),
+                               **quiet)
+
+    def finish(self):
+        if self.windows:
+            subprocess.run(["wineserver", "-k"], env=self.environment(), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
 
 
 class Directory:
@@ -108,7 +147,7 @@ def left_behind(files, changes=None):
     return result
 
 
-def run(binary, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=()):
+def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=()):
     """Runs the program in a fresh folder holding the files, and takes stock of the folder after.
     Each of `signals` is a signal and when to send it: once the program sleeps with the file of
     that name open, or after that many seconds. The standard streams named in `closed` are
@@ -117,8 +156,9 @@ def run(binary, files, unprivileged=False, signals=(), ignore_interrupt=False, c
     try:
         os.chmod(folder, 0o777)
         lay_out(folder, files)
-        command = (UNPRIVILEGED if unprivileged else []) + [os.path.abspath(binary)]
+        command = (UNPRIVILEGED if unprivileged else []) + program.command()
         process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL,
+                                   env=program.environment(),
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    preexec_fn=prepare_child(ignore_interrupt, closed))
         for sent, when in signals:
@@ -151,12 +191,12 @@ def wait_until_asleep_with(pid, name, seconds=20):
     raise AssertionError(f"the program never waited on {name}")
 
 
-def peak_memory(measure, binary, files):
+def peak_memory(measure, program, files):
     """The peak resident memory in KiB of a run in a fresh folder holding the files."""
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     try:
         lay_out(folder, files)
-        result = subprocess.run([os.path.abspath(measure), os.path.abspath(binary)], cwd=folder,
+        result = subprocess.run([os.path.abspath(measure)] + program.command(), cwd=folder,
                                 capture_output=True, text=True, preexec_fn=prepare_child(False, ()))
         return int(result.stdout.split()[1])
     finally:

@@ -1,7 +1,9 @@
 """End-to-end tests: the built program in a fresh folder, its console, diagnostics, exit status
 and every file it leaves, compared byte for byte.
 
-  test_program.py BINARY WEBSITE EMAIL EXAMPLES GOLDEN MEASURE
+  test_program.py BINARY WEBSITE EMAIL EXAMPLES GOLDEN MEASURE [--windows]
+
+With --windows, BINARY is the Windows build, run under wine.
 """
 import os
 import signal
@@ -11,9 +13,15 @@ import unittest
 import harness
 from fixtures import (END_REPORT, banner, diagnostic, dictionary, dictionary_lines, join_lines,
                       page, page_line, read_report, reading)
-from harness import ABORTED, Directory, Fifo, Link, WithMode, left_behind
+from harness import Directory, Fifo, Link, WithMode, left_behind
 
-BINARY = WEBSITE = EMAIL = EXAMPLES = GOLDEN = MEASURE = None
+PROGRAM = WEBSITE = EMAIL = EXAMPLES = GOLDEN = MEASURE = None
+ABORTED = None
+WINDOWS = "--windows" in sys.argv
+
+
+def linux_only(reason):
+    return unittest.skipIf(WINDOWS, f"not under wine: {reason}")
 
 A = b"\xa7\xda"  # three Big5 characters of the fixtures
 B = b"\xa7\x41"
@@ -41,15 +49,15 @@ def read(path):
 
 
 def run(files, **options):
-    return harness.run(BINARY, files, **options)
+    return harness.run(PROGRAM, files, **options)
 
 
 class Case(unittest.TestCase):
     maxDiff = None
 
     def assertRun(self, result, stdout, stderr, status, files):
-        self.assertEqual(result.stderr, stderr)
-        self.assertEqual(result.stdout, stdout)
+        self.assertEqual(result.stderr, PROGRAM.console(stderr))
+        self.assertEqual(result.stdout, PROGRAM.console(stdout))
         self.assertEqual(result.status, status)
         self.assertEqual(result.files, files)
 
@@ -138,12 +146,13 @@ class Conversion(Case):
             with self.subTest(name):
                 self.assertConverts(text, 1, expected_page, dictionary_bytes)
 
+    @linux_only("the peak memory measured would be wine's")
     def test_megabyte_lines_take_no_more_memory(self):
-        small = harness.peak_memory(MEASURE, BINARY, {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC})
+        small = harness.peak_memory(MEASURE, PROGRAM, {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC})
         lines = dictionary_lines([A], [b"ngai"], [1])
         long_lines = {"t-grid1.dat": join_lines([lines[0] + b"j" * 4_000_000] + lines[1:]),
                       "t-input.txt": TEXT_ABC[:-2] + b"j" * 4_000_000}
-        self.assertLess(harness.peak_memory(MEASURE, BINARY, long_lines), small + 512)
+        self.assertLess(harness.peak_memory(MEASURE, PROGRAM, long_lines), small + 512)
 
     def test_a_missing_text_is_created_empty(self):
         files = {"t-grid1.dat": DICTIONARY}
@@ -231,6 +240,7 @@ class FileFailures(Case):
                 laid = dict(files, **{name: Directory()})
                 self.assertRun(run(laid), stdout, stderr, ABORTED, left_behind(laid))
 
+    @linux_only("wine runs only as the owner of its prefix")
     def test_files_the_user_may_not_use(self):
         text = WithMode(TEXT_ABC, 0o644)
         cases = [
@@ -259,6 +269,7 @@ class FileFailures(Case):
                                   b"list io"), ABORTED, left_behind(files))
 
 
+@linux_only("a signal sent to wine is no console control event for the program")
 class Signals(Case):
     def test_signals_end_the_run(self):
         cases = [
@@ -326,6 +337,13 @@ class StandardStreams(Case):
 
 
 if __name__ == "__main__":
-    BINARY, WEBSITE, EMAIL, EXAMPLES, GOLDEN, MEASURE = sys.argv[1:7]
+    arguments = [argument for argument in sys.argv[1:] if argument != "--windows"]
+    binary, WEBSITE, EMAIL, EXAMPLES, GOLDEN, MEASURE = arguments[:6]
     WEBSITE, EMAIL = WEBSITE.encode(), EMAIL.encode()
-    unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)
+    PROGRAM = harness.Program(binary, WINDOWS)
+    ABORTED = PROGRAM.aborted
+    PROGRAM.warm_up()
+    try:
+        unittest.main(argv=sys.argv[:1] + arguments[6:], verbosity=2)
+    finally:
+        PROGRAM.finish()
