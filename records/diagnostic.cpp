@@ -49,7 +49,7 @@ void put_number(long long value) {
   put({start, static_cast<std::size_t>(end - start)});
 }
 
-void end_line() { put("\n"); }
+void end_line() { put(platform::standard_streams_are_text() ? "\r\n" : "\n"); }
 
 std::string_view written() { return {kept, kept_length}; }
 

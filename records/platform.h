@@ -7,7 +7,7 @@
 
 namespace records::platform {
 
-using Handle = int;
+using Handle = std::intptr_t; // a file descriptor, or a Windows handle
 inline constexpr Handle kNoHandle = -1;
 
 enum class OpenMode {
@@ -46,6 +46,8 @@ std::int64_t seek_to_end(Handle handle);
 std::int64_t position_of(Handle handle);
 
 bool is_terminal(Handle handle);
+// Whether the standard streams are text streams, which store a line feed as CR LF.
+bool standard_streams_are_text();
 bool is_interrupted(int error);
 const char* error_text(int error);
 int name_too_long_error();

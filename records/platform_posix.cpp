@@ -25,9 +25,9 @@ int open_flags(OpenMode mode) {
   return O_RDONLY;
 }
 
-bool is_directory(Handle handle) {
+bool is_directory(int descriptor) {
   struct stat status;
-  return fstat(handle, &status) == 0 && S_ISDIR(status.st_mode);
+  return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 SignalHandler installed_handler = nullptr;
@@ -66,29 +66,30 @@ bool is_ignored(int number) {
 } // namespace
 
 int open_file(const char* name, OpenMode mode, Handle& handle) {
-  handle = ::open(name, open_flags(mode) | O_CLOEXEC, 0666);
-  if (handle < 0)
+  int descriptor = ::open(name, open_flags(mode) | O_CLOEXEC, 0666);
+  handle = descriptor;
+  if (descriptor < 0)
     return errno;
-  if (is_directory(handle)) {
-    ::close(handle);
+  if (is_directory(descriptor)) {
+    ::close(descriptor);
     handle = kNoHandle;
     return EISDIR;
   }
   return 0;
 }
 
-int close_file(Handle handle) { return ::close(handle) == 0 ? 0 : errno; }
+int close_file(Handle handle) { return ::close(static_cast<int>(handle)) == 0 ? 0 : errno; }
 
 int truncate_file(Handle handle, std::int64_t length) {
-  return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : errno;
+  return ::ftruncate(static_cast<int>(handle), static_cast<off_t>(length)) == 0 ? 0 : errno;
 }
 
 void open_missing_standard_handles() {
-  for (Handle handle : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(handle, F_GETFD) == -1 && errno == EBADF) {
-      int opened = ::open("/dev/null", handle == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-      if (opened >= 0 && opened != handle) {
-        dup2(opened, handle);
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+      int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != descriptor) {
+        dup2(opened, descriptor);
         ::close(opened);
       }
     }
@@ -100,28 +101,30 @@ Handle standard_output() { return STDOUT_FILENO; }
 Handle standard_error() { return STDERR_FILENO; }
 
 std::int64_t read_file(Handle handle, char* bytes, std::size_t size, int& error) {
-  ssize_t count = ::read(handle, bytes, size);
+  ssize_t count = ::read(static_cast<int>(handle), bytes, size);
   if (count < 0)
     error = errno;
   return count;
 }
 
 std::int64_t write_file(Handle handle, const char* bytes, std::size_t size, int& error) {
-  ssize_t count = ::write(handle, bytes, size);
+  ssize_t count = ::write(static_cast<int>(handle), bytes, size);
   if (count < 0)
     error = errno;
   return count;
 }
 
 std::int64_t seek_to(Handle handle, std::int64_t position) {
-  return ::lseek(handle, static_cast<off_t>(position), SEEK_SET);
+  return ::lseek(static_cast<int>(handle), static_cast<off_t>(position), SEEK_SET);
 }
 
-std::int64_t seek_to_end(Handle handle) { return ::lseek(handle, 0, SEEK_END); }
+std::int64_t seek_to_end(Handle handle) { return ::lseek(static_cast<int>(handle), 0, SEEK_END); }
 
-std::int64_t position_of(Handle handle) { return ::lseek(handle, 0, SEEK_CUR); }
+std::int64_t position_of(Handle handle) { return ::lseek(static_cast<int>(handle), 0, SEEK_CUR); }
 
-bool is_terminal(Handle handle) { return ::isatty(handle) == 1; }
+bool is_terminal(Handle handle) { return ::isatty(static_cast<int>(handle)) == 1; }
+
+bool standard_streams_are_text() { return false; }
 
 bool is_interrupted(int error) { return error == EINTR; }
 

@@ -6,30 +6,57 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <initializer_list>
-#include <io.h>
-#include <sys/stat.h>
 
 namespace records::platform {
 
 namespace {
 
-int open_flags(OpenMode mode) {
-  switch (mode) {
-    case OpenMode::update:
-      return _O_RDWR;
-    case OpenMode::read:
-      return _O_RDONLY;
-    case OpenMode::write:
-      return _O_WRONLY | _O_CREAT;
+HANDLE as_windows(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+Handle as_handle(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
+
+// The C runtime's error numbers, whose texts the diagnostics show, for the system's errors.
+int error_number(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_OPERATION_ABORTED:
+      return EINTR;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
   }
-  return _O_RDONLY;
+  return EIO;
 }
 
 bool is_directory(const char* name) {
   DWORD attributes = GetFileAttributesA(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::int64_t move_to(Handle handle, std::int64_t distance, DWORD method) {
+  LARGE_INTEGER to, now;
+  to.QuadPart = distance;
+  if (!SetFilePointerEx(as_windows(handle), to, &now, method) ||
+      GetFileType(as_windows(handle)) != FILE_TYPE_DISK)
+    return -1;
+  return now.QuadPart;
 }
 
 SignalHandler installed_handler = nullptr;
@@ -59,62 +86,86 @@ void __cdecl on_interrupt(int) {
   CancelSynchronousIo(program_thread);
 }
 
-int error_of_failed_call() { return GetLastError() == ERROR_OPERATION_ABORTED ? EINTR : errno; }
-
 } // namespace
 
 int open_file(const char* name, OpenMode mode, Handle& handle) {
-  if (is_directory(name)) {
-    handle = kNoHandle;
+  handle = kNoHandle;
+  if (is_directory(name))
     return EISDIR;
-  }
-  handle = _open(name, open_flags(mode) | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  return handle < 0 ? errno : 0;
+  DWORD access = mode == OpenMode::update ? GENERIC_READ | GENERIC_WRITE
+                 : mode == OpenMode::read ? GENERIC_READ
+                                          : GENERIC_WRITE;
+  DWORD disposition = mode == OpenMode::write ? OPEN_ALWAYS : OPEN_EXISTING;
+  HANDLE opened = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE)
+    return error_number(GetLastError());
+  handle = as_handle(opened);
+  return 0;
 }
 
-int close_file(Handle handle) { return _close(handle) == 0 ? 0 : errno; }
+int close_file(Handle handle) {
+  return CloseHandle(as_windows(handle)) ? 0 : error_number(GetLastError());
+}
 
-int truncate_file(Handle handle, std::int64_t length) { return _chsize_s(handle, length); }
+int truncate_file(Handle handle, std::int64_t length) {
+  std::int64_t position = move_to(handle, 0, FILE_CURRENT);
+  if (position < 0 || move_to(handle, length, FILE_BEGIN) < 0)
+    return EIO;
+  int error = SetEndOfFile(as_windows(handle)) ? 0 : error_number(GetLastError());
+  move_to(handle, position, FILE_BEGIN);
+  return error;
+}
 
 void open_missing_standard_handles() {
-  for (Handle handle : {0, 1, 2}) {
-    if (_get_osfhandle(handle) == -1) {
-      int opened = _open("NUL", handle == 0 ? _O_RDONLY : _O_WRONLY);
-      if (opened >= 0 && opened != handle) {
-        _dup2(opened, handle);
-        _close(opened);
-      }
+  for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    HANDLE current = GetStdHandle(which);
+    if (current == nullptr || current == INVALID_HANDLE_VALUE) {
+      HANDLE null_device =
+          CreateFileA("NUL", which == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (null_device != INVALID_HANDLE_VALUE)
+        SetStdHandle(which, null_device);
     }
   }
 }
 
-Handle standard_input() { return 0; }
-Handle standard_output() { return 1; }
-Handle standard_error() { return 2; }
+Handle standard_input() { return as_handle(GetStdHandle(STD_INPUT_HANDLE)); }
+Handle standard_output() { return as_handle(GetStdHandle(STD_OUTPUT_HANDLE)); }
+Handle standard_error() { return as_handle(GetStdHandle(STD_ERROR_HANDLE)); }
 
 std::int64_t read_file(Handle handle, char* bytes, std::size_t size, int& error) {
-  int count = _read(handle, bytes, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
-  if (count < 0)
-    error = error_of_failed_call();
-  return count;
+  DWORD count = 0;
+  if (ReadFile(as_windows(handle), bytes, static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size),
+               &count, nullptr))
+    return count;
+  DWORD failure = GetLastError();
+  if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF)
+    return 0; // the writing end of a pipe was closed: the end of the data
+  error = error_number(failure);
+  return -1;
 }
 
 std::int64_t write_file(Handle handle, const char* bytes, std::size_t size, int& error) {
-  int count = _write(handle, bytes, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
-  if (count < 0)
-    error = error_of_failed_call();
-  return count;
+  DWORD count = 0;
+  if (WriteFile(as_windows(handle), bytes,
+                static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size), &count, nullptr))
+    return count;
+  error = error_number(GetLastError());
+  return -1;
 }
 
 std::int64_t seek_to(Handle handle, std::int64_t position) {
-  return _lseeki64(handle, position, SEEK_SET);
+  return move_to(handle, position, FILE_BEGIN);
 }
 
-std::int64_t seek_to_end(Handle handle) { return _lseeki64(handle, 0, SEEK_END); }
+std::int64_t seek_to_end(Handle handle) { return move_to(handle, 0, FILE_END); }
 
-std::int64_t position_of(Handle handle) { return _lseeki64(handle, 0, SEEK_CUR); }
+std::int64_t position_of(Handle handle) { return move_to(handle, 0, FILE_CURRENT); }
 
-bool is_terminal(Handle handle) { return _isatty(handle) != 0; }
+bool is_terminal(Handle handle) { return GetFileType(as_windows(handle)) == FILE_TYPE_CHAR; }
+
+bool standard_streams_are_text() { return true; }
 
 bool is_interrupted(int error) { return error == EINTR; }
 
@@ -140,6 +191,11 @@ void abort_process() {
   std::abort();
 }
 
-void exit_process(int status) { _exit(status); }
+// Also from the console's interrupt thread, with the program's thread stopped: the process
+// ends without running anything more of the runtime.
+void exit_process(int status) {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  std::_Exit(status);
+}
 
 } // namespace records::platform

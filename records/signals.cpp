@@ -12,6 +12,10 @@ namespace {
 volatile std::sig_atomic_t busy_depth = 0;
 volatile std::sig_atomic_t pending_signal = 0; // 0, or the signal plus one
 volatile std::sig_atomic_t ending = 0;
+volatile std::sig_atomic_t waiting_in_read = 0;
+
+// Between two operations of the layer, or in the one read that waits for its data.
+bool may_end_now() { return busy_depth == 0 || (busy_depth == 1 && waiting_in_read != 0); }
 
 const char* line_for(platform::Signal signal) {
   switch (signal) {
@@ -38,7 +42,7 @@ bool ends_abnormally(platform::Signal signal) {
 } // namespace
 
 void on_signal(platform::Signal signal, bool sent) {
-  if (busy_depth == 0)
+  if (may_end_now() && ending == 0)
     end_by_signal(signal);
   if (sent) {
     pending_signal = static_cast<std::sig_atomic_t>(signal) + 1;
@@ -72,7 +76,12 @@ void reset_signal_state() {
   busy_depth = 0;
   pending_signal = 0;
   ending = 0;
+  waiting_in_read = 0;
 }
+
+WaitingRead::WaitingRead() { waiting_in_read = 1; }
+
+WaitingRead::~WaitingRead() { waiting_in_read = 0; }
 
 LayerBusy::LayerBusy() { busy_depth = busy_depth + 1; }
 

@@ -17,6 +17,16 @@ void enter_final_stage();
 // For the tests, which end many runs in one process.
 void reset_signal_state();
 
+// Marks a read that may wait for its data (a pipe, a terminal). The stream is consistent while
+// it waits, so a signal may end the run there and then.
+class WaitingRead {
+public:
+  WaitingRead();
+  ~WaitingRead();
+  WaitingRead(const WaitingRead&) = delete;
+  WaitingRead& operator=(const WaitingRead&) = delete;
+};
+
 class LayerBusy {
 public:
   LayerBusy();

@@ -88,7 +88,11 @@ bool Stream::fill() {
   read_failed_ = false;
   for (;;) {
     int error = 0;
-    std::int64_t count = platform::read_file(handle_, buffer_, kBufferSize, error);
+    std::int64_t count;
+    {
+      WaitingRead waiting;
+      count = platform::read_file(handle_, buffer_, kBufferSize, error);
+    }
     if (count > 0) {
       limit_ = static_cast<std::size_t>(count);
       return true;

@@ -13,9 +13,7 @@ namespace {
 
 void bind_standard_unit(int number, platform::Handle handle, bool written_last) {
   Unit& unit = unit_table[number];
-  // The standard streams are left as the platform has them: where they are text streams, the
-  // platform stores their line ends.
-  unit.stream.bind(handle, false);
+  unit.stream.bind(handle, platform::standard_streams_are_text());
   unit.file_name_length = 0;
   unit.seekable = !platform::is_terminal(handle);
   // A terminal shows each record as soon as it is written.

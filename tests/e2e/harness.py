@@ -1,11 +1,14 @@
 """Runs the built program in a fresh folder and takes stock of everything it leaves there."""
+import fcntl
 import os
+import pty
 import resource
 import shutil
 import signal
 import stat
 import subprocess
 import tempfile
+import termios
 import time
 
 UNPRIVILEGED = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
@@ -129,9 +132,11 @@ def take_stock(folder):
     return files
 
 
-def prepare_child(ignore_interrupt, closed):
+def prepare_child(ignore_interrupt, closed, terminal=False):
     def prepare():
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        if terminal:
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
         if ignore_interrupt:
             signal.signal(signal.SIGINT, signal.SIG_IGN)
         for descriptor in closed:
@@ -157,20 +162,32 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
         os.chmod(folder, 0o777)
         lay_out(folder, files)
         command = (UNPRIVILEGED if unprivileged else []) + program.command()
-        process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL,
-                                   env=program.environment(),
+        # Under wine an interrupt is what it is on Windows, a Ctrl+C typed on the console: the
+        # program then runs on a terminal of its own, which the test types on.
+        console, terminal = pty.openpty() if program.windows and signals else (None, None)
+        process = subprocess.Popen(command, cwd=folder, env=program.environment(),
+                                   stdin=terminal if terminal else subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   preexec_fn=prepare_child(ignore_interrupt, closed))
+                                   start_new_session=terminal is not None,
+                                   preexec_fn=prepare_child(ignore_interrupt, closed,
+                                                            terminal is not None))
         for sent, when in signals:
             if isinstance(when, str):
                 wait_until_asleep_with(process.pid, when)
             else:
                 time.sleep(when)
-            if process.poll() is None:
+            if process.poll() is not None:
+                break
+            if console is not None and sent == signal.SIGINT:
+                os.write(console, b"\x03")
+            else:
                 process.send_signal(sent)
         stdout, stderr = process.communicate(timeout=120)
         return Run(stdout, stderr, process.returncode, take_stock(folder))
     finally:
+        for end in (console, terminal):
+            if end is not None:
+                os.close(end)
         shutil.rmtree(folder, ignore_errors=True)
 
 

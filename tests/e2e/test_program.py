@@ -52,14 +52,31 @@ def run(files, **options):
     return harness.run(PROGRAM, files, **options)
 
 
+def first_difference(actual, expected):
+    """Where two byte strings part, with a little of each from there, for a failure message."""
+    at = next((i for i, (a, b) in enumerate(zip(actual, expected)) if a != b),
+              min(len(actual), len(expected)))
+    return (f"{len(actual)} bytes where {len(expected)} were expected, differing from byte {at}: "
+            f"{actual[at:at + 40]!r} for {expected[at:at + 40]!r}")
+
+
 class Case(unittest.TestCase):
-    maxDiff = None
+    maxDiff = 4000
 
     def assertRun(self, result, stdout, stderr, status, files):
         self.assertEqual(result.stderr, PROGRAM.console(stderr))
         self.assertEqual(result.stdout, PROGRAM.console(stdout))
         self.assertEqual(result.status, status)
-        self.assertEqual(result.files, files)
+        self.assertFiles(result.files, files)
+
+    def assertFiles(self, actual, expected):
+        """Every file left, byte for byte; a failure names the file and where it differs."""
+        self.assertEqual(sorted(actual), sorted(expected), "the files left behind")
+        for name in expected:
+            if actual[name] != expected[name]:
+                if isinstance(expected[name], bytes) and isinstance(actual[name], bytes):
+                    self.fail(f"{name}: {first_difference(actual[name], expected[name])}")
+                self.fail(f"{name}: {actual[name]!r} where {expected[name]!r} was expected")
 
     def assertConverts(self, text, lines, expected_page, dictionary_bytes=DICTIONARY):
         files = {"t-grid1.dat": dictionary_bytes, "t-input.txt": text}
@@ -269,7 +286,6 @@ class FileFailures(Case):
                                   b"list io"), ABORTED, left_behind(files))
 
 
-@linux_only("a signal sent to wine is no console control event for the program")
 class Signals(Case):
     def test_signals_end_the_run(self):
         cases = [
@@ -280,6 +296,8 @@ class Signals(Case):
              b"Killed\n", 1),
         ]
         for name, sent, ignore_interrupt, stderr, status in cases:
+            if WINDOWS and sent != [signal.SIGINT]:
+                continue  # Windows has no such signals from outside; its interrupt is Ctrl+C
             with self.subTest(name):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(),
                          "t-output.htm": b"an older page"}
@@ -292,25 +310,31 @@ class Signals(Case):
         text = (A * 25 + C * 25 + b"\r\n") * 5000
         old = b"old page " * 1_000_000
         full = page(*[line_of([A] * 25 + [C] * 25)] * 5000)
-        for delay in (0.001, 0.002, 0.004, 0.006, 0.008, 0.012, 0.016, 0.024):
+        delays = (0.001, 0.002, 0.004, 0.006, 0.008, 0.012, 0.016, 0.024)
+        if WINDOWS:
+            delays = (0.01, 0.02, 0.03, 0.04, 0.05, 0.07, 0.1)
+        for delay in delays:
             with self.subTest(delay=delay):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": text, "t-output.htm": old}
                 result = run(files, signals=[(signal.SIGINT, delay)])
                 written = result.files["t-output.htm"]
-                self.assertEqual(dict(result.files, **{"t-output.htm": b""}),
+                self.assertFiles(dict(result.files, **{"t-output.htm": b""}),
                                  left_behind(files, {"t-output.htm": b""}))
-                if result.status == -signal.SIGINT:  # sent before the program had started
+                if result.status not in (0, 1):  # sent before the program had started
                     self.assertEqual(written, old)
                     continue
                 if result.status == 0:
-                    self.assertEqual((result.stderr, written), (b"", full))
+                    self.assertEqual(result.stderr, b"")
+                    self.assertTrue(written == full, first_difference(written, full))
                     continue
-                self.assertEqual((result.status, result.stderr), (1, b"Interrupt\n"))
-                self.assertTrue(console(5000).startswith(result.stdout))
+                self.assertEqual((result.status, result.stderr),
+                                 (1, PROGRAM.console(b"Interrupt\n")))
+                self.assertTrue(PROGRAM.console(console(5000)).startswith(result.stdout))
                 if written != old:
                     self.assertTrue(full.startswith(written) and written.endswith(b"\r\n"),
                                     f"{len(written)} bytes are not whole records of the page")
 
+    @linux_only("wine does not break off a write blocked on a pipe")
     def test_a_second_interrupt_frees_a_run_stuck_writing_to_a_pipe(self):
         files = {"t-grid1.dat": DICTIONARY, "t-input.txt": (A * 50 + b"\r\n") * 5000,
                  "t-output.htm": Fifo()}
