@@ -320,8 +320,8 @@ class Signals(Case):
                 written = result.files["t-output.htm"]
                 self.assertFiles(dict(result.files, **{"t-output.htm": b""}),
                                  left_behind(files, {"t-output.htm": b""}))
-                if result.status not in (0, 1):  # sent before the program had started
-                    self.assertEqual(written, old)
+                if result.stdout == b"":  # sent before the program had started
+                    self.assertTrue(written == old, first_difference(written, old))
                     continue
                 if result.status == 0:
                     self.assertEqual(result.stderr, b"")
