@@ -22,15 +22,21 @@ class Program:
         self.windows = windows
         # An abnormal end: abort's signal on Linux, abort's status 3 on Windows.
         self.aborted = 3 if windows else -signal.SIGABRT
+        self.unprivileged_home = None
 
     def command(self):
         return ["wine", self.path] if self.windows else [self.path]
 
-    def environment(self):
+    def environment(self, unprivileged=False):
         if not self.windows:
             return None
         # No offer to install the .NET and HTML engines into a new prefix.
-        return dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        environment = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        if unprivileged:
+            # Wine runs only in a prefix that its user owns.
+            environment.update(HOME=self.unprivileged_home,
+                               WINEPREFIX=os.path.join(self.unprivileged_home, "prefix"))
+        return environment
 
     def console(self, text):
         """Console bytes as the program writes them: text streams store CR LF on Windows."""
@@ -39,19 +45,30 @@ class Program:
     def warm_up(self):
         """Wine makes its prefix at its first start; that start is no test's. A wine server that
         stays up between runs spares each run its start. The server and the services it starts
-        keep the streams they were given, so these are the null device, not a test's pipes."""
-        if self.windows:
+        keep the streams they were given, so these are the null device, not a test's pipes.
+        The unprivileged user gets a prefix and a server of its own."""
+        if not self.windows:
+            return
+        self.unprivileged_home = tempfile.mkdtemp(prefix="tarnavelo-wine-")
+        os.chown(self.unprivileged_home, 65534, 65534)
+        for unprivileged in (False, True):
+            user = UNPRIVILEGED if unprivileged else []
             quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.DEVNULL, env=self.environment())
-            subprocess.run(["wineserver", "-p"], **quiet)
+                         stderr=subprocess.DEVNULL, env=self.environment(unprivileged))
+            subprocess.run(user + ["wineserver", "-p"], **quiet)
             with tempfile.TemporaryDirectory() as folder:
-                subprocess.run(self.command(), cwd=folder, preexec_fn=prepare_child(False, ()),
-                               **quiet)
+                os.chmod(folder, 0o777)
+                subprocess.run(user + self.command(), cwd=folder,
+                               preexec_fn=prepare_child(False, ()), **quiet)
 
     def finish(self):
-        if self.windows:
-            subprocess.run(["wineserver", "-k"], env=self.environment(), stdout=subprocess.DEVNULL,
+        if not self.windows:
+            return
+        for unprivileged in (False, True):
+            subprocess.run((UNPRIVILEGED if unprivileged else []) + ["wineserver", "-k"],
+                           env=self.environment(unprivileged), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.unprivileged_home, ignore_errors=True)
 
 
 class Directory:
@@ -165,7 +182,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
         # Under wine an interrupt is what it is on Windows, a Ctrl+C typed on the console: the
         # program then runs on a terminal of its own, which the test types on.
         console, terminal = pty.openpty() if program.windows and signals else (None, None)
-        process = subprocess.Popen(command, cwd=folder, env=program.environment(),
+        process = subprocess.Popen(command, cwd=folder, env=program.environment(unprivileged),
                                    stdin=terminal if terminal else subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    start_new_session=terminal is not None,

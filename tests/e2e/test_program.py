@@ -257,7 +257,6 @@ class FileFailures(Case):
                 laid = dict(files, **{name: Directory()})
                 self.assertRun(run(laid), stdout, stderr, ABORTED, left_behind(laid))
 
-    @linux_only("wine runs only as the owner of its prefix")
     def test_files_the_user_may_not_use(self):
         text = WithMode(TEXT_ABC, 0o644)
         cases = [
@@ -268,9 +267,11 @@ class FileFailures(Case):
             ("an unreadable dictionary", {"t-grid1.dat": WithMode(DICTIONARY, 0o000)},
              banner(WEBSITE, EMAIL),
              diagnostic(b"open: Permission denied", 1, b"t-grid1.dat", b"writing", b"list io")),
+            # Wine opens a file that may be written but not read in no mode at all.
             ("a write-only dictionary is left as it was", {"t-grid1.dat": WithMode(DICTIONARY, 0o222)},
              banner(WEBSITE, EMAIL),
-             dictionary_failure(b"read start: can't read file", b"20 character fields")),
+             diagnostic(b"open: Permission denied", 1, b"t-grid1.dat", b"writing", b"list io")
+             if WINDOWS else dictionary_failure(b"read start: can't read file", b"20 character fields")),
         ]
         for name, changed, stdout, stderr in cases:
             with self.subTest(name):
