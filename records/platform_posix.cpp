@@ -126,14 +126,6 @@ bool is_terminal(Handle handle) { return ::isatty(static_cast<int>(handle)) == 1
 
 bool standard_streams_are_text() { return false; }
 
-bool is_interrupted(int error) { return error == EINTR; }
-
-const char* error_text(int error) { return std::strerror(error); }
-
-int name_too_long_error() { return ENAMETOOLONG; }
-
-int input_output_error() { return EIO; }
-
 void install_signal_handlers(SignalHandler handler) {
   installed_handler = handler;
   install(SIGFPE);

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 
 namespace records::platform {
@@ -166,14 +165,6 @@ std::int64_t position_of(Handle handle) { return move_to(handle, 0, FILE_CURRENT
 bool is_terminal(Handle handle) { return GetFileType(as_windows(handle)) == FILE_TYPE_CHAR; }
 
 bool standard_streams_are_text() { return true; }
-
-bool is_interrupted(int error) { return error == EINTR; }
-
-const char* error_text(int error) { return std::strerror(error); }
-
-int name_too_long_error() { return ENAMETOOLONG; }
-
-int input_output_error() { return EIO; }
 
 void install_signal_handlers(SignalHandler handler) {
   installed_handler = handler;
