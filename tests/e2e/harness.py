@@ -23,9 +23,21 @@ class Program:
         # An abnormal end: abort's signal on Linux, abort's status 3 on Windows.
         self.aborted = 3 if windows else -signal.SIGABRT
         self.unprivileged_home = None
+        self.unprivileged_path = None
 
-    def command(self):
-        return ["wine", self.path] if self.windows else [self.path]
+    def command(self, unprivileged=False):
+        path = self.unprivileged_copy() if unprivileged else self.path
+        return ["wine", path] if self.windows else [path]
+
+    def unprivileged_copy(self):
+        """The program copied where the unprivileged user may run it: the build's own folder
+        may be one that only its owner can enter."""
+        if self.unprivileged_path is None:
+            folder = tempfile.mkdtemp(prefix="tarnavelo-program-")
+            os.chmod(folder, 0o755)
+            self.unprivileged_path = os.path.join(folder, os.path.basename(self.path))
+            shutil.copy(self.path, self.unprivileged_path)
+        return self.unprivileged_path
 
     def environment(self, unprivileged=False):
         if not self.windows:
@@ -58,10 +70,12 @@ class Program:
             subprocess.run(user + ["wineserver", "-p"], **quiet)
             with tempfile.TemporaryDirectory() as folder:
                 os.chmod(folder, 0o777)
-                subprocess.run(user + self.command(), cwd=folder,
+                subprocess.run(user + self.command(unprivileged), cwd=folder,
                                preexec_fn=prepare_child(False, ()), **quiet)
 
     def finish(self):
+        if self.unprivileged_path is not None:
+            shutil.rmtree(os.path.dirname(self.unprivileged_path), ignore_errors=True)
         if not self.windows:
             return
         for unprivileged in (False, True):
@@ -178,7 +192,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     try:
         os.chmod(folder, 0o777)
         lay_out(folder, files)
-        command = (UNPRIVILEGED if unprivileged else []) + program.command()
+        command = (UNPRIVILEGED if unprivileged else []) + program.command(unprivileged)
         # Under wine an interrupt is what it is on Windows, a Ctrl+C typed on the console: the
         # program then runs on a terminal of its own, which the test types on.
         console, terminal = pty.openpty() if program.windows and signals else (None, None)

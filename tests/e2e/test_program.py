@@ -367,8 +367,8 @@ if __name__ == "__main__":
     WEBSITE, EMAIL = WEBSITE.encode(), EMAIL.encode()
     PROGRAM = harness.Program(binary, WINDOWS)
     ABORTED = PROGRAM.aborted
-    PROGRAM.warm_up()
     try:
+        PROGRAM.warm_up()
         unittest.main(argv=sys.argv[:1] + arguments[6:], verbosity=2)
     finally:
         PROGRAM.finish()
