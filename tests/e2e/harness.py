@@ -82,7 +82,8 @@ class Program:
             subprocess.run((UNPRIVILEGED if unprivileged else []) + ["wineserver", "-k"],
                            env=self.environment(unprivileged), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-        shutil.rmtree(self.unprivileged_home, ignore_errors=True)
+        if self.unprivileged_home is not None:
+            shutil.rmtree(self.unprivileged_home, ignore_errors=True)
 
 
 class Directory:
