@@ -106,6 +106,9 @@ inline void hand_over_record(Unit& unit) {
     io_fatal(unit.stream.write_error(), "write");
 }
 
+// Opens the unit's file by its name in the first of the modes that works; 0, or the error of the
+// last attempt.
+int open_in_first_mode(Unit& unit, std::initializer_list<platform::OpenMode> modes);
 bool reopen_at_same_position(Unit& unit, std::initializer_list<platform::OpenMode> modes);
 
 enum class Failures { reported, ignored };

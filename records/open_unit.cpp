@@ -20,24 +20,6 @@ void store_name(Unit& unit, std::string_view name) {
   unit.file_name_length = name.size();
 }
 
-// Tries the three modes in turn; 0, or the error of the last attempt.
-int open_in_first_mode_that_works(Unit& unit) {
-  int error = unit.stream.open(unit.file_name, platform::OpenMode::update);
-  if (error == 0)
-    return 0;
-  error = unit.stream.open(unit.file_name, platform::OpenMode::read);
-  if (error == 0) {
-    unit.may_write = false;
-    return 0;
-  }
-  error = unit.stream.open(unit.file_name, platform::OpenMode::write);
-  if (error == 0) {
-    unit.may_read = false;
-    unit.written_last = true;
-  }
-  return error;
-}
-
 } // namespace
 
 void open_unit(int number, std::string_view name) {
@@ -62,7 +44,8 @@ void open_unit(int number, std::string_view name) {
   unit.written_last = false;
   unit.may_read = unit.may_write = true;
   store_name(unit, file_name);
-  int error = open_in_first_mode_that_works(unit);
+  int error = open_in_first_mode(
+      unit, {platform::OpenMode::update, platform::OpenMode::read, platform::OpenMode::write});
   if (error != 0)
     io_fatal(error, "open");
   unit.seekable = !platform::is_terminal(unit.stream.handle());

@@ -14,6 +14,11 @@ namespace {
 HANDLE as_windows(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 Handle as_handle(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 
+// ReadFile and WriteFile take a 32-bit count; a larger transfer is simply a partial one.
+DWORD transfer_size(std::size_t size) {
+  return static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
+}
+
 // The C runtime's error numbers, whose texts the diagnostics show, for the system's errors.
 int error_number(DWORD error) {
   switch (error) {
@@ -135,8 +140,7 @@ Handle standard_error() { return as_handle(GetStdHandle(STD_ERROR_HANDLE)); }
 
 std::int64_t read_file(Handle handle, char* bytes, std::size_t size, int& error) {
   DWORD count = 0;
-  if (ReadFile(as_windows(handle), bytes, static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size),
-               &count, nullptr))
+  if (ReadFile(as_windows(handle), bytes, transfer_size(size), &count, nullptr))
     return count;
   DWORD failure = GetLastError();
   if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF)
@@ -147,8 +151,7 @@ std::int64_t read_file(Handle handle, char* bytes, std::size_t size, int& error)
 
 std::int64_t write_file(Handle handle, const char* bytes, std::size_t size, int& error) {
   DWORD count = 0;
-  if (WriteFile(as_windows(handle), bytes,
-                static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size), &count, nullptr))
+  if (WriteFile(as_windows(handle), bytes, transfer_size(size), &count, nullptr))
     return count;
   error = error_number(GetLastError());
   return -1;
