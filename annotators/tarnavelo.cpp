@@ -1,13 +1,8 @@
+// The program's flow and its console report.
 #include "tarnavelo.h"
-
 #include "records.h"
-#include "tarnavelo_index.h"
 
 namespace tarnavelo {
-
-Cell chars[kCharacterCount];
-Syllable sound[kCharacterCount];
-Line grid[kMaxLines];
 
 namespace {
 
@@ -30,20 +25,18 @@ void write_banner() {
   say({});
 }
 
+void report_text_read(int ny1) {
+  say({"t-input.txt file has been read."});
+  say({});
+  say({ny1, " lines of text, conversion in progress, please wait"});
+  say({});
+}
+
 } // namespace
 
 void run_conversion() {
   write_banner();
-  extract(chars, sound);
-  index_chars(chars);
-  const int nx1 = kCellsPerLine;
-  int ny1 = read_text_grid(nx1);
-  say({"t-input.txt file has been read."});
-  say({});
-  records::close_unit(kTextUnit);
-  say({ny1, " lines of text, conversion in progress, please wait"});
-  say({});
-  write_page(ny1, nx1);
+  convert(report_text_read);
   say({"The output file has been successfully created."});
   say({"Please open the file t-output.htm in your browser."});
   records::stop_run("");

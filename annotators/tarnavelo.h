@@ -56,14 +56,28 @@ struct Syllable {
 
 using Line = Cell[kCellsPerLine];
 
+// The dictionary's character list, in the order of its character rows.
 extern Cell chars[kCharacterCount];
+// The reading of each entry of `chars`, as the dictionary's counts assign them.
 extern Syllable sound[kCharacterCount];
+// The text, one row a line; rows past the lines read are never looked at.
 extern Line grid[kMaxLines];
 
+// Loads the dictionary into the caller's lists.
 void extract(Cell (&listc)[kCharacterCount], Syllable (&listh)[kCharacterCount]);
-// Reads the text into `grid`; the number of lines read. The text's unit stays open.
+// Reads the text into `grid`, `nx1` cells a line; the number of lines read.
 int read_text_grid(int nx1);
+// Writes the page of the first `ny1` lines of `grid`.
 void write_page(int ny1, int nx1);
+
+// What runs between reading the text and writing the page: the program's console report.
+using TextReport = void (*)(int ny1);
+using PageWriter = void (*)(int ny1, int nx1);
+// The conversion, without the banner and the closing report: the dictionary into `chars` and
+// `sound`, their index, the text into `grid`, `report` (when given), and the page. The number
+// of lines read.
+int convert(TextReport report = nullptr, PageWriter page = write_page);
+// The program: the banner, the conversion with its console report, and the normal end.
 void run_conversion();
 
 } // namespace tarnavelo

@@ -1,3 +1,4 @@
+// The index of `chars`: a counting sort of its positions by cell.
 #include "tarnavelo_index.h"
 
 namespace tarnavelo {

@@ -1,6 +1,8 @@
+// The page: each line's characters, then the readings of each of them, found through the index.
 #include "records.h"
 #include "tarnavelo.h"
 #include "tarnavelo_index.h"
+#include "tarnavelo_layouts.h"
 
 namespace tarnavelo {
 
@@ -9,13 +11,13 @@ namespace {
 void write_mark(std::string_view mark) { records::write_list(kPageUnit, {mark}); }
 
 void write_reading(int k) {
-  records::write_fixed(kPageUnit, records::layouts::blank_then_character, {sound[k].view()});
+  records::write_fixed(kPageUnit, layouts::blank_then_character, {sound[k].view()});
 }
 
 void write_characters(const Line& word, int nx1) {
   for (int i = 0; i < nx1; ++i) {
     if (!word[i].blank())
-      records::write_fixed(kPageUnit, records::layouts::single_character, {word[i].view()});
+      records::write_fixed(kPageUnit, layouts::single_character, {word[i].view()});
   }
 }
 

@@ -1,6 +1,8 @@
+// The text reader: `t-input.txt` into `grid`, up to 5000 lines of 50 two-byte cells.
 #include "records.h"
 #include "tarnavelo.h"
 #include "tarnavelo_items.h"
+#include "tarnavelo_layouts.h"
 
 namespace tarnavelo {
 
@@ -10,12 +12,13 @@ int read_text_grid(int nx1) {
   int ny1 = 0;
   for (Line& row : grid) {
     auto items = character_items(row);
-    if (records::read_fixed(kTextUnit, records::layouts::text_line,
+    if (records::read_fixed(kTextUnit, layouts::text_line,
                             std::span(items).first(static_cast<std::size_t>(nx1)),
                             records::AtEnd::keep_last_line) == records::kEndOfFile)
       break;
     ++ny1;
   }
+  records::close_unit(kTextUnit);
   return ny1;
 }
 

@@ -5,17 +5,20 @@
 
 namespace {
 
-void run_with_full_scan() {
-  using namespace tarnavelo;
-  extract(chars, sound);
-  int ny1 = read_text_grid(kCellsPerLine);
-  records::close_unit(kTextUnit);
+void report_lines(int ny1) {
   records::write_list(records::kStandardOutputUnit,
                       {ny1, " lines of text, conversion in progress, please wait"});
-  reference::write_full_scan_page(kPageUnit, kPageFile, ny1, kCellsPerLine);
+}
+
+void write_page_by_full_scan(int ny1, int nx1) {
+  tarnavelo::reference::write_full_scan_page(tarnavelo::kPageUnit, tarnavelo::kPageFile, ny1, nx1);
+}
+
+void run_with_full_scan() {
+  tarnavelo::convert(report_lines, write_page_by_full_scan);
   records::stop_run("");
 }
 
 } // namespace
 
-int main(int argc, char** argv) { records::start_run(argc, argv, run_with_full_scan); }
+int main() { records::start_run(run_with_full_scan); }

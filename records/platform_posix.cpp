@@ -1,3 +1,4 @@
+// The record layer's platform part on POSIX systems: file descriptors, sigaction and _exit.
 #include "platform.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The record layer's platform part on Windows: Win32 file handles, the C runtime's signals, and
+// the console's interrupt, delivered on a thread of its own.
 #include "platform.h"
 
 #include <windows.h>

@@ -22,6 +22,7 @@ enum class FieldKind {
   integer,   // input only: `columns` columns, received by a signed 32-bit integer
 };
 
+// One field of a layout, or `repeat` like fields back to back.
 struct Field {
   FieldKind kind;
   int repeat = 1;
@@ -29,19 +30,11 @@ struct Field {
   std::string_view literal = {};
 };
 
+// The fields of a fixed record, in order, and the text the fatal diagnostic shows for them.
 struct Layout {
   std::span<const Field> fields;
-  std::string_view text_form; // what the fatal diagnostic shows of the layout
+  std::string_view text_form;
 };
-
-namespace layouts {
-extern const Layout text_line;            // 50 cells of a line of the text
-extern const Layout dictionary_row;       // 20 cells or 20 syllable fields
-extern const Layout count_row;            // 20 integers of 3 columns
-extern const Layout trailer;              // 1 integer of 6 columns
-extern const Layout single_character;     // one cell of the page
-extern const Layout blank_then_character; // one reading of the page
-} // namespace layouts
 
 // A receiving item of a read: the bytes of a character field, or the integer of an integer field.
 struct Item {
@@ -73,6 +66,23 @@ enum class AtEnd {
 
 inline constexpr int kEndOfFile = -1;
 
+// The layer's own failures, by the numbers its diagnostics have always given them.
+enum class ErrorCode : int {
+  end_of_file = -1,
+  null_file_name = 107,
+  truncation_failed = 111,
+  out_of_free_space = 113,
+  read_unexpected_character = 115,
+  cant_read_file = 126,
+  cant_write_file = 127,
+  io_recursion = 131,
+};
+
+// A failure of the platform, by its error number (errno), whatever its value.
+struct PlatformError {
+  int number;
+};
+
 void open_unit(int unit, std::string_view name);
 void close_unit(int unit);
 void write_list(int unit, std::initializer_list<ListItem> items);
@@ -80,9 +90,10 @@ void write_fixed(int unit, const Layout& layout, std::initializer_list<std::stri
 // 0 when the whole record was read, kEndOfFile when the file ended.
 int read_fixed(int unit, const Layout& layout, std::span<const Item> items, AtEnd at_end);
 [[noreturn]] void stop_run(std::string_view message);
-[[noreturn]] void io_fatal(int code, std::string_view context);
+[[noreturn]] void io_fatal(ErrorCode code, std::string_view context);
+[[noreturn]] void io_fatal(PlatformError error, std::string_view context);
 
 // The entry routine: sets the layer up, runs the program and ends the run with status 0.
-[[noreturn]] void start_run(int argc, char** argv, void (*program)());
+[[noreturn]] void start_run(void (*program)());
 
 } // namespace records

@@ -1,6 +1,7 @@
+// The signal handlers' decisions: end the run now, or note the signal for the operation under
+// way to act on when it is done.
 #include "signals.h"
 
-#include "diagnostic.h"
 #include "layer.h"
 
 #include <csignal>

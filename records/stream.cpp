@@ -1,3 +1,5 @@
+// The stream's slow paths: filling and writing out the buffer, the CR LF and 0x1A rules of
+// reading, records longer than the buffer, and positioning.
 #include "stream.h"
 
 #include "signals.h"
@@ -16,7 +18,7 @@ void Stream::reset(platform::Handle handle, bool translates_line_ends) {
   pushed_back_ = false;
   line_feed_bytes_ = 1;
   data_ended_ = false;
-  read_failed_ = false;
+  read_error_ = 0;
   write_error_ = 0;
   cursor_ = limit_ = 0;
   pending_start_ = pending_end_ = 0;
@@ -51,41 +53,40 @@ void Stream::release() {
   handle_ = platform::kNoHandle;
 }
 
-int Stream::next_raw_byte() {
+Fetched Stream::next_raw_byte() {
   if (cursor_ == limit_ && !fill())
-    return read_failed_ ? kFailed : kEnd;
-  return static_cast<unsigned char>(buffer_[cursor_++]);
+    return {read_error_ != 0 ? Fetched::failed : Fetched::end};
+  return Fetched::of(static_cast<unsigned char>(buffer_[cursor_++]));
 }
 
-int Stream::get_slowly() {
+Fetched Stream::get_slowly() {
   if (direction_ != Direction::reading)
     start_reading();
   if (data_ended_)
-    return kEnd;
-  int byte = next_raw_byte();
+    return {Fetched::end};
+  Fetched fetched = next_raw_byte();
   line_feed_bytes_ = 1;
-  if (!translates_ || byte < 0)
-    return byte;
-  if (byte == 0x1A) {
+  if (!translates_ || fetched.kind != Fetched::byte)
+    return fetched;
+  if (fetched.value == 0x1A) {
     --cursor_;
     data_ended_ = true;
-    return kEnd;
+    return {Fetched::end};
   }
-  if (byte != '\r')
-    return byte;
+  if (fetched.value != '\r')
+    return fetched;
   if (cursor_ == limit_ && !fill())
-    return '\r';
+    return read_error_ != 0 ? Fetched{Fetched::failed} : fetched;
   if (buffer_[cursor_] != '\n')
-    return '\r';
+    return fetched;
   ++cursor_;
   line_feed_bytes_ = 2;
-  return '\n';
+  return Fetched::of('\n');
 }
 
 // Refills an exhausted read buffer; false at the end of the data or after a failed read.
 bool Stream::fill() {
   cursor_ = limit_ = 0;
-  read_failed_ = false;
   for (;;) {
     int error = 0;
     std::int64_t count;
@@ -100,7 +101,8 @@ bool Stream::fill() {
     if (count == 0)
       return false;
     if (!platform::is_interrupted(error) || !may_retry_interrupted_call()) {
-      read_failed_ = true;
+      if (read_error_ == 0)
+        read_error_ = error;
       return false;
     }
   }

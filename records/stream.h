@@ -1,7 +1,7 @@
 // A buffered byte stream over a platform file handle, with the text mode of the files the
 // program opens: on writing a line feed is stored as CR LF; on reading CR LF arrives as a line
 // feed, a lone CR is data and a byte 0x1A ends the data. Positions are file bytes.
-// A failed write is kept, not reported, until the owner asks for it.
+// A failed read or write is kept, not reported, until the owner asks for it.
 #pragma once
 
 #include "bytes.h"
@@ -12,11 +12,24 @@
 
 namespace records {
 
+// What a read of one byte gives: the byte, the end of the data, or a failed read, whose error
+// the stream keeps.
+struct Fetched {
+  enum Kind : std::uint8_t { byte, end, failed };
+  Kind kind;
+  unsigned char value = 0;
+
+  static constexpr Fetched of(unsigned char value) { return {byte, value}; }
+  bool is(unsigned char wanted) const { return kind == byte && value == wanted; }
+};
+
 class Stream {
 public:
-  static constexpr int kEnd = -1;    // no more data
-  static constexpr int kFailed = -2; // the read failed for another reason
   static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  Stream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
 
   // 0, or the platform's error number.
   int open(const char* name, platform::OpenMode mode);
@@ -29,16 +42,16 @@ public:
   bool is_open() const { return open_; }
   platform::Handle handle() const { return handle_; }
 
-  int get() {
+  Fetched get() {
     if (pushed_back_) {
       pushed_back_ = false;
-      return '\n';
+      return Fetched::of('\n');
     }
     if (cursor_ < limit_) {
       unsigned char byte = static_cast<unsigned char>(buffer_[cursor_]);
       if (byte != '\n' && byte != '\r' && byte != 0x1A) {
         ++cursor_;
-        return byte;
+        return Fetched::of(byte);
       }
     }
     return get_slowly();
@@ -78,13 +91,15 @@ public:
   std::int64_t seek_to_end();
   int truncate(std::int64_t length);
 
+  // The platform's error number of the first failed read or write, or 0.
+  int read_error() const { return read_error_; }
   int write_error() const { return write_error_; }
 
 private:
   enum class Direction { none, reading, writing };
 
-  int get_slowly();
-  int next_raw_byte();
+  Fetched get_slowly();
+  Fetched next_raw_byte();
   bool fill();
   void start_reading();
   void start_writing();
@@ -131,7 +146,7 @@ private:
   bool pushed_back_ = false;
   int line_feed_bytes_ = 0; // file bytes of the line feed last given: 1, or 2 for CR LF
   bool data_ended_ = false; // a 0x1A byte was met
-  bool read_failed_ = false;
+  int read_error_ = 0;
   int write_error_ = 0;
   std::size_t cursor_ = 0;        // next byte to read
   std::size_t limit_ = 0;         // end of the bytes read into the buffer

@@ -203,17 +203,14 @@ TEST_F(Differential, IndexedAndFullScanPagesAgreeOnGeneratedData) {
     write_file("t-input.txt", random_text(random, alphabet(random, 420), 8));
     clear_tables();
     records::reset_layer();
+    int ny1;
     try {
-      extract(chars, sound);
+      ny1 = convert();
     } catch (const Ended& ended) {
       EXPECT_EQ(ended.status, 134);
       continue;
     }
     ++loaded;
-    index_chars(chars);
-    int ny1 = read_text_grid(kCellsPerLine);
-    records::close_unit(kTextUnit);
-    write_page(ny1, kCellsPerLine);
     reference::write_full_scan_page(4, "reference.htm", ny1, kCellsPerLine);
     ASSERT_TRUE(read_file("t-output.htm") == read_file("reference.htm"));
   }

@@ -7,7 +7,8 @@
 namespace {
 
 [[noreturn]] void throw_end(const records::RunEnd& end) {
-  throw Ended{end.status, end.code, std::string(end.context), std::string(end.diagnostic)};
+  throw Ended{end.status, end.code, end.platform_error, std::string(end.context),
+              std::string(end.diagnostic)};
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // the run caught as an exception instead of ending the test program.
 #pragma once
 
-#include "end_trap.h"
+#include "run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 struct Ended {
   int status;
   int code;
+  bool platform_error;
   std::string context;
   std::string diagnostic;
 };

@@ -1,15 +1,18 @@
 #include "layer_test.h"
 #include "records.h"
+#include "tarnavelo_layouts.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 using records::AtEnd;
 using records::Item;
-namespace layouts = records::layouts;
+namespace layouts = tarnavelo::layouts;
 
 namespace {
 
@@ -348,23 +351,37 @@ TEST_F(Units, ADirectoryCannotBeOpened) {
 TEST_F(Units, TheMessageLineDependsOnTheCode) {
   struct Case {
     int code;
+    bool platform_error;
     const char* context;
     std::string line;
   };
+  // Platform error numbers reach past 99 on Linux, and keep the platform's text there too.
   const Case cases[] = {
-      {-1, "fmt", "fmt: end of file"},
-      {2, "open", "open: No such file or directory"},
-      {111, "endfile", "endfile: truncation failed in endfile"},
-      {113, "no space", "no space: out of free space"},
-      {126, "read start", "read start: can't read file"},
-      {127, "write start", "write start: can't write file"},
-      {131, "I/O recursion", "I/O recursion: I/O started while already doing I/O"},
-      {200, "odd", "odd: illegal error number 200"},
-      {-5, "odd", "odd: illegal error number -5"},
+      {-1, false, "fmt", "fmt: end of file"},
+      {2, true, "open", "open: No such file or directory"},
+      {EDQUOT, true, "write", "write: " + std::string(std::strerror(EDQUOT))},
+      {ESTALE, true, "read", "read: " + std::string(std::strerror(ESTALE))},
+      {107, false, "open", "open: null file name"},
+      {111, false, "endfile", "endfile: truncation failed in endfile"},
+      {113, false, "no space", "no space: out of free space"},
+      {115, false, "fmt", "fmt: read unexpected character"},
+      {126, false, "read start", "read start: can't read file"},
+      {127, false, "write start", "write start: can't write file"},
+      {131, false, "I/O recursion", "I/O recursion: I/O started while already doing I/O"},
+      {122, false, "odd", "odd: illegal error number 122"},
+      {200, false, "odd", "odd: illegal error number 200"},
+      {-5, false, "odd", "odd: illegal error number -5"},
   };
+  static_assert(EDQUOT > 99 && ESTALE > 99);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.line);
-    Ended ended = expect_end([&] { records::io_fatal(test.code, test.context); });
+    Ended ended = expect_end([&] {
+      if (test.platform_error)
+        records::io_fatal(records::PlatformError{test.code}, test.context);
+      records::io_fatal(static_cast<records::ErrorCode>(test.code), test.context);
+    });
+    EXPECT_EQ(ended.code, test.code);
+    EXPECT_EQ(ended.platform_error, test.platform_error);
     EXPECT_EQ(ended.status, 134);
     EXPECT_EQ(ended.diagnostic, test.line + "\napparent state: unit 0 (unnamed)\n"
                                             "lately writing sequential formatted external IO\n");

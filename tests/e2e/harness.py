@@ -184,8 +184,10 @@ def left_behind(files, changes=None):
     return result
 
 
-def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=()):
-    """Runs the program in a fresh folder holding the files, and takes stock of the folder after.
+def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
+        arguments=()):
+    """Runs the program with the arguments in a fresh folder holding the files, and takes stock
+    of the folder after.
     Each of `signals` is a signal and when to send it: once the program sleeps with the file of
     that name open, or after that many seconds. The standard streams named in `closed` are
     closed before it starts."""
@@ -194,6 +196,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
         os.chmod(folder, 0o777)
         lay_out(folder, files)
         command = (UNPRIVILEGED if unprivileged else []) + program.command(unprivileged)
+        command += list(arguments)
         # Under wine an interrupt is what it is on Windows, a Ctrl+C typed on the console: the
         # program then runs on a terminal of its own, which the test types on.
         console, terminal = pty.openpty() if program.windows and signals else (None, None)

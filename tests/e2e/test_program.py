@@ -1,7 +1,7 @@
 """End-to-end tests: the built program in a fresh folder, its console, diagnostics, exit status
 and every file it leaves, compared byte for byte.
 
-  test_program.py BINARY WEBSITE EMAIL EXAMPLES GOLDEN MEASURE [--windows]
+  test_program.py BINARY WEBSITE EMAIL VERSION EXAMPLES GOLDEN MEASURE [--windows]
 
 With --windows, BINARY is the Windows build, run under wine.
 """
@@ -15,7 +15,7 @@ from fixtures import (END_REPORT, banner, diagnostic, dictionary, dictionary_lin
                       page, page_line, read_report, reading)
 from harness import Directory, Fifo, Link, WithMode, left_behind
 
-PROGRAM = WEBSITE = EMAIL = EXAMPLES = GOLDEN = MEASURE = None
+PROGRAM = WEBSITE = EMAIL = VERSION = EXAMPLES = GOLDEN = MEASURE = None
 ABORTED = None
 WINDOWS = "--windows" in sys.argv
 
@@ -280,6 +280,22 @@ class FileFailures(Case):
                 result = run(files, unprivileged=True)
                 self.assertRun(result, stdout, stderr, ABORTED, left_behind(files))
 
+    def test_a_file_whose_reads_fail(self):
+        """A file that opens and then refuses every read: a read failure is no end of the file.
+        On Linux the process's own memory, read at offset 0, fails with EIO."""
+        failing = Link("/proc/self/mem")
+        cases = [
+            ("the dictionary", {"t-grid1.dat": failing}, banner(WEBSITE, EMAIL),
+             dictionary_failure(b"read: Input/output error", b"20 character fields")),
+            ("the text", {"t-grid1.dat": DICTIONARY, "t-input.txt": failing},
+             banner(WEBSITE, EMAIL),
+             diagnostic(b"read: Input/output error", 2, b"t-input.txt", b"reading",
+                        b"50 character fields")),
+        ]
+        for name, files, stdout, stderr in cases:
+            with self.subTest(name):
+                self.assertRun(run(files), stdout, stderr, ABORTED, left_behind(files))
+
     def test_a_page_on_a_full_disk_is_no_success(self):
         files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC, "t-output.htm": Link("/dev/full")}
         self.assertRun(run(files), banner(WEBSITE, EMAIL) + read_report(1),
@@ -344,6 +360,35 @@ class Signals(Case):
                        left_behind(files))
 
 
+def usage():
+    return (b"Usage: tarnavelo\n"
+            b"\n"
+            b"Annotates a Big5 text with its Hakka pronunciation. Run in a folder that holds the\n"
+            b"dictionary t-grid1.dat and the text t-input.txt; writes the page t-output.htm, in which\n"
+            b"each line of the text is followed by the readings of its characters (+++ where the\n"
+            b"dictionary has none). It reads no settings, and ignores other arguments.\n"
+            b"\n"
+            b"  -h, --help     show this help and touch no file\n"
+            b"  --version      show the version and touch no file\n"
+            b"\n"
+            b"The files' formats and the diagnostics: man tarnavelo\n"
+            b"Web site: " + WEBSITE + b"\n")
+
+
+class Arguments(Case):
+    def test_help_and_version_touch_no_file(self):
+        version = b"tarnavelo " + VERSION.encode() + b"\n"
+        for arguments, stdout in [(["--help"], usage()), (["-h"], usage()),
+                                  (["--version"], version), (["other", "--help"], usage())]:
+            with self.subTest(arguments):
+                self.assertRun(run({}, arguments=arguments), stdout, b"", 0, {})
+
+    def test_other_arguments_are_ignored(self):
+        files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC}
+        self.assertRun(run(files, arguments=["-x", "t-input.txt"]), console(1), b"", 0,
+                       left_behind(files, {"t-output.htm": page(line_of([A, B, C]))}))
+
+
 class StandardStreams(Case):
     def test_a_closed_standard_stream_never_becomes_one_of_the_files(self):
         damaged = join_lines(dictionary_lines([A], [b"ngai"], [1])[:-1] + [b"    1x"])
@@ -363,12 +408,12 @@ class StandardStreams(Case):
 
 if __name__ == "__main__":
     arguments = [argument for argument in sys.argv[1:] if argument != "--windows"]
-    binary, WEBSITE, EMAIL, EXAMPLES, GOLDEN, MEASURE = arguments[:6]
+    binary, WEBSITE, EMAIL, VERSION, EXAMPLES, GOLDEN, MEASURE = arguments[:7]
     WEBSITE, EMAIL = WEBSITE.encode(), EMAIL.encode()
     PROGRAM = harness.Program(binary, WINDOWS)
     ABORTED = PROGRAM.aborted
     try:
         PROGRAM.warm_up()
-        unittest.main(argv=sys.argv[:1] + arguments[6:], verbosity=2)
+        unittest.main(argv=sys.argv[:1] + arguments[7:], verbosity=2)
     finally:
         PROGRAM.finish()

@@ -2,11 +2,10 @@
 // dictionary loader, the text reader and the page. The first byte chooses whether a complete,
 // valid dictionary follows the fuzzed one, so that runs also get past the loader; the next two
 // give the length of the fuzzed dictionary.
-#include "end_trap.h"
 #include "fuzz_support.h"
 #include "records.h"
+#include "run.h"
 #include "tarnavelo.h"
-#include "tarnavelo_index.h"
 
 #include <cstdint>
 #include <cstring>
@@ -61,11 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(grid, 0, sizeof grid);
   records::reset_layer();
   try {
-    extract(chars, sound);
-    index_chars(chars);
-    int ny1 = read_text_grid(kCellsPerLine);
-    records::close_unit(kTextUnit);
-    write_page(ny1, kCellsPerLine);
+    convert();
   } catch (const RunEnded&) {
   }
   return 0;

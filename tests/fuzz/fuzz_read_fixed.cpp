@@ -1,8 +1,9 @@
 // Any bytes as a file read with each of the program's input layouts, the end of the file fatal,
 // reported or keeping the last line, until the file ends or the run does.
-#include "end_trap.h"
 #include "fuzz_support.h"
 #include "records.h"
+#include "run.h"
+#include "tarnavelo_layouts.h"
 
 #include <array>
 #include <cstdint>
@@ -40,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const records::Layout* layout;
     std::size_t count, width;
   };
-  const Choice choices[] = {{&records::layouts::text_line, 50, 2},
-                            {&records::layouts::dictionary_row, 20, 2},
-                            {&records::layouts::dictionary_row, 20, 8},
-                            {&records::layouts::count_row, 20, 0},
-                            {&records::layouts::trailer, 1, 0}};
+  const Choice choices[] = {{&tarnavelo::layouts::text_line, 50, 2},
+                            {&tarnavelo::layouts::dictionary_row, 20, 2},
+                            {&tarnavelo::layouts::dictionary_row, 20, 8},
+                            {&tarnavelo::layouts::count_row, 20, 0},
+                            {&tarnavelo::layouts::trailer, 1, 0}};
   const records::AtEnd endings[] = {records::AtEnd::fatal, records::AtEnd::report,
                                     records::AtEnd::keep_last_line};
   const Choice& choice = choices[control % 5];

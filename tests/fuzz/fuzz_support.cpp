@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "end_trap.h"
+#include "run.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,9 @@
+// The full-scan page, the oracle of the tests and the benchmark.
 #include "full_scan_page.h"
 
 #include "records.h"
 #include "tarnavelo.h"
+#include "tarnavelo_layouts.h"
 
 namespace tarnavelo::reference {
 
@@ -21,7 +23,7 @@ void write_readings(int unit, Cell cell) {
     records::write_list(unit, {kGroupOpen});
   for (int k = 0; k < kCharacterCount; ++k) {
     if (chars[k] == cell)
-      records::write_fixed(unit, records::layouts::blank_then_character, {sound[k].view()});
+      records::write_fixed(unit, layouts::blank_then_character, {sound[k].view()});
   }
   if (f > 1)
     records::write_list(unit, {kGroupClose});
@@ -35,7 +37,7 @@ void write_full_scan_page(int unit, std::string_view name, int ny1, int nx1) {
   for (int j = 0; j < ny1; ++j) {
     for (int i = 0; i < nx1; ++i) {
       if (!grid[j][i].blank())
-        records::write_fixed(unit, records::layouts::single_character, {grid[j][i].view()});
+        records::write_fixed(unit, layouts::single_character, {grid[j][i].view()});
     }
     records::write_list(unit, {kLineBreak});
     for (int i = 0; i < nx1; ++i) {

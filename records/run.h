@@ -1,4 +1,5 @@
-// A seam for tests and fuzzers: the run's end, caught in-process instead of ending the process.
+// A seam for tests and fuzzers: the run's end, caught in-process instead of ending the process,
+// and a fresh layer for the next run.
 #pragma once
 
 #include <string_view>
@@ -7,7 +8,8 @@ namespace records {
 
 struct RunEnd {
   int status;                  // 0 for stop_run, 1 for a signal, 134 for an abnormal end
-  int code;                    // the code given to io_fatal
+  int code;                    // the code given to io_fatal: a platform error number, or the
+  bool platform_error;         // number of one of the layer's own codes
   std::string_view context;    // the context given to io_fatal
   std::string_view diagnostic; // everything written to standard error
 };

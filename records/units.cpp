@@ -1,0 +1,160 @@
+// The units: the table, the standard units bound at start, open_unit and close_unit, the
+// cut-back of a file to what this run wrote, and the reopening of a unit's file by its name.
+#include "layer.h"
+#include "platform.h"
+#include "signals.h"
+
+#include <cstring>
+
+namespace records {
+
+// Constant-initialized, so that the table's untouched streams take no memory.
+constinit Unit unit_table[kUnitCount];
+Statement statement;
+LayerState layer;
+
+namespace {
+
+void bind_standard_unit(int number, platform::Handle handle, bool written_last) {
+  Unit& unit = unit_table[number];
+  unit.stream.bind(handle, platform::standard_streams_are_text());
+  unit.file_name_length = 0;
+  unit.seekable = !platform::is_terminal(handle);
+  // A terminal shows each record as soon as it is written.
+  unit.stream.flush_after_each_write(!unit.seekable || number == kStandardErrorUnit);
+  unit.may_write = false;
+  unit.end_of_file = false;
+  unit.written_last = written_last;
+}
+
+std::string_view without_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ')
+    name.remove_suffix(1);
+  return name;
+}
+
+void store_name(Unit& unit, std::string_view name) {
+  std::memcpy(unit.file_name, name.data(), name.size());
+  unit.file_name[name.size()] = '\0';
+  unit.file_name_length = name.size();
+}
+
+// Opens the unit's file by its name in the first of the modes that works; 0, or the error of
+// the last attempt. A file opened for writing only (in practice, created) starts as written
+// last.
+int open_in_first_mode(Unit& unit, std::initializer_list<platform::OpenMode> modes) {
+  int error = 0;
+  for (platform::OpenMode mode : modes) {
+    error = unit.stream.open(unit.file_name, mode);
+    if (error == 0) {
+      unit.may_write = mode != platform::OpenMode::read;
+      if (mode == platform::OpenMode::write)
+        unit.written_last = true;
+      return 0;
+    }
+  }
+  return error;
+}
+
+// Shortens the unit's file to the current position, so that no tail of an older, longer file
+// survives what this run wrote. Moving to the end also writes out what is buffered.
+void cut_back(Unit& unit, Failures failures) {
+  std::int64_t position = unit.stream.tell();
+  std::int64_t end = unit.stream.seek_to_end();
+  if (position < 0 || end < 0 || position >= end || !unit.seekable || !unit.named())
+    return;
+  if (unit.stream.truncate(position) != 0 && failures == Failures::reported)
+    io_fatal(ErrorCode::truncation_failed, "endfile");
+}
+
+} // namespace
+
+void set_up_layer() {
+  layer.set_up = true;
+  layer.statement_in_progress = false;
+  bind_standard_unit(kStandardErrorUnit, platform::standard_error(), true);
+  bind_standard_unit(kStandardInputUnit, platform::standard_input(), false);
+  bind_standard_unit(kStandardOutputUnit, platform::standard_output(), true);
+}
+
+void ensure_set_up() {
+  if (!layer.set_up)
+    set_up_layer();
+}
+
+void refuse_while_in_statement() {
+  if (layer.statement_in_progress)
+    io_fatal(ErrorCode::io_recursion, "I/O recursion");
+}
+
+void begin_statement(int unit, std::string_view text_form, Direction direction) {
+  ensure_set_up();
+  statement.unit = unit;
+  statement.text_form = text_form;
+  statement.has_text_form = true;
+  statement.direction = direction;
+  layer.statement_in_progress = true;
+}
+
+bool reopen_at_same_position(Unit& unit, std::initializer_list<platform::OpenMode> modes) {
+  std::int64_t position = unit.stream.tell();
+  unit.stream.close();
+  if (open_in_first_mode(unit, modes) != 0)
+    return false;
+  if (position >= 0)
+    unit.stream.seek_to(position);
+  return true;
+}
+
+void release_unit(Unit& unit, Failures failures) {
+  if (!unit.bound()) {
+    unit.end_of_file = false;
+    return;
+  }
+  if (unit.written_last)
+    cut_back(unit, failures);
+  if (unit.named()) {
+    int error = unit.stream.close();
+    if (error != 0 && failures == Failures::reported)
+      io_fatal(PlatformError{error}, "write");
+    unit.file_name_length = 0;
+  } else {
+    unit.stream.release();
+  }
+  unit.end_of_file = false;
+}
+
+void open_unit(int number, std::string_view name) {
+  LayerBusy busy;
+  statement.unit = number;
+  ensure_set_up();
+  refuse_while_in_statement();
+  Unit& unit = unit_table[number];
+  if (unit.bound()) {
+    if (unit.named() && unit.name() == name)
+      return;
+    release_unit(unit, Failures::reported);
+  }
+  std::string_view file_name = without_trailing_blanks(name);
+  if (file_name.empty())
+    io_fatal(ErrorCode::null_file_name, "open");
+  if (file_name.size() > kMaxFileName)
+    io_fatal(PlatformError{platform::name_too_long_error()}, "open");
+  unit.end_of_file = false;
+  unit.written_last = false;
+  store_name(unit, file_name);
+  int error = open_in_first_mode(
+      unit, {platform::OpenMode::update, platform::OpenMode::read, platform::OpenMode::write});
+  if (error != 0)
+    io_fatal(PlatformError{error}, "open");
+  unit.seekable = !platform::is_terminal(unit.stream.handle());
+}
+
+void close_unit(int number) {
+  LayerBusy busy;
+  ensure_set_up();
+  refuse_while_in_statement();
+  release_unit(unit_table[number], Failures::reported);
+}
+
+} // namespace records

@@ -1,0 +1,128 @@
+// Writing: write_list and write_fixed, the record in progress that both assemble, and the
+// switch of a unit to writing.
+#include "layer.h"
+#include "signals.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace records {
+
+namespace {
+
+constexpr std::size_t kColumnLimit = 80;
+
+// The record in progress, shared by all units.
+struct Record {
+  char* bytes = nullptr;
+  std::size_t length = 0;
+  std::size_t capacity = 0;
+
+  void clear() { length = 0; }
+  void put(const char* data, std::size_t size) {
+    if (length + size > capacity)
+      grow(length + size);
+    copy_bytes(bytes + length, data, size);
+    length += size;
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void put(char byte) { put(&byte, 1); }
+
+  void grow(std::size_t needed) {
+    std::size_t wanted = capacity == 0 ? 256 : capacity;
+    while (wanted < needed)
+      wanted *= 2;
+    void* grown = std::realloc(bytes, wanted);
+    if (grown == nullptr)
+      io_fatal(ErrorCode::out_of_free_space, "malloc failure");
+    bytes = static_cast<char*>(grown);
+    capacity = wanted;
+  }
+};
+
+Record record;
+
+// A unit whose file could be opened for reading only is opened again for update.
+void start_writing(Unit& unit, std::string_view start_context) {
+  if (!unit.may_write && !reopen_at_same_position(unit, {platform::OpenMode::update}))
+    io_fatal(ErrorCode::cant_write_file, start_context);
+  unit.written_last = true;
+}
+
+// The start of every output record, and the end that hands the record to the unit's stream.
+Unit& begin_output_record(int number, std::string_view text_form, std::string_view start_context) {
+  begin_statement(number, text_form, Direction::writing);
+  Unit& unit = unit_table[number];
+  if (!unit.written_last)
+    start_writing(unit, start_context);
+  record.clear();
+  return unit;
+}
+
+void hand_over_record(Unit& unit) {
+  unit.stream.write_line(record.bytes, record.length);
+  record.clear();
+  // Only the files' failures end the run; the console's go unnoticed.
+  if (unit.named() && unit.stream.write_error() != 0)
+    io_fatal(PlatformError{unit.stream.write_error()}, "write");
+}
+
+// A record that would reach the column limit ends, and the item starts a fresh one.
+void break_if_past_limit(Unit& unit, std::size_t size) {
+  if (record.length > 0 && record.length + size >= kColumnLimit)
+    hand_over_record(unit);
+}
+
+void put_text(Unit& unit, std::string_view text) {
+  break_if_past_limit(unit, text.size());
+  if (record.length == 0)
+    record.put(' ');
+  record.put(text);
+}
+
+// The limit counts the digits only, not the blank before them or the sign.
+void put_integer(Unit& unit, std::int32_t value) {
+  char decimal[12];
+  auto converted = std::to_chars(decimal, decimal + sizeof decimal, value);
+  std::size_t length = static_cast<std::size_t>(converted.ptr - decimal);
+  break_if_past_limit(unit, value < 0 ? length - 1 : length);
+  record.put(' ');
+  for (std::size_t i = 0; i < length; ++i)
+    record.put(decimal[i]);
+}
+
+} // namespace
+
+void forget_record() { record.clear(); }
+
+void write_list(int number, std::initializer_list<ListItem> items) {
+  LayerBusy busy;
+  Unit& unit = begin_output_record(number, kListTextForm, "list output start");
+  for (const ListItem& item : items) {
+    if (item.is_integer)
+      put_integer(unit, item.integer);
+    else
+      put_text(unit, item.text);
+  }
+  hand_over_record(unit);
+  layer.statement_in_progress = false;
+}
+
+void write_fixed(int number, const Layout& layout, std::initializer_list<std::string_view> items) {
+  LayerBusy busy;
+  Unit& unit = begin_output_record(number, layout.text_form, "write start");
+  const std::string_view* item = items.begin();
+  for (const Field& field : layout.fields) {
+    for (int repeat = 0; repeat < field.repeat; ++repeat) {
+      if (field.kind == FieldKind::literal)
+        record.put(field.literal);
+      else if (field.kind == FieldKind::character && item != items.end())
+        record.put(*item++);
+    }
+  }
+  hand_over_record(unit);
+  statement.has_text_form = false;
+  layer.statement_in_progress = false;
+}
+
+} // namespace records
