@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -38,11 +39,13 @@ inline constexpr int kPageUnit = 3;
 struct Cell {
   char bytes[2];
 
-  bool blank() const { return bytes[0] == ' ' && bytes[1] == ' '; }
+  bool blank() const { return key() == 0x2020; }
   std::string_view view() const { return {bytes, 2}; }
+  // The two bytes as one number, the same for equal cells only.
   std::uint16_t key() const {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                      static_cast<unsigned char>(bytes[1]));
+    std::uint16_t both;
+    std::memcpy(&both, bytes, 2);
+    return both;
   }
   friend bool operator==(const Cell&, const Cell&) = default;
 };

@@ -8,16 +8,16 @@ namespace tarnavelo {
 
 namespace {
 
-void write_mark(std::string_view mark) { records::write_list(kPageUnit, {mark}); }
+void write_mark(std::string_view mark) { records::write_list(kPageUnit, mark); }
 
 void write_reading(int k) {
-  records::write_fixed(kPageUnit, layouts::blank_then_character, {sound[k].view()});
+  records::write_fixed(kPageUnit, layouts::blank_then_character, sound[k].view());
 }
 
 void write_characters(const Line& word, int nx1) {
   for (int i = 0; i < nx1; ++i) {
     if (!word[i].blank())
-      records::write_fixed(kPageUnit, layouts::single_character, {word[i].view()});
+      records::write_fixed(kPageUnit, layouts::single_character, word[i].view());
   }
 }
 
@@ -39,7 +39,7 @@ void write_readings_of(Cell cell) {
 
 } // namespace
 
-void write_page(int ny1, int nx1) {
+[[gnu::flatten]] void write_page(int ny1, int nx1) {
   records::open_unit(kPageUnit, kPageFile);
   write_mark(kPageHeader);
   Line word;

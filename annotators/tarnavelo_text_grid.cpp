@@ -11,10 +11,9 @@ int read_text_grid(int nx1) {
   records::open_unit(kTextUnit, kTextFile);
   int ny1 = 0;
   for (Line& row : grid) {
-    auto items = character_items(row);
-    if (records::read_fixed(kTextUnit, layouts::text_line,
-                            std::span(items).first(static_cast<std::size_t>(nx1)),
-                            records::AtEnd::keep_last_line) == records::kEndOfFile)
+    auto cells = character_items(row, static_cast<std::size_t>(nx1));
+    if (records::read_fixed(kTextUnit, layouts::text_line, cells, records::AtEnd::keep_last_line) ==
+        records::kEndOfFile)
       break;
     ++ny1;
   }

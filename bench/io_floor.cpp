@@ -1,29 +1,31 @@
-// The least any run can cost: read the dictionary and the text, and write a file of the page's
-// bytes (taken from a page made beforehand), with nothing in between.
+// The least any run can cost: read the dictionary and the text whole, and write a page of the
+// given number of bytes from memory, in the program's chunk size, over the older page, cut back
+// to its length. Nothing else: not even the reference page is read.
 //
-//   io_floor PAGE     (in the folder of t-grid1.dat and t-input.txt; writes t-output.htm)
+//   io_floor PAGE_BYTES     (in the folder of t-grid1.dat and t-input.txt; writes t-output.htm)
+#include "stream.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-std::vector<char> read_whole(const char* name) {
-  std::vector<char> bytes;
+bool read_whole(const char* name) {
   int file = open(name, O_RDONLY);
   struct stat status;
   if (file < 0 || fstat(file, &status) != 0)
-    return bytes;
-  bytes.resize(static_cast<std::size_t>(status.st_size));
+    return false;
+  std::vector<char> bytes(static_cast<std::size_t>(status.st_size));
   std::size_t done = 0;
   for (ssize_t count;
        done < bytes.size() && (count = read(file, bytes.data() + done, bytes.size() - done)) > 0;)
     done += static_cast<std::size_t>(count);
-  bytes.resize(done);
-  close(file);
-  return bytes;
+  return close(file) == 0 && done == bytes.size();
 }
 
 } // namespace
@@ -31,20 +33,21 @@ std::vector<char> read_whole(const char* name) {
 int main(int argc, char** argv) {
   if (argc != 2)
     return 2;
-  read_whole("t-grid1.dat");
-  read_whole("t-input.txt");
-  std::vector<char> page = read_whole(argv[1]);
-  // Written over and cut to length, as the program leaves an older page.
+  const std::size_t page_bytes = std::strtoull(argv[1], nullptr, 10);
+  if (!read_whole("t-grid1.dat") || !read_whole("t-input.txt"))
+    return 1;
+  static char chunk[records::Stream::kBufferSize];
   int out = open("t-output.htm", O_WRONLY | O_CREAT, 0666);
   if (out < 0)
     return 1;
-  for (std::size_t done = 0; done < page.size();) {
-    ssize_t count = write(out, page.data() + done, page.size() - done);
+  for (std::size_t done = 0; done < page_bytes;) {
+    std::size_t part = std::min(sizeof chunk, page_bytes - done);
+    ssize_t count = write(out, chunk, part);
     if (count <= 0)
       return 1;
     done += static_cast<std::size_t>(count);
   }
-  if (ftruncate(out, static_cast<off_t>(page.size())) != 0)
+  if (ftruncate(out, static_cast<off_t>(page_bytes)) != 0)
     return 1;
   return close(out) == 0 ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Times the program against the full-scan reference and the I/O floor at each text size, and
-checks that its page is the reference's, byte for byte. Prints one Markdown table."""
+"""Measures the program at each text size against the I/O floor, counts its instructions at
+5000 lines, and checks that its page is the full-scan reference's, byte for byte. Prints the
+headline and one Markdown table."""
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -22,9 +24,10 @@ def timed(measure, command, folder):
     return float(seconds), int(kib)
 
 
-def measure(measurer, command, folder, runs):
-    results = [timed(measurer, command, folder) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+def lay_old_page(page, size):
+    """An older page, longer than the new one, for the run to write over and cut back."""
+    with open(page, "wb") as out:
+        out.write(b"o" * (size + 65536))
 
 
 def read(path):
@@ -32,12 +35,22 @@ def read(path):
         return data.read()
 
 
+def instructions(program, folder):
+    """callgrind's count of the instructions of a whole run: the same for the same binary and
+    inputs, whatever else the machine is doing."""
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                             program], cwd=folder, capture_output=True, text=True)
+    found = re.search(r"Collected : (\d+)", result.stderr)
+    if result.returncode != 0 or found is None:
+        raise SystemExit(f"callgrind failed: {result.stderr[-400:]}")
+    return int(found.group(1))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", required=True)
     parser.add_argument("--scratch", required=True)
-    parser.add_argument("--runs", type=int, default=11, help="runs of the program and the floor")
-    parser.add_argument("--reference-runs", type=int, default=3, help="runs of the full scan")
+    parser.add_argument("--runs", type=int, default=21, help="pairs of runs: program, floor")
     parser.add_argument("--seed", type=int, default=2026)
     options = parser.parse_args()
     options.build = os.path.abspath(options.build)
@@ -59,33 +72,45 @@ def main():
         shutil.copy(os.path.join(data, "t-grid1.dat"), folder)
         shutil.copy(os.path.join(data, f"lines-{size}.txt"), os.path.join(folder, "t-input.txt"))
         page = os.path.join(folder, "t-output.htm")
-        reference = os.path.join(folder, "reference.htm")
+        timed(measurer, [full_scan], folder)
+        reference = read(page)
+        page_bytes = len(reference)
 
-        scan_time, scan_memory = measure(measurer, [full_scan], folder, options.reference_runs)
-        os.replace(page, reference)
-        program_time, program_memory = measure(measurer, [program], folder, options.runs)
-        same = read(page) == read(reference)
-        floor_time, _ = measure(measurer, [floor, "reference.htm"], folder, options.runs)
-        same = same and read(page) == read(reference)
+        program_times, floor_times, ratios, peak = [], [], [], 0
+        same = True
+        for _ in range(options.runs):
+            lay_old_page(page, page_bytes)
+            program_time, memory = timed(measurer, [program], folder)
+            same = same and read(page) == reference
+            lay_old_page(page, page_bytes)
+            floor_time, _ = timed(measurer, [floor, str(page_bytes)], folder)
+            program_times.append(program_time)
+            floor_times.append(floor_time)
+            ratios.append(program_time / floor_time)
+            peak = max(peak, memory)
         all_same = all_same and same
-        rows.append((size, program_time, program_memory, scan_time, scan_memory, floor_time,
-                     os.path.getsize(reference), same))
+        rows.append((size, reference.count(b"\n"), page_bytes, statistics.median(program_times),
+                     statistics.median(floor_times), statistics.median(ratios), peak, same))
 
-    print(f"{os.cpu_count()} cores, "
-          f"{time.strftime('%Y-%m-%d')}, median of {options.runs} runs "
-          f"({options.reference_runs} of the full scan), seed {options.seed}")
+    largest = rows[-1]
+    count = instructions(program, os.path.join(options.scratch, f"lines-{largest[0]}"))
+    print(f"{count / largest[1]:.1f} instructions per page record at {largest[0]} lines "
+          f"({count} instructions, callgrind, for {largest[1]} page records)")
     print()
-    print("| lines | page bytes | program ms | program peak MB | full scan ms | full scan peak MB "
-          "| I/O floor ms | full scan / program | program / floor | page = full scan's |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|")
-    for size, p_time, p_memory, s_time, s_memory, f_time, page_bytes, same in rows:
-        print(f"| {size} | {page_bytes} | {p_time * 1000:.2f} | {p_memory / 1024:.1f} "
-              f"| {s_time * 1000:.1f} | {s_memory / 1024:.1f} | {f_time * 1000:.2f} "
-              f"| {s_time / p_time:.0f} | {p_time / f_time:.2f} | {'yes' if same else 'NO'} |")
+    print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, median of {options.runs} "
+          f"pairs of runs, seed {options.seed}")
+    print()
+    print("| lines | page records | page bytes | program ms | I/O floor ms | program / floor "
+          "| program peak MB | page = full scan's |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---|")
+    for size, records, page_bytes, p_time, f_time, ratio, peak, same in rows:
+        print(f"| {size} | {records} | {page_bytes} | {p_time * 1000:.2f} | {f_time * 1000:.2f} "
+              f"| {ratio:.2f} | {peak / 1024:.1f} | {'yes' if same else 'NO'} |")
     by_size = {row[0]: row for row in rows}
     print()
-    print(f"Growth from 1000 to 5000 lines: program {by_size[5000][1] / by_size[1000][1]:.2f} times, "
-          f"full scan {by_size[5000][3] / by_size[1000][3]:.2f} times.")
+    print(f"From 1000 to 5000 lines the program's time grows "
+          f"{by_size[5000][3] / by_size[1000][3]:.2f} times and its peak memory "
+          f"{by_size[5000][6] / by_size[1000][6]:.2f} times.")
     return 0 if all_same else 1
 
 

@@ -23,12 +23,24 @@ template <class Word> struct WordPair {
     std::memcpy(to, &head, sizeof(Word));
     std::memcpy(to + size - sizeof(Word), &tail, sizeof(Word));
   }
-  bool has_line_feed() const { return holds_line_feed(head) || holds_line_feed(tail); }
+  // Text is mostly bytes above the line feed, so one test of whether any byte is that low
+  // settles most cases; only when one is, its bytes are looked at one by one.
+  bool has_line_feed() const {
+    if (((marks_below_line_end(head) | marks_below_line_end(tail))) == 0)
+      return false;
+    for (Word word : {head, tail}) {
+      for (std::size_t i = 0; i < sizeof(Word); ++i, word >>= 8) {
+        if ((word & 0xFF) == '\n')
+          return true;
+      }
+    }
+    return false;
+  }
 
-  static bool holds_line_feed(Word word) {
+  // Not 0 when a byte of the word is below 0x0B, that is a line feed or lower.
+  static Word marks_below_line_end(Word word) {
     constexpr Word ones = static_cast<Word>(0x0101010101010101), highs = ones * 0x80;
-    word ^= ones * 0x0A;
-    return ((word - ones) & ~word & highs) != 0;
+    return (word - ones * 0x0B) & ~word & highs;
   }
 };
 
@@ -51,6 +63,12 @@ inline void copy_bytes(char* to, const char* from, std::size_t size) {
 
 // Copies the bytes unless they hold a line feed; whether it copied them.
 inline bool copy_without_line_feed(char* to, const char* from, std::size_t size) {
+  if (size == 2) {
+    if (from[0] == '\n' || from[1] == '\n')
+      return false;
+    std::memcpy(to, from, 2);
+    return true;
+  }
   if (size >= 8 && size <= 16) {
     auto pair = detail::WordPair<std::uint64_t>::load(from, size);
     if (pair.has_line_feed())

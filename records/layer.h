@@ -6,6 +6,7 @@
 #include "stream.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -29,14 +30,24 @@ struct Unit {
   std::string_view name() const { return {file_name, file_name_length}; }
 };
 
-enum class Direction { reading, writing };
+enum class Direction : std::uint8_t { reading, writing };
 
-// What the fatal diagnostic reports of the most recent operation.
+inline constexpr std::string_view kListTextForm = "list io";
+
+// Which text form the fatal diagnostic shows: none, a list record's, or `text_form`.
+enum class TextForm : std::uint8_t { none, list, given };
+
+// What the fatal diagnostic reports of the most recent operation. The unit, the direction and
+// the kind of text form lie side by side, so that a record can set them in one store.
 struct Statement {
-  int unit = 0;
-  std::string_view text_form = {};
-  bool has_text_form = false;
+  std::int16_t unit = 0;
   Direction direction = Direction::writing;
+  TextForm form = TextForm::none;
+  std::string_view text_form = {};
+
+  std::string_view shown_text_form() const {
+    return form == TextForm::list ? kListTextForm : text_form;
+  }
 };
 
 struct LayerState {
@@ -53,8 +64,6 @@ struct LayerState {
 extern Unit unit_table[kUnitCount];
 extern Statement statement;
 extern LayerState layer;
-
-inline constexpr std::string_view kListTextForm = "list io";
 
 // units.cpp
 void set_up_layer();

@@ -1,7 +1,11 @@
 // Reading: read_fixed, which reads one line of a unit's file into the fields of a layout, and
-// the switch of a unit to reading.
+// the switch of a unit to reading. A line that is buffered whole is read from memory; any other
+// is fetched byte by byte from the stream, where line ends and the end of the file may fall
+// anywhere.
 #include "layer.h"
 #include "signals.h"
+
+#include <algorithm>
 
 namespace records {
 
@@ -11,31 +15,69 @@ namespace {
 enum class Step { done, end_of_file };
 
 // What a field's fetch gives: a data byte, the line's terminator (which stays unread, so that
-// every later fetch of the record gives it again), or the end of the file.
-struct FieldByte {
-  enum Kind : std::uint8_t { data, terminator, end };
-  Kind kind;
-  unsigned char value = 0;
+// every later fetch of the record gives it again), or the end of the file. Held as one number,
+// the byte's value or a value past every byte's, so that each test is one comparison.
+class FieldByte {
+public:
+  static constexpr FieldByte data(unsigned char value) { return FieldByte(value); }
+  static constexpr FieldByte terminator() { return FieldByte(kTerminator); }
+  static constexpr FieldByte end() { return FieldByte(kEnd); }
 
-  bool is(unsigned char wanted) const { return kind == data && value == wanted; }
-  bool is_digit() const { return kind == data && value >= '0' && value <= '9'; }
-  std::uint64_t digit() const { return static_cast<std::uint64_t>(value - '0'); }
+  bool is(unsigned char wanted) const { return code_ == wanted; }
+  bool is_data() const { return code_ < kTerminator; }
+  bool is_terminator() const { return code_ == kTerminator; }
+  bool is_end() const { return code_ == kEnd; }
+  bool is_digit() const { return code_ - '0' < 10u; }
+  std::uint64_t digit() const { return code_ - '0'; }
+  char byte() const { return static_cast<char>(code_); }
+
+private:
+  static constexpr unsigned kTerminator = 256, kEnd = 257;
+  constexpr explicit FieldByte(unsigned code) : code_(code) {}
+  unsigned code_;
 };
 
-class RecordReader {
+// The fields of a line taken whole from the buffer: past its bytes every fetch gives the
+// terminator, and the file cannot end.
+class LineFields {
 public:
-  RecordReader(Unit& unit, AtEnd at_end) : unit_(unit), at_end_(at_end) {}
+  explicit LineFields(std::string_view line) : next_(line.data()), end_(next_ + line.size()) {}
+
+  FieldByte fetch() {
+    if (next_ == end_)
+      return FieldByte::terminator();
+    return FieldByte::data(static_cast<unsigned char>(*next_++));
+  }
+
+  Step read_characters(char* bytes, std::size_t length) {
+    std::size_t taken = std::min(length, static_cast<std::size_t>(end_ - next_));
+    copy_bytes(bytes, next_, taken);
+    next_ += taken;
+    if (taken < length)
+      std::memset(bytes + taken, ' ', length - taken);
+    return Step::done;
+  }
+
+private:
+  const char* next_;
+  const char* end_;
+};
+
+// The fields of a line fetched byte by byte from the unit's stream.
+class StreamFields {
+public:
+  StreamFields(Unit& unit, AtEnd at_end) : unit_(unit), at_end_(at_end) {}
 
   FieldByte fetch() {
     if (!unit_.end_of_file) {
       Fetched fetched = unit_.stream.get();
       if (fetched.is('\n')) {
         unit_.stream.unget_line_feed();
-        return {FieldByte::terminator};
+        return FieldByte::terminator();
       }
       if (fetched.kind == Fetched::byte) {
         has_data_ = true;
-        return {FieldByte::data, fetched.value};
+        return FieldByte::data(fetched.value);
       }
       if (fetched.kind == Fetched::failed)
         fail_to_read();
@@ -45,56 +87,12 @@ public:
   }
 
   Step read_characters(char* bytes, std::size_t length) {
-    if (!unit_.end_of_file && unit_.stream.take_plain(bytes, length)) {
-      has_data_ = has_data_ || length > 0;
-      return Step::done;
-    }
     for (std::size_t i = 0; i < length; ++i) {
       FieldByte byte = fetch();
-      if (byte.kind == FieldByte::end)
+      if (byte.is_end())
         return Step::end_of_file;
-      bytes[i] = byte.kind == FieldByte::terminator ? ' ' : static_cast<char>(byte.value);
+      bytes[i] = byte.is_terminator() ? ' ' : byte.byte();
     }
-    return Step::done;
-  }
-
-  // Blanks are skipped, never read as zeros; a comma or the line feed ends the field early.
-  Step read_integer(std::int32_t& item, int columns) {
-    int column = 0;
-    FieldByte byte;
-    do {
-      byte = fetch();
-      if (byte.kind == FieldByte::end)
-        return Step::end_of_file;
-      ++column;
-    } while (byte.is(' ') && column < columns);
-    bool negative = false;
-    std::uint64_t value = 0;
-    if (byte.is(' ') || byte.is(',') || byte.kind == FieldByte::terminator) {
-      item = 0;
-      return Step::done;
-    }
-    if (byte.is('-'))
-      negative = true;
-    else if (byte.is_digit())
-      value = byte.digit();
-    else if (!byte.is('+'))
-      return drop_bad_field(columns - column);
-    while (column < columns) {
-      byte = fetch();
-      if (byte.kind == FieldByte::end)
-        return Step::end_of_file;
-      ++column;
-      if (byte.is_digit())
-        value = value * 10 + byte.digit();
-      else if (byte.is(',') || byte.kind == FieldByte::terminator)
-        break;
-      else if (!byte.is(' '))
-        return drop_bad_field(columns - column);
-    }
-    if (negative)
-      value = 0 - value;
-    item = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     return Step::done;
   }
 
@@ -119,15 +117,7 @@ private:
 
   // A last line without its line feed reads, when asked, as if the line feed were there.
   FieldByte end_of_data() const {
-    return {keeps_last_line() ? FieldByte::terminator : FieldByte::end};
-  }
-
-  Step drop_bad_field(int remaining) {
-    for (; remaining > 0; --remaining) {
-      if (fetch().kind == FieldByte::end)
-        return Step::end_of_file;
-    }
-    io_fatal(ErrorCode::read_unexpected_character, "fmt");
+    return keeps_last_line() ? FieldByte::terminator() : FieldByte::end();
   }
 
   // A read that the platform refuses is no end of the file.
@@ -138,32 +128,94 @@ private:
   bool has_data_ = false;
 };
 
+// A bad field: its remaining columns are used up, then the run ends.
+template <class Fields> Step drop_bad_field(Fields& fields, int remaining) {
+  for (; remaining > 0; --remaining) {
+    if (fields.fetch().is_end())
+      return Step::end_of_file;
+  }
+  io_fatal(ErrorCode::read_unexpected_character, "fmt");
+}
+
+// Blanks are skipped, never read as zeros; a comma or the line feed ends the field early.
+template <class Fields> Step read_integer(Fields& fields, std::int32_t& item, int columns) {
+  int column = 0;
+  FieldByte byte = FieldByte::end();
+  do {
+    byte = fields.fetch();
+    if (byte.is_end())
+      return Step::end_of_file;
+    ++column;
+  } while (byte.is(' ') && column < columns);
+  bool negative = false;
+  std::uint64_t value = 0;
+  if (byte.is(' ') || byte.is(',') || byte.is_terminator()) {
+    item = 0;
+    return Step::done;
+  }
+  if (byte.is('-'))
+    negative = true;
+  else if (byte.is_digit())
+    value = byte.digit();
+  else if (!byte.is('+'))
+    return drop_bad_field(fields, columns - column);
+  while (column < columns) {
+    byte = fields.fetch();
+    if (byte.is_end())
+      return Step::end_of_file;
+    ++column;
+    if (byte.is_digit())
+      value = value * 10 + byte.digit();
+    else if (byte.is(',') || byte.is_terminator())
+      break;
+    else if (!byte.is(' '))
+      return drop_bad_field(fields, columns - column);
+  }
+  if (negative)
+    value = 0 - value;
+  item = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  return Step::done;
+}
+
+// Fields are given the items in order, an array item's elements one by one. Character fields
+// back to back take consecutive bytes, so those that fall on the elements of one array are read
+// as one run of bytes.
+template <class Fields>
+Step read_fields(Fields& fields, const Layout& layout, std::span<const Item> items) {
+  auto item = items.begin();
+  std::size_t element = 0; // of *item
+  for (const Field& field : layout.fields) {
+    for (std::size_t remaining = static_cast<std::size_t>(field.repeat);
+         remaining > 0 && item != items.end();) {
+      std::size_t taken = 1;
+      Step step;
+      if (field.kind == FieldKind::integer) {
+        step = read_integer(fields, item->integer[element], field.columns);
+      } else {
+        taken = std::min(remaining, item->count - element);
+        step = fields.read_characters(item->bytes + element * item->length, taken * item->length);
+      }
+      if (step == Step::end_of_file)
+        return Step::end_of_file;
+      remaining -= taken;
+      element += taken;
+      if (element == item->count) {
+        ++item;
+        element = 0;
+      }
+    }
+  }
+  return Step::done;
+}
+
 void switch_to_reading(Unit& unit) {
   if (!reopen_at_same_position(unit, {platform::OpenMode::update, platform::OpenMode::read}))
     io_fatal(ErrorCode::cant_read_file, "read start");
   unit.written_last = false;
 }
 
-Step read_field(RecordReader& reader, const Field& field, const Item& item) {
-  if (field.kind == FieldKind::integer)
-    return reader.read_integer(*item.integer, field.columns);
-  return reader.read_characters(item.bytes, item.length);
-}
-
-Step read_fields(RecordReader& reader, const Layout& layout, std::span<const Item> items) {
-  std::size_t next = 0;
-  for (const Field& field : layout.fields) {
-    for (int repeat = 0; repeat < field.repeat && next < items.size(); ++repeat) {
-      if (read_field(reader, field, items[next++]) == Step::end_of_file)
-        return Step::end_of_file;
-    }
-  }
-  return Step::done;
-}
-
-} // namespace
-
-int read_fixed(int number, const Layout& layout, std::span<const Item> items, AtEnd at_end) {
+[[gnu::noinline]] int read_fixed_slowly(int number, const Layout& layout,
+                                        std::span<const Item> items, AtEnd at_end) {
   LayerBusy busy;
   begin_statement(number, layout.text_form, Direction::reading);
   Unit& unit = unit_table[number];
@@ -175,17 +227,37 @@ int read_fixed(int number, const Layout& layout, std::span<const Item> items, At
     layer.statement_in_progress = false;
     return kEndOfFile;
   }
-  RecordReader reader(unit, at_end);
-  if (read_fields(reader, layout, items) == Step::end_of_file) {
+  StreamFields fields(unit, at_end);
+  if (read_fields(fields, layout, items) == Step::end_of_file) {
     if (at_end == AtEnd::fatal)
       io_fatal(ErrorCode::end_of_file, "fmt");
     layer.statement_in_progress = false;
     return kEndOfFile;
   }
-  int result = reader.end_record();
-  statement.has_text_form = false;
+  int result = fields.end_record();
+  statement.form = TextForm::none;
   layer.statement_in_progress = false;
   return result;
+}
+
+} // namespace
+
+// A line taken whole from the buffer changes nothing but the stream's cursor and the items, so
+// it needs none of the marks that keep a signal from ending the run inside an operation; the
+// statement is still set first, for a bad integer field.
+int read_fixed(int number, const Layout& layout, std::span<const Item> items, AtEnd at_end) {
+  Unit& unit = unit_table[number];
+  std::string_view line;
+  if (unit.written_last || unit.end_of_file || !unit.stream.take_line(line))
+    return read_fixed_slowly(number, layout, items, at_end);
+  statement.unit = static_cast<std::int16_t>(number);
+  statement.text_form = layout.text_form;
+  statement.form = TextForm::given;
+  statement.direction = Direction::reading;
+  LineFields fields(line);
+  read_fields(fields, layout, items);
+  statement.form = TextForm::none;
+  return 0;
 }
 
 } // namespace records

@@ -32,25 +32,53 @@ struct Field {
 
 // The fields of a fixed record, in order, and the text the fatal diagnostic shows for them.
 struct Layout {
+  constexpr Layout(std::span<const Field> fields, std::string_view text_form)
+      : fields(fields), text_form(text_form) {
+    // Worked out once: whether a record of the layout is a literal text (or none), then the
+    // items back to back, which is what writing stores without walking the fields.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const Field& field = fields[i];
+      if (field.kind == FieldKind::character) {
+        character_fields += field.repeat;
+      } else if (field.kind != FieldKind::literal || i > 0 || field.repeat != 1 ||
+                 field.literal.find('\n') != std::string_view::npos) {
+        lead_then_items = false;
+      } else {
+        lead = field.literal;
+      }
+    }
+  }
+
   std::span<const Field> fields;
   std::string_view text_form;
+  bool lead_then_items = true;
+  std::string_view lead = {}; // the literal text before the items, when lead_then_items
+  std::size_t character_fields = 0;
 };
 
-// A receiving item of a read: the bytes of a character field, or the integer of an integer field.
+// A receiving item of a read: the bytes of a character field, or the integer of an integer
+// field; or an array of `count` such items side by side, which stands for them in turn.
 struct Item {
   char* bytes = nullptr;
   std::size_t length = 0;
   std::int32_t* integer = nullptr;
+  std::size_t count = 1;
 
-  static Item characters(char* bytes, std::size_t length) { return {bytes, length, nullptr}; }
-  static Item number(std::int32_t& value) { return {nullptr, 0, &value}; }
+  static Item characters(char* bytes, std::size_t length) { return {bytes, length, nullptr, 1}; }
+  static Item characters(char* bytes, std::size_t length, std::size_t count) {
+    return {bytes, length, nullptr, count};
+  }
+  static Item number(std::int32_t& value) { return {nullptr, 0, &value, 1}; }
+  static Item numbers(std::int32_t* values, std::size_t count) {
+    return {nullptr, 0, values, count};
+  }
 };
 
 // An item of a list record: a text, or an integer.
 struct ListItem {
-  ListItem(std::string_view text) : text(text) {}
-  ListItem(const char* text) : text(text) {}
-  ListItem(std::int32_t value) : integer(value), is_integer(true) {}
+  constexpr ListItem(std::string_view text) : text(text) {}
+  constexpr ListItem(const char* text) : text(text) {}
+  constexpr ListItem(std::int32_t value) : integer(value), is_integer(true) {}
 
   std::string_view text;
   std::int32_t integer = 0;
@@ -87,6 +115,10 @@ void open_unit(int unit, std::string_view name);
 void close_unit(int unit);
 void write_list(int unit, std::initializer_list<ListItem> items);
 void write_fixed(int unit, const Layout& layout, std::initializer_list<std::string_view> items);
+// The same for the common records of one item: a list record of one text, a fixed record of a
+// layout with one character field.
+void write_list(int unit, std::string_view text);
+void write_fixed(int unit, const Layout& layout, std::string_view item);
 // 0 when the whole record was read, kEndOfFile when the file ended.
 int read_fixed(int unit, const Layout& layout, std::span<const Item> items, AtEnd at_end);
 [[noreturn]] void stop_run(std::string_view message);

@@ -83,9 +83,9 @@ void put_statement_lines() {
     diagnostic::put("(unnamed)");
   }
   diagnostic::end_line();
-  if (statement.has_text_form) {
+  if (statement.form != TextForm::none) {
     diagnostic::put("last format: ");
-    diagnostic::put(statement.text_form);
+    diagnostic::put(statement.shown_text_form());
     diagnostic::end_line();
   }
   diagnostic::put(statement.direction == Direction::reading ? "lately reading" : "lately writing");

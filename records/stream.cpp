@@ -14,14 +14,25 @@ void Stream::reset(platform::Handle handle, bool translates_line_ends) {
   handle_ = handle;
   translates_ = translates_line_ends;
   flush_each_write_ = false;
-  direction_ = Direction::none;
   pushed_back_ = false;
   line_feed_bytes_ = 1;
   data_ended_ = false;
   read_error_ = 0;
   write_error_ = 0;
-  cursor_ = limit_ = 0;
-  pending_start_ = pending_end_ = 0;
+  cursor_ = limit_ = data_limit_ = 0;
+  flushed_ = put_ = buffer_;
+  set_direction(Direction::none);
+}
+
+void Stream::set_direction(Direction direction) {
+  direction_ = direction;
+  bool short_records = direction == Direction::writing && translates_ && !flush_each_write_;
+  short_record_end_ = short_records ? buffer_ + kBufferSize - kShortRecord + 1 : buffer_;
+}
+
+void Stream::flush_after_each_write(bool on) {
+  flush_each_write_ = on;
+  set_direction(direction_);
 }
 
 int Stream::open(const char* name, platform::OpenMode mode) {
@@ -86,7 +97,7 @@ Fetched Stream::get_slowly() {
 
 // Refills an exhausted read buffer; false at the end of the data or after a failed read.
 bool Stream::fill() {
-  cursor_ = limit_ = 0;
+  cursor_ = limit_ = data_limit_ = 0;
   for (;;) {
     int error = 0;
     std::int64_t count;
@@ -95,7 +106,11 @@ bool Stream::fill() {
       count = platform::read_file(handle_, buffer_, kBufferSize, error);
     }
     if (count > 0) {
-      limit_ = static_cast<std::size_t>(count);
+      limit_ = data_limit_ = static_cast<std::size_t>(count);
+      if (translates_) {
+        if (const void* end = std::memchr(buffer_, 0x1A, limit_))
+          data_limit_ = static_cast<std::size_t>(static_cast<const char*>(end) - buffer_);
+      }
       return true;
     }
     if (count == 0)
@@ -116,27 +131,28 @@ void Stream::discard_input() {
   }
   pushed_back_ = false;
   data_ended_ = false;
-  cursor_ = limit_ = 0;
+  cursor_ = limit_ = data_limit_ = 0;
 }
 
 void Stream::start_reading() {
   flush();
-  direction_ = Direction::reading;
-  cursor_ = limit_ = 0;
+  set_direction(Direction::reading);
+  cursor_ = limit_ = data_limit_ = 0;
 }
 
 void Stream::start_writing() {
   discard_input();
-  direction_ = Direction::writing;
+  set_direction(Direction::writing);
 }
 
 void Stream::put(const char* bytes, std::size_t size) {
+  char* const end = buffer_ + kBufferSize;
   while (size > 0) {
-    if (pending_end_ == kBufferSize)
+    if (put_ == end)
       flush();
-    std::size_t part = std::min(size, kBufferSize - pending_end_);
-    std::memcpy(buffer_ + pending_end_, bytes, part);
-    pending_end_ += part;
+    std::size_t part = std::min(size, static_cast<std::size_t>(end - put_));
+    std::memcpy(put_, bytes, part);
+    put_ += part;
     bytes += part;
     size -= part;
   }
@@ -145,11 +161,16 @@ void Stream::put(const char* bytes, std::size_t size) {
 void Stream::write_line_slowly(const char* bytes, std::size_t size) {
   if (direction_ != Direction::writing)
     start_writing();
+  // Writing out a buffer that has no room left for short records also lets the next ones take
+  // the fast road again.
   std::size_t worst = 2 * size + 2;
-  if (worst > kBufferSize - pending_end_)
+  std::size_t room = static_cast<std::size_t>(buffer_ + kBufferSize - put_);
+  if (worst > room || room < kShortRecord)
     flush();
   if (worst <= kBufferSize) {
-    commit_line(store(buffer_ + pending_end_, bytes, size));
+    end_line(store(put_, bytes, size));
+    if (flush_each_write_)
+      flush();
     return;
   }
   // Longer than the buffer: stored in pieces.
@@ -160,7 +181,7 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
     bytes += part;
     size -= part;
   }
-  put(piece, static_cast<std::size_t>(store_line_end(piece) - piece));
+  put(piece, static_cast<std::size_t>(store(piece, "\n", 1) - piece));
   if (flush_each_write_)
     flush();
 }
@@ -170,12 +191,12 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
 void Stream::flush() {
   if (direction_ != Direction::writing)
     return;
-  while (pending_start_ < pending_end_) {
+  while (flushed_ < put_) {
     int error = 0;
-    std::int64_t count = platform::write_file(handle_, buffer_ + pending_start_,
-                                              pending_end_ - pending_start_, error);
+    std::int64_t count =
+        platform::write_file(handle_, flushed_, static_cast<std::size_t>(put_ - flushed_), error);
     if (count > 0) {
-      pending_start_ += static_cast<std::size_t>(count);
+      flushed_ += count;
     } else if (count < 0 && platform::is_interrupted(error) && may_retry_interrupted_call()) {
       continue;
     } else {
@@ -184,7 +205,7 @@ void Stream::flush() {
       break;
     }
   }
-  pending_start_ = pending_end_ = 0;
+  flushed_ = put_ = buffer_;
 }
 
 std::int64_t Stream::tell() {
@@ -192,7 +213,7 @@ std::int64_t Stream::tell() {
   if (position < 0)
     return -1;
   if (direction_ == Direction::writing)
-    return position + static_cast<std::int64_t>(pending_end_ - pending_start_);
+    return position + (put_ - flushed_);
   if (direction_ == Direction::reading) {
     position -= static_cast<std::int64_t>(limit_ - cursor_);
     if (pushed_back_)

@@ -2,13 +2,19 @@
 // program opens: on writing a line feed is stored as CR LF; on reading CR LF arrives as a line
 // feed, a lone CR is data and a byte 0x1A ends the data. Positions are file bytes.
 // A failed read or write is kept, not reported, until the owner asks for it.
+//
+// The common cases are inline and cost a few instructions: a byte or a whole line taken from
+// the buffer, a record stored straight into the buffer. Everything else is out of line.
 #pragma once
 
 #include "bytes.h"
 #include "platform.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace records {
 
@@ -56,34 +62,48 @@ public:
     }
     return get_slowly();
   }
-  // Takes the next `size` bytes when they are already buffered and none of them is a line end
-  // or the end of the data, as a line's bytes mostly are; false, taking nothing, otherwise.
-  bool take_plain(char* out, std::size_t size) {
-    if (pushed_back_ || limit_ - cursor_ < size)
+  // Takes the next line when it is buffered whole and holds no byte that ends the data: its
+  // bytes without the line end, the line feed used up. False, taking nothing, otherwise.
+  bool take_line(std::string_view& line) {
+    if (pushed_back_ || cursor_ >= data_limit_)
       return false;
-    const char* bytes = buffer_ + cursor_;
-    for (std::size_t i = 0; i < size; ++i) {
-      char byte = bytes[i];
-      if (byte == '\n' || byte == '\r' || byte == 0x1A)
-        return false;
-      out[i] = byte;
-    }
-    cursor_ += size;
+    const char* start = buffer_ + cursor_;
+    const char* line_feed =
+        static_cast<const char*>(std::memchr(start, '\n', data_limit_ - cursor_));
+    if (line_feed == nullptr)
+      return false;
+    std::size_t length = static_cast<std::size_t>(line_feed - start);
+    if (translates_ && length > 0 && start[length - 1] == '\r')
+      --length;
+    cursor_ += static_cast<std::size_t>(line_feed + 1 - start);
+    line = {start, length};
     return true;
   }
   // Only the line feed that get() just gave can be pushed back.
   void unget_line_feed() { pushed_back_ = true; }
 
-  // Writes a record and its line end. A record goes into the buffer whole, so that the file
-  // only ever receives whole records, unless it is longer than the buffer.
+  // The fast road of writing, for a file that stores line ends as CR LF: when there is room for
+  // a record of at most kShortRecord bytes, the caller stores bytes that hold no line feed from
+  // short_record_start() on, and ends them with end_short_record. Otherwise the record takes
+  // write_line.
+  static constexpr std::size_t kShortRecord = 256;
+  bool has_short_record_room() const { return put_ < short_record_end_; }
+  char* short_record_start() const { return put_; }
+  void end_short_record(char* end) {
+    std::memcpy(end, "\r\n", 2);
+    commit(end + 2);
+  }
+  // Writes a record and its line end, whatever its bytes. A record goes into the buffer whole,
+  // so that the file only ever receives whole records, unless it is longer than the buffer.
   void write_line(const char* bytes, std::size_t size) {
-    if (direction_ == Direction::writing && 2 * size + 2 <= kBufferSize - pending_end_)
-      commit_line(store(buffer_ + pending_end_, bytes, size));
+    if (direction_ == Direction::writing && !flush_each_write_ &&
+        2 * size + 2 + kShortRecord <= static_cast<std::size_t>(buffer_ + kBufferSize - put_))
+      end_line(store(put_, bytes, size));
     else
       write_line_slowly(bytes, size);
   }
   void flush();
-  void flush_after_each_write(bool on) { flush_each_write_ = on; }
+  void flush_after_each_write(bool on);
 
   // -1 when the handle cannot be positioned.
   std::int64_t tell();
@@ -103,6 +123,7 @@ private:
   bool fill();
   void start_reading();
   void start_writing();
+  void set_direction(Direction direction);
   // Stores bytes of a record at `out`, as the file stores them; the end of what was stored.
   char* store(char* out, const char* bytes, std::size_t size) const {
     if (!translates_) {
@@ -118,19 +139,18 @@ private:
     }
     return out;
   }
-  // The line end as the file stores it.
-  char* store_line_end(char* out) const {
-    if (translates_)
-      *out++ = '\r';
-    *out++ = '\n';
-    return out;
-  }
   // Ends the record stored up to `end` with its line end, and hands it over.
-  void commit_line(char* end) {
-    end = store_line_end(end);
-    pending_end_ = static_cast<std::size_t>(end - buffer_);
-    if (flush_each_write_)
-      flush();
+  void end_line(char* end) {
+    if (translates_)
+      *end++ = '\r';
+    *end++ = '\n';
+    commit(end);
+  }
+  // The record's bytes are in place before the end of the buffered bytes moves past them, in
+  // one store, so that a signal that ends the run at any point writes out whole records only.
+  void commit(char* end) {
+    std::atomic_signal_fence(std::memory_order_release);
+    put_ = end;
   }
   void write_line_slowly(const char* bytes, std::size_t size);
   void put(const char* bytes, std::size_t size);
@@ -148,10 +168,15 @@ private:
   bool data_ended_ = false; // a 0x1A byte was met
   int read_error_ = 0;
   int write_error_ = 0;
-  std::size_t cursor_ = 0;        // next byte to read
-  std::size_t limit_ = 0;         // end of the bytes read into the buffer
-  std::size_t pending_start_ = 0; // first buffered byte not yet written out
-  std::size_t pending_end_ = 0;   // end of the buffered bytes
+  std::size_t cursor_ = 0;     // next byte to read
+  std::size_t limit_ = 0;      // end of the bytes read into the buffer
+  std::size_t data_limit_ = 0; // limit_, or the first 0x1A before it where that ends the data
+  char* flushed_ = nullptr;    // first buffered byte not yet written out
+  char* put_ = nullptr;        // end of the buffered bytes
+  // The first place where a short record no longer fits, while a file that translates line
+  // ends is being written and not flushed after each write; else the buffer's start, so that
+  // every record takes write_line.
+  char* short_record_end_ = nullptr;
   char buffer_[kBufferSize] = {};
 };
 

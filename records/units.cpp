@@ -89,9 +89,9 @@ void refuse_while_in_statement() {
 
 void begin_statement(int unit, std::string_view text_form, Direction direction) {
   ensure_set_up();
-  statement.unit = unit;
+  statement.unit = static_cast<std::int16_t>(unit);
   statement.text_form = text_form;
-  statement.has_text_form = true;
+  statement.form = TextForm::given;
   statement.direction = direction;
   layer.statement_in_progress = true;
 }
@@ -126,7 +126,7 @@ void release_unit(Unit& unit, Failures failures) {
 
 void open_unit(int number, std::string_view name) {
   LayerBusy busy;
-  statement.unit = number;
+  statement.unit = static_cast<std::int16_t>(number);
   ensure_set_up();
   refuse_while_in_statement();
   Unit& unit = unit_table[number];

@@ -1,5 +1,7 @@
 // Writing: write_list and write_fixed, the record in progress that both assemble, and the
-// switch of a unit to writing.
+// switch of a unit to writing. A record of the common shapes on a unit that is already writing
+// is stored straight into the stream's buffer; every other takes the road through the record in
+// progress.
 #include "layer.h"
 #include "signals.h"
 
@@ -91,11 +93,24 @@ void put_integer(Unit& unit, std::int32_t value) {
     record.put(decimal[i]);
 }
 
-} // namespace
+// A record stored straight into the buffer changes nothing but the buffer and its end, in one
+// store, so it needs none of the marks that keep a signal from ending the run inside an
+// operation. What the fatal diagnostic would say of it is set all the same.
+void note_written(int number, bool list_record) {
+  statement.unit = static_cast<std::int16_t>(number);
+  statement.direction = Direction::writing;
+  statement.form = list_record ? TextForm::list : TextForm::none;
+}
 
-void forget_record() { record.clear(); }
+// Stores the bytes after `out`, unless they hold a line feed, which the slow road translates.
+bool store_plain(char*& out, std::string_view bytes) {
+  if (!copy_without_line_feed(out, bytes.data(), bytes.size()))
+    return false;
+  out += bytes.size();
+  return true;
+}
 
-void write_list(int number, std::initializer_list<ListItem> items) {
+[[gnu::noinline]] void write_list_slowly(int number, std::initializer_list<ListItem> items) {
   LayerBusy busy;
   Unit& unit = begin_output_record(number, kListTextForm, "list output start");
   for (const ListItem& item : items) {
@@ -108,7 +123,8 @@ void write_list(int number, std::initializer_list<ListItem> items) {
   layer.statement_in_progress = false;
 }
 
-void write_fixed(int number, const Layout& layout, std::initializer_list<std::string_view> items) {
+[[gnu::noinline]] void write_fixed_slowly(int number, const Layout& layout,
+                                          std::initializer_list<std::string_view> items) {
   LayerBusy busy;
   Unit& unit = begin_output_record(number, layout.text_form, "write start");
   const std::string_view* item = items.begin();
@@ -121,8 +137,56 @@ void write_fixed(int number, const Layout& layout, std::initializer_list<std::st
     }
   }
   hand_over_record(unit);
-  statement.has_text_form = false;
+  statement.form = TextForm::none;
   layer.statement_in_progress = false;
+}
+
+} // namespace
+
+void forget_record() { record.clear(); }
+
+void write_list(int number, std::string_view text) {
+  Stream& stream = unit_table[number].stream;
+  if (stream.has_short_record_room() && text.size() + 3 <= Stream::kShortRecord) {
+    char* out = stream.short_record_start();
+    *out++ = ' ';
+    if (store_plain(out, text)) {
+      stream.end_short_record(out);
+      note_written(number, true);
+      return;
+    }
+  }
+  write_list_slowly(number, {text});
+}
+
+void write_list(int number, std::initializer_list<ListItem> items) {
+  if (items.size() == 1 && !items.begin()->is_integer)
+    write_list(number, items.begin()->text);
+  else
+    write_list_slowly(number, items);
+}
+
+void write_fixed(int number, const Layout& layout, std::string_view item) {
+  Stream& stream = unit_table[number].stream;
+  if (layout.lead_then_items && layout.character_fields == 1 && stream.has_short_record_room() &&
+      layout.lead.size() + item.size() + 2 <= Stream::kShortRecord) {
+    char* out = stream.short_record_start();
+    copy_bytes(out, layout.lead.data(), layout.lead.size());
+    out += layout.lead.size();
+    if (store_plain(out, item)) {
+      stream.end_short_record(out);
+      note_written(number, false);
+      return;
+    }
+  }
+  write_fixed_slowly(number, layout, {item});
+}
+
+void write_fixed(int number, const Layout& layout, std::initializer_list<std::string_view> items) {
+  if (items.size() == 1)
+    write_fixed(number, layout, *items.begin());
+  else
+    write_fixed_slowly(number, layout, items);
 }
 
 } // namespace records

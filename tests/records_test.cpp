@@ -117,8 +117,10 @@ TEST_F(RecordOutput, FixedRecordsAreTheirFieldsBackToBackZeroBytesIncluded) {
     records::write_fixed(kUnit, layouts::blank_then_character, {"ngai    "});
     records::write_fixed(kUnit, layouts::blank_then_character,
                          {std::string_view("\0\0\0\0\0\0\0\0", 8)});
+    records::write_fixed(kUnit, layouts::single_character, {"\n\n"});
+    records::write_fixed(kUnit, layouts::blank_then_character, {"ng\nai   "});
   });
-  EXPECT_EQ(page, "AB\r\n ngai    \r\n " + zeros(8) + "\r\n");
+  EXPECT_EQ(page, "AB\r\n ngai    \r\n " + zeros(8) + "\r\n\r\n\r\n\r\n ng\r\nai   \r\n");
 }
 
 TEST_F(RecordOutput, AnOlderLongerFileIsCutBackToThisRunsBytes) {
@@ -127,16 +129,41 @@ TEST_F(RecordOutput, AnOlderLongerFileIsCutBackToThisRunsBytes) {
 }
 
 TEST_F(RecordOutput, AFailedWriteEndsTheRunWhenTheFileIsClosed) {
-  Ended ended = expect_end([] {
-    records::open_unit(kUnit, "/dev/full");
-    records::write_list(kUnit, {"lost"});
-    records::close_unit(kUnit);
-  });
-  EXPECT_EQ(ended.status, 134);
-  EXPECT_EQ(ended.diagnostic, "write: No space left on device\n"
-                              "apparent state: unit 3 named /dev/full\n"
-                              "last format: list io\n"
-                              "lately writing sequential formatted external IO\n");
+  // The diagnostic names the last record, whichever road it took into the buffer.
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::string format_line;
+  };
+  const Case cases[] = {
+      {"a list record", [] { records::write_list(kUnit, {"lost"}); }, "last format: list io\n"},
+      {"list records",
+       [] {
+         records::write_list(kUnit, {"lost"});
+         records::write_list(kUnit, {"also lost"});
+       },
+       "last format: list io\n"},
+      {"a fixed record after a list record",
+       [] {
+         records::write_list(kUnit, {"lost"});
+         records::write_fixed(kUnit, layouts::single_character, {"AB"});
+       },
+       ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Ended ended = expect_end([&] {
+      records::open_unit(kUnit, "/dev/full");
+      test.write();
+      records::close_unit(kUnit);
+    });
+    EXPECT_EQ(ended.status, 134);
+    EXPECT_EQ(ended.diagnostic, "write: No space left on device\n"
+                                "apparent state: unit 3 named /dev/full\n" +
+                                    test.format_line +
+                                    "lately writing sequential formatted external IO\n");
+    records::reset_layer();
+  }
 }
 
 class RecordInput : public LayerTest {};
@@ -259,14 +286,19 @@ TEST_F(RecordInput, CharacterFieldsTakeTheBytesOfTheLineAndBlanksPastItsEnd) {
        AtEnd::keep_last_line, 0, padded("AB", 100, ' ')},
       {"nothing to keep", "", AtEnd::keep_last_line, records::kEndOfFile, padded("", 100, '~')},
   };
+  // Each case read into 50 items, and into one array item of 50 cells, which stands for them.
   for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    write_file("text", test.file);
-    records::open_unit(kUnit, "text");
-    LineCells line;
-    EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, test.at_end), test.result);
-    EXPECT_EQ(line.text(), test.cells);
-    records::close_unit(kUnit);
+    for (bool as_array : {false, true}) {
+      SCOPED_TRACE(std::string(test.name) + (as_array ? ", into an array" : ""));
+      write_file("text", test.file);
+      records::open_unit(kUnit, "text");
+      LineCells line;
+      Item array[] = {Item::characters(line.bytes.data(), 2, 50)};
+      std::span<const Item> items = as_array ? std::span<const Item>(array) : line.items;
+      EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, items, test.at_end), test.result);
+      EXPECT_EQ(line.text(), test.cells);
+      records::close_unit(kUnit);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // Any bytes as a file read with each of the program's input layouts, the end of the file fatal,
-// reported or keeping the last line, until the file ends or the run does.
+// reported or keeping the last line, into separate items or one array item, until the file ends
+// or the run does.
 #include "fuzz_support.h"
 #include "records.h"
 #include "run.h"
@@ -18,8 +19,13 @@ struct Row {
   std::array<std::int32_t, 20> integers{};
   std::array<records::Item, 50> items{};
 
-  // `count` items of `width` bytes, or integers when `width` is 0.
-  std::span<const records::Item> prepare(std::size_t count, std::size_t width) {
+  // `count` items of `width` bytes, or integers when `width` is 0; or one array item of them.
+  std::span<const records::Item> prepare(std::size_t count, std::size_t width, bool as_array) {
+    if (as_array) {
+      items[0] = width == 0 ? records::Item::numbers(integers.data(), count)
+                            : records::Item::characters(bytes.data(), width, count);
+      return std::span(items).first(1);
+    }
     for (std::size_t i = 0; i < count; ++i)
       items[i] = width == 0 ? records::Item::number(integers[i])
                             : records::Item::characters(&bytes[i * width], width);
@@ -50,11 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     records::AtEnd::keep_last_line};
   const Choice& choice = choices[control % 5];
   const records::AtEnd at_end = endings[(control / 5) % 3];
+  const bool as_array = control / 15 % 2 == 1;
   Row row;
   try {
     records::open_unit(kUnit, "input");
     for (int record = 0; record < kMaxRecords; ++record) {
-      auto items = row.prepare(choice.count, choice.width);
+      auto items = row.prepare(choice.count, choice.width, as_array);
       if (records::read_fixed(kUnit, *choice.layout, items, at_end) == records::kEndOfFile &&
           at_end != records::AtEnd::fatal)
         break;
