@@ -97,7 +97,8 @@ def main():
     print(f"{count / largest[1]:.1f} instructions per page record at {largest[0]} lines "
           f"({count} instructions, callgrind, for {largest[1]} page records)")
     print()
-    print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, median of {options.runs} "
+    print(f"{time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores, {os.uname().sysname} "
+          f"{os.uname().release}, median of {options.runs} "
           f"pairs of runs, seed {options.seed}")
     print()
     print("| lines | page records | page bytes | program ms | I/O floor ms | program / floor "
