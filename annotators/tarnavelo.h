@@ -66,10 +66,12 @@ extern Syllable sound[kCharacterCount];
 // The text, one row a line; rows past the lines read are never looked at.
 extern Line grid[kMaxLines];
 
-// Loads the dictionary into the caller's lists.
-void extract(Cell (&listc)[kCharacterCount], Syllable (&listh)[kCharacterCount]);
-// Reads the text into `grid`, `nx1` cells a line; the number of lines read.
-int read_text_grid(int nx1);
+// Loads the dictionary into the caller's lists: the program's, or one the kit names.
+void extract(Cell (&listc)[kCharacterCount], Syllable (&listh)[kCharacterCount],
+             std::string_view file = kDictionaryFile);
+// Reads the text into `grid`, `nx1` cells a line: the program's, or one the kit names. The
+// number of lines read.
+int read_text_grid(int nx1, std::string_view file = kTextFile);
 // Writes the page of the first `ny1` lines of `grid`.
 void write_page(int ny1, int nx1);
 

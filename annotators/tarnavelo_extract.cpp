@@ -4,37 +4,37 @@
 #include "tarnavelo.h"
 #include "tarnavelo_items.h"
 #include "tarnavelo_layouts.h"
+#include "tarnavelo_loader.h"
 
 namespace tarnavelo {
 
+Cell gdc[kCharacterRows][kFieldsPerRow];
+Syllable gdh[kSyllableRows][kFieldsPerRow];
+std::int32_t count[kSyllableRows][kFieldsPerRow];
+std::int32_t max;
+Syllable listgdh[kSyllableCount];
+std::int32_t listct[kSyllableCount];
+int lines_read;
+
 namespace {
 
-// The character rows, as read.
-Cell gdc[kCharacterRows][kFieldsPerRow];
-// The syllable rows, as read.
-Syllable gdh[kSyllableRows][kFieldsPerRow];
-// The count rows, as read: count s is the number of characters that have syllable s.
-std::int32_t count[kSyllableRows][kFieldsPerRow];
-// The syllables in reading order.
-Syllable listgdh[kSyllableCount];
-// The counts in reading order.
-std::int32_t listct[kSyllableCount];
-
 // Every failure ends the run; only the end met at a record's own end comes back, and the
-// dictionary has no use for it. The trailer's value is read and never used.
+// dictionary has no use for it.
+void read_row(const records::Layout& layout, std::span<const records::Item> items) {
+  records::read_fixed(kDictionaryUnit, layout, items, records::AtEnd::fatal);
+  ++lines_read;
+}
+
 void read_sections() {
-  using records::AtEnd;
+  lines_read = 0;
   for (auto& row : gdc)
-    records::read_fixed(kDictionaryUnit, layouts::dictionary_row, character_items(row),
-                        AtEnd::fatal);
+    read_row(layouts::dictionary_row, character_items(row));
   for (auto& row : gdh)
-    records::read_fixed(kDictionaryUnit, layouts::dictionary_row, character_items(row),
-                        AtEnd::fatal);
+    read_row(layouts::dictionary_row, character_items(row));
   for (auto& row : count)
-    records::read_fixed(kDictionaryUnit, layouts::count_row, integer_items(row), AtEnd::fatal);
-  std::int32_t max = 0;
+    read_row(layouts::count_row, integer_items(row));
   records::Item trailer[] = {records::Item::number(max)};
-  records::read_fixed(kDictionaryUnit, layouts::trailer, trailer, AtEnd::fatal);
+  read_row(layouts::trailer, trailer);
 }
 
 void flatten(Cell (&listc)[kCharacterCount]) {
@@ -61,8 +61,9 @@ void expand(Syllable (&listh)[kCharacterCount]) {
 
 } // namespace
 
-void extract(Cell (&listc)[kCharacterCount], Syllable (&listh)[kCharacterCount]) {
-  records::open_unit(kDictionaryUnit, kDictionaryFile);
+void extract(Cell (&listc)[kCharacterCount], Syllable (&listh)[kCharacterCount],
+             std::string_view file) {
+  records::open_unit(kDictionaryUnit, file);
   read_sections();
   records::close_unit(kDictionaryUnit);
   flatten(listc);

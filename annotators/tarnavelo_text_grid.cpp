@@ -7,8 +7,8 @@
 namespace tarnavelo {
 
 // A last line that lacks its line feed is still a line of the text.
-int read_text_grid(int nx1) {
-  records::open_unit(kTextUnit, kTextFile);
+int read_text_grid(int nx1, std::string_view file) {
+  records::open_unit(kTextUnit, file);
   int ny1 = 0;
   for (Line& row : grid) {
     auto cells = character_items(row, static_cast<std::size_t>(nx1));

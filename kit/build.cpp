@@ -1,0 +1,69 @@
+// tarnavelo-kit build: a dictionary from its readable source.
+#include "commands.h"
+#include "dictionary_file.h"
+#include "dictionary_source.h"
+#include "files.h"
+
+namespace kit {
+
+namespace {
+
+constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}};
+constexpr std::string_view kRequired[] = {"-o"};
+
+int build(const Arguments& arguments) {
+  const std::string& source_file = arguments.operands[0];
+  const std::string& output = arguments.value("-o");
+  Report report;
+  std::optional<std::string> text = read_file(source_file, report);
+  if (!text)
+    return 1;
+  std::optional<DictionarySource> source =
+      parse_source(*text, source_file, arguments.has("--allow-duplicates"), report);
+  if (!source) {
+    report.error({source_file},
+                 counted(report.errors(), "mistake") + "; " + output + " not written");
+    return 1;
+  }
+  if (!write_file(output, dictionary_bytes(*source), {source_file}, report))
+    return 1;
+  int characters = character_total(*source);
+  return write_standard_output("wrote " + output + ": " +
+                               counted(static_cast<int>(source->groups.size()), "syllable") + ", " +
+                               counted(characters, "character") + ", " +
+                               std::to_string(characters) + " of " +
+                               std::to_string(tarnavelo::kCharacterCount) + " positions used\n")
+             ? 0
+             : 1;
+}
+
+} // namespace
+
+const Command kBuildCommand = {
+    .name = "build",
+    .synopsis = "SOURCE -o FILE [--allow-duplicates]",
+    .summary = "Makes the dictionary FILE (t-grid1.dat) from its readable UTF-8 SOURCE.",
+    .help = "The source has one syllable a line, then its characters; '#' starts a comment:\n"
+            "\n"
+            "  ngai2   涯\n"
+            "  ho3     好\n"
+            "\n"
+            "A syllable is printable ASCII of at most 8 bytes; blanks, tabs or ideographic\n"
+            "spaces come after it and may stand between the characters. A character with\n"
+            "several readings stands under each of them. A cell that no character stands for\n"
+            "is written as its two bytes in hexadecimal, <A140>. The line 'trailer = N' gives\n"
+            "the value of the dictionary's last line (by default the number of characters).\n"
+            "\n"
+            "Every mistake is reported with its line and column, and then nothing is written.\n"
+            "FILE is written whole or not at all, and never over SOURCE.\n"
+            "\n"
+            "  -o FILE              the dictionary to write\n"
+            "  --allow-duplicates   keep a character listed twice under one syllable (the page\n"
+            "                       then shows that reading twice)\n",
+    .options = kOptions,
+    .operands = 1,
+    .required = kRequired,
+    .run = build,
+};
+
+} // namespace kit

@@ -1,0 +1,48 @@
+// The command line of a subcommand: its operands and options, checked against what the
+// subcommand takes before it runs.
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+// An option of a subcommand: a flag, or one that takes a value (`-o FILE`).
+struct Option {
+  std::string_view name;
+  bool takes_value = false;
+};
+
+struct Arguments {
+  std::vector<std::string> operands;
+  std::map<std::string, std::string, std::less<>> values; // options given, by name ("" if a flag)
+
+  bool has(std::string_view option) const { return values.find(option) != values.end(); }
+  const std::string& value(std::string_view option) const { return values.find(option)->second; }
+};
+
+// A subcommand: what `tarnavelo-kit --help` lists, what its own --help prints, and how it runs.
+struct Command {
+  std::string_view name;
+  std::string_view synopsis; // operands and options, after the command's name
+  std::string_view summary;  // one line
+  std::string_view help;     // the rest of its --help
+  std::span<const Option> options;
+  std::size_t operands;                       // exactly this many
+  std::span<const std::string_view> required; // options that must be given
+  int (*run)(const Arguments& arguments);
+};
+
+// Runs a subcommand with the words that follow its name: --help answers on standard output with
+// status 0; a usage mistake is said on standard error with status 2.
+int run_command(const Command& command, std::span<char* const> words);
+
+// Writes text to standard output; false, said on standard error, when it could not.
+bool write_standard_output(std::string_view text);
+
+inline constexpr int kUsageStatus = 2;
+
+} // namespace kit

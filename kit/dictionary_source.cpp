@@ -1,0 +1,358 @@
+// Reading and writing the dictionary's source.
+#include "dictionary_source.h"
+
+#include "cp950.h"
+#include "tarnavelo_layouts.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+namespace kit {
+
+namespace {
+
+using tarnavelo::Cell;
+
+// What a count and the trailer can hold in their columns.
+constexpr int power_of_ten(int exponent) {
+  return exponent == 0 ? 1 : 10 * power_of_ten(exponent - 1);
+}
+constexpr int kMaxGroupSize = power_of_ten(tarnavelo::layouts::kCountFields[0].columns) - 1;
+constexpr int kTrailerColumns = tarnavelo::layouts::kTrailerField[0].columns;
+constexpr std::int32_t kMaxTrailer = power_of_ten(kTrailerColumns) - 1;
+constexpr std::int32_t kMinTrailer = -(power_of_ten(kTrailerColumns - 1) - 1);
+constexpr int kMostErrors = 100;
+constexpr std::string_view kTrailerWord = "trailer";
+
+constexpr char32_t kIdeographicSpace = 0x3000;
+
+bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpace; }
+bool is_printable_ascii(char32_t c) { return c > 0x20 && c < 0x7F; }
+
+// A character of a line, with its column.
+struct Character {
+  char32_t code_point;
+  int column;
+};
+using Word = std::vector<Character>;
+
+std::string text_of(const Word& word, std::size_t from = 0, std::size_t to = std::string::npos) {
+  std::string text;
+  for (std::size_t i = from; i < word.size() && i < to; ++i)
+    utf8::append(text, word[i].code_point);
+  return text;
+}
+
+std::string named(char32_t code_point) {
+  return utf8::encode(code_point) + " (" + utf8::code_point_name(code_point) + ")";
+}
+
+Cell cell_of(std::uint16_t code) {
+  return Cell{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
+}
+
+int hex_digit(char32_t c) {
+  if (c >= '0' && c <= '9')
+    return static_cast<int>(c - '0');
+  if (c >= 'A' && c <= 'F')
+    return static_cast<int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f')
+    return static_cast<int>(c - 'a' + 10);
+  return -1;
+}
+
+class SourceParser {
+public:
+  SourceParser(std::string_view file, bool allow_duplicates, Report& report)
+      : file_(file), allow_duplicates_(allow_duplicates), report_(report) {}
+
+  std::optional<DictionarySource> parse(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+      report_.error({file_, 1, 1}, "the source is UTF-16; save it as UTF-8");
+      return std::nullopt;
+    }
+    if (text.starts_with("\xEF\xBB\xBF"))
+      text.remove_prefix(3);
+    int line = 0;
+    while (!text.empty() && !stopped()) {
+      std::size_t end = text.find('\n');
+      std::string_view content = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      if (content.ends_with('\r'))
+        content.remove_suffix(1);
+      parse_line(content, ++line);
+    }
+    if (stopped())
+      report_.error({file_, line}, "too many mistakes; the rest of the source was not read");
+    if (report_.errors() > errors_before_)
+      return std::nullopt;
+    return std::move(source_);
+  }
+
+private:
+  bool stopped() const { return report_.errors() - errors_before_ >= kMostErrors; }
+  void error(int line, int column, const std::string& text) {
+    report_.error({file_, line, column}, text);
+  }
+
+  // The words of a line, up to its comment; nothing, after an error, when it is not UTF-8.
+  std::optional<std::vector<Word>> words_of(std::string_view content, int line) {
+    std::vector<Word> words;
+    bool in_word = false;
+    int column = 0;
+    for (std::size_t at = 0; at < content.size();) {
+      utf8::Decoded decoded = utf8::decode(content, at);
+      ++column;
+      if (!decoded.valid) {
+        error(line, column,
+              "byte " + hex_bytes(content.substr(at, 1)) +
+                  " is not UTF-8; save the source as UTF-8");
+        return std::nullopt;
+      }
+      at += decoded.length;
+      if (decoded.code_point == '#')
+        break;
+      if (is_separator(decoded.code_point)) {
+        in_word = false;
+        continue;
+      }
+      if (!in_word)
+        words.emplace_back();
+      in_word = true;
+      words.back().push_back({decoded.code_point, column});
+    }
+    return words;
+  }
+
+  void parse_line(std::string_view content, int line) {
+    std::optional<std::vector<Word>> words = words_of(content, line);
+    if (!words || words->empty())
+      return;
+    if (text_of((*words)[0]) == kTrailerWord && words->size() > 1 && text_of((*words)[1]) == "=")
+      return parse_trailer(*words, line);
+    std::optional<std::string> syllable = syllable_of((*words)[0], line);
+    SourceGroup group;
+    if (syllable)
+      group.syllable = *syllable;
+    bool cells_good = true;
+    for (std::size_t w = 1; w < words->size(); ++w)
+      cells_good = add_cells((*words)[w], line, syllable.has_value(), group) && cells_good;
+    if (!syllable || !cells_good)
+      return;
+    if (static_cast<int>(group.cells.size()) > kMaxGroupSize)
+      return error(line, 0,
+                   std::to_string(group.cells.size()) + " characters under one syllable; the " +
+                       "dictionary holds at most " + std::to_string(kMaxGroupSize));
+    add_group(std::move(group), line);
+  }
+
+  void parse_trailer(const std::vector<Word>& words, int line) {
+    std::string value = words.size() == 3 ? text_of(words[2]) : "";
+    std::int32_t number = 0;
+    auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || problem != std::errc() || end != value.data() + value.size() ||
+        number > kMaxTrailer || number < kMinTrailer)
+      return error(line, words[1].front().column + 2,
+                   "the trailer is 'trailer = N', N a whole number of at most " +
+                       std::to_string(kTrailerColumns) + " columns");
+    if (source_.trailer)
+      return error(line, 1,
+                   "a second trailer line; the first is on line " + std::to_string(trailer_line_));
+    source_.trailer = number;
+    trailer_line_ = line;
+  }
+
+  std::optional<std::string> syllable_of(const Word& word, int line) {
+    std::size_t ascii = 0;
+    while (ascii < word.size() && is_printable_ascii(word[ascii].code_point))
+      ++ascii;
+    if (ascii == 0) {
+      error(line, word[0].column,
+            "the line starts with " + named(word[0].code_point) +
+                ", not with a syllable; a syllable of printable ASCII comes first");
+      return std::nullopt;
+    }
+    std::string syllable = text_of(word, 0, ascii);
+    if (ascii < word.size()) {
+      const Character& next = word[ascii];
+      if (next.code_point > 0x7F && cp950::encode(next.code_point) != 0)
+        error(line, next.column,
+              "no blank between the syllable '" + syllable + "' and " + named(next.code_point));
+      else
+        error(line, next.column,
+              "the syllable '" + text_of(word) + "' holds " + named(next.code_point) +
+                  ", which is not printable ASCII; write it without diacritics");
+      return std::nullopt;
+    }
+    if (syllable.size() > static_cast<std::size_t>(tarnavelo::kSyllableWidth)) {
+      error(line, word[0].column,
+            "the syllable '" + syllable + "' is longer than " +
+                std::to_string(tarnavelo::kSyllableWidth) + " bytes");
+      return std::nullopt;
+    }
+    return syllable;
+  }
+
+  // The cells of a word into the group; duplicates are looked for only under a good syllable.
+  bool add_cells(const Word& word, int line, bool syllable_good, SourceGroup& group) {
+    bool good = true;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const Character& character = word[i];
+      std::size_t cells_before = group.cells.size();
+      if (character.code_point == '<') {
+        int code = 0;
+        bool escape = i + 5 < word.size() && word[i + 5].code_point == '>';
+        for (std::size_t d = 1; escape && d <= 4; ++d) {
+          int digit = hex_digit(word[i + d].code_point);
+          escape = digit >= 0;
+          code = code << 4 | digit;
+        }
+        if (!escape) {
+          error(line, character.column,
+                "a cell is written as '<', four hexadecimal digits and '>', as <A140>");
+          return false;
+        }
+        Cell cell = cell_of(static_cast<std::uint16_t>(code));
+        if (std::string_view(cell.bytes, 2).find_first_of("\n\x1A") != std::string_view::npos) {
+          error(line, character.column,
+                "the cell <" + text_of(word, i + 1, i + 5) +
+                    "> cannot stand in the dictionary: the program reads bytes 0A and 1A as the "
+                    "end of a line and of the file");
+          good = false;
+        } else {
+          group.cells.push_back(cell);
+        }
+        i += 5;
+      } else if (character.code_point < 0x80) {
+        error(line, character.column,
+              "'" + text_of(word, i, i + 1) +
+                  "' is ASCII; the dictionary's characters are two-byte Big5 characters");
+        good = false;
+      } else if (std::uint16_t code = cp950::encode(character.code_point); code == 0) {
+        error(line, character.column,
+              named(character.code_point) +
+                  " has no code in code page 950 (Big5); the program's texts cannot hold it");
+        good = false;
+      } else {
+        group.cells.push_back(cell_of(code));
+      }
+      if (group.cells.size() > cells_before && syllable_good && !allow_duplicates_)
+        good = first_under_syllable(group, line, character.column) && good;
+    }
+    return good;
+  }
+
+  // Whether the group's newest cell is new under its syllable, as far as the source has come.
+  bool first_under_syllable(const SourceGroup& group, int line, int column) {
+    auto [place, added] = seen_.try_emplace({group.syllable, group.cells.back().key()}, line);
+    if (added)
+      return true;
+    error(line, column,
+          cell_in_source(group.cells.back()) + " is listed twice under " + group.syllable +
+              " (also on line " + std::to_string(place->second) +
+              "), and the page would show that reading twice; --allow-duplicates keeps both");
+    return false;
+  }
+
+  void add_group(SourceGroup group, int line) {
+    characters_ += static_cast<int>(group.cells.size());
+    source_.groups.push_back(std::move(group));
+    if (static_cast<int>(source_.groups.size()) == tarnavelo::kSyllableCount + 1)
+      error(line, 0,
+            "more than " + std::to_string(tarnavelo::kSyllableCount) +
+                " syllables; the dictionary holds no more");
+    if (characters_ > tarnavelo::kCharacterCount && !reported_characters_) {
+      reported_characters_ = true;
+      error(line, 0,
+            "more than " + std::to_string(tarnavelo::kCharacterCount) +
+                " characters; the dictionary holds no more");
+    }
+  }
+
+  std::string_view file_;
+  bool allow_duplicates_;
+  Report& report_;
+  int errors_before_ = report_.errors();
+  DictionarySource source_;
+  int characters_ = 0;
+  bool reported_characters_ = false;
+  int trailer_line_ = 0;
+  // The line where each character first stands under each syllable.
+  std::map<std::pair<std::string, std::uint16_t>, int> seen_;
+};
+
+} // namespace
+
+int character_total(const DictionarySource& source) {
+  int total = 0;
+  for (const SourceGroup& group : source.groups)
+    total += static_cast<int>(group.cells.size());
+  return total;
+}
+
+std::int32_t trailer_value(const DictionarySource& source) {
+  return source.trailer.value_or(character_total(source));
+}
+
+std::string_view trimmed_syllable(std::string_view field) {
+  std::size_t end = field.find_last_not_of(' ');
+  return field.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+bool writable_syllable(std::string_view field) {
+  std::string_view syllable = trimmed_syllable(field);
+  if (syllable.empty())
+    return false;
+  for (char byte : syllable) {
+    if (!is_printable_ascii(static_cast<unsigned char>(byte)) || byte == '#')
+      return false;
+  }
+  return true;
+}
+
+std::string cell_in_source(Cell cell) {
+  auto lead = static_cast<unsigned char>(cell.bytes[0]);
+  auto trail = static_cast<unsigned char>(cell.bytes[1]);
+  char32_t code_point = cp950::decode(lead, trail);
+  // A character that encodes to another code, and the ideographic space, which separates,
+  // keep their code.
+  if (code_point != 0 && code_point != kIdeographicSpace &&
+      cp950::encode(code_point) == (lead << 8 | trail))
+    return utf8::encode(code_point);
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "<%02X%02X>", lead, trail);
+  return escape;
+}
+
+std::optional<DictionarySource> parse_source(std::string_view text, std::string_view file,
+                                             bool allow_duplicates, Report& report) {
+  return SourceParser(file, allow_duplicates, report).parse(text);
+}
+
+std::string format_source(const DictionarySource& source, std::string_view header) {
+  std::string text;
+  while (!header.empty()) {
+    std::size_t end = header.find('\n');
+    text += "# ";
+    text += header.substr(0, end);
+    text += '\n';
+    header.remove_prefix(end == std::string_view::npos ? header.size() : end + 1);
+  }
+  for (const SourceGroup& group : source.groups) {
+    text += group.syllable;
+    if (!group.cells.empty())
+      text.append(std::max<std::size_t>(tarnavelo::kSyllableWidth - group.syllable.size(), 1), ' ');
+    for (Cell cell : group.cells)
+      text += cell_in_source(cell);
+    text += '\n';
+  }
+  if (source.trailer && *source.trailer != character_total(source))
+    text += std::string(kTrailerWord) + " = " + std::to_string(*source.trailer) + '\n';
+  return text;
+}
+
+} // namespace kit

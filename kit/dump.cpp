@@ -1,0 +1,168 @@
+// tarnavelo-kit dump: a dictionary back to its readable source, as the program reads it. The
+// dump is built again in memory and loaded the same way, so that a dump that would not give
+// the same dictionary says so.
+#include "commands.h"
+#include "dictionary_file.h"
+#include "dictionary_source.h"
+#include "files.h"
+#include "tarnavelo_loader.h"
+
+#include <filesystem>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+using namespace tarnavelo;
+
+struct Dumped {
+  DictionarySource source;
+  bool has_duplicates = false;
+};
+
+// The source of the loaded tables; what it cannot hold is a warning.
+Dumped source_of_loaded(const std::string& path, Report& report) {
+  Dumped dumped;
+  DictionarySource& source = dumped.source;
+  int last_used = kSyllableCount;
+  while (last_used > 0 && trimmed_syllable(listgdh[last_used - 1].view()).empty() &&
+         listct[last_used - 1] == 0)
+    --last_used;
+  // Each character under each syllable's text, over every position that syllable has.
+  std::set<std::pair<std::string_view, std::uint16_t>> seen;
+  int k = 0;
+  for (int s = 0; s < last_used; ++s) {
+    std::string_view field = listgdh[s].view();
+    std::int32_t size = listct[s];
+    if (!writable_syllable(field)) {
+      if (size != 0 || !trimmed_syllable(field).empty())
+        report.warning(place_of_syllable(path, s),
+                       "this syllable field cannot be written in the source (printable ASCII "
+                       "without blanks or '#'); the dump leaves it and its characters out");
+      else
+        report.note(place_of_syllable(path, s),
+                    "a blank, unused syllable position among the others; the dump leaves it out");
+      k += std::max(size, 0);
+      continue;
+    }
+    if (size < 0)
+      report.warning(place_of_count(path, s),
+                     "a negative count, which tarnavelo reads as no characters; the dump gives "
+                     "the syllable none");
+    SourceGroup group{std::string(trimmed_syllable(field)), {}};
+    for (std::int32_t n = 0; n < size && k < kCharacterCount; ++n, ++k) {
+      group.cells.push_back(chars[k]);
+      dumped.has_duplicates =
+          !seen.insert({trimmed_syllable(field), chars[k].key()}).second || dumped.has_duplicates;
+    }
+    if (k == kCharacterCount && size > static_cast<std::int32_t>(group.cells.size()))
+      report.warning(place_of_count(path, s),
+                     "the counts pass the last of the " + std::to_string(kCharacterCount) +
+                         " characters here; the dump stops the syllable there");
+    source.groups.push_back(std::move(group));
+  }
+  for (int past = k; past < kCharacterCount; ++past) {
+    if (!chars[past].blank()) {
+      report.warning(place_of_cell(path, past),
+                     "a character past the " + std::to_string(k) +
+                         " the counts give, which tarnavelo shows with an empty reading; the "
+                         "dump leaves it and those after it out");
+      break;
+    }
+  }
+  source.trailer = max;
+  return dumped;
+}
+
+// The program's lists after loading the bytes from a file of their own.
+struct Readings {
+  std::vector<Cell> cells;
+  std::vector<Syllable> syllables;
+  bool operator==(const Readings& other) const {
+    return std::equal(cells.begin(), cells.end(), other.cells.begin(), other.cells.end()) &&
+           std::equal(syllables.begin(), syllables.end(), other.syllables.begin(),
+                      other.syllables.end(),
+                      [](const Syllable& a, const Syllable& b) { return a.view() == b.view(); });
+  }
+};
+
+Readings loaded_readings() {
+  return {{chars, chars + kCharacterCount}, {sound, sound + kCharacterCount}};
+}
+
+// Loads the bytes through a file of their own in the temporary folder.
+std::optional<Readings> readings_of_bytes(std::string_view bytes, Report& report) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path folder = fs::temp_directory_path(error);
+  fs::path file = folder / ("tarnavelo-kit-" + std::to_string(std::random_device{}()) + ".dat");
+  Report quiet;
+  if (error || !write_file(file.string(), bytes, {}, quiet)) {
+    report.note({}, "no temporary file for checking the dump");
+    return std::nullopt;
+  }
+  std::optional<ReadFailure> failure = load_dictionary(file.string());
+  fs::remove(file, error);
+  if (failure)
+    return std::nullopt;
+  return loaded_readings();
+}
+
+int dump(const Arguments& arguments) {
+  const std::string& path = arguments.operands[0];
+  Report report;
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return 1;
+  if (std::optional<ReadFailure> failure = load_dictionary(path)) {
+    report_load_failure(*failure, path, *bytes, report);
+    return 1;
+  }
+  Readings original = loaded_readings();
+  Dumped dumped = source_of_loaded(path, report);
+  std::string header = "The dictionary " + std::filesystem::path(path).filename().string() +
+                       " as tarnavelo reads it, written by tarnavelo-kit dump.\n";
+  if (dumped.has_duplicates) {
+    header += "It lists a character twice under one syllable: build it with --allow-duplicates.\n";
+    report.note({path}, "a character stands twice under one syllable; build the dump with "
+                        "--allow-duplicates");
+  }
+  std::string rebuilt = dictionary_bytes(dumped.source);
+  if (rebuilt != *bytes) {
+    std::optional<Readings> readings = readings_of_bytes(rebuilt, report);
+    if (readings && *readings == original)
+      report.note({path}, "the file is laid out otherwise than build writes it; building the dump "
+                          "gives the same readings in build's layout");
+    else if (readings)
+      report.warning({path}, "building the dump does not give the readings tarnavelo reads from "
+                             "this file");
+  }
+  if (!write_standard_output(format_source(dumped.source, header)))
+    return 1;
+  return report.warnings() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const Command kDumpCommand = {
+    .name = "dump",
+    .synopsis = "FILE",
+    .summary =
+        "Writes the dictionary FILE (t-grid1.dat) as its readable source on standard output.",
+    .help = "The source is the form that 'tarnavelo-kit build' reads: building it gives the same\n"
+            "bytes for every dictionary that build wrote, and the same readings for any other\n"
+            "that tarnavelo reads as intended. Cells that are not characters of code page 950\n"
+            "are written as their bytes in hexadecimal, <A140>. What the source cannot hold is\n"
+            "a warning (status 1).\n"
+            "\n"
+            "  tarnavelo-kit dump t-grid1.dat > dictionary.txt\n",
+    .options = {},
+    .operands = 1,
+    .required = {},
+    .run = dump,
+};
+
+} // namespace kit

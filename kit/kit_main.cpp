@@ -1,0 +1,51 @@
+// tarnavelo-kit's entry: the subcommand named by the first word, or the kit's own help.
+#include "commands.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const kit::Command* kCommands[] = {&kit::kBuildCommand, &kit::kDumpCommand,
+                                             &kit::kCheckCommand, &kit::kTextCommand,
+                                             &kit::kMissingCommand};
+
+std::string usage() {
+  std::string text = "Usage: tarnavelo-kit COMMAND ...\n"
+                     "\n"
+                     "Prepares what tarnavelo reads: the dictionary t-grid1.dat and the text\n"
+                     "t-input.txt, both in code page 950 (Big5).\n"
+                     "\n"
+                     "Commands:\n";
+  for (const kit::Command* command : kCommands) {
+    std::string line = "  " + std::string(command->name) + ' ' + std::string(command->synopsis);
+    text += line + "\n      " + std::string(command->summary) + "\n";
+  }
+  text += "\n"
+          "'tarnavelo-kit COMMAND --help' tells more of each; man tarnavelo-kit tells all.\n"
+          "From a UTF-8 text to a page:\n"
+          "  tarnavelo-kit text my-text.txt -o t-input.txt\n"
+          "  tarnavelo-kit build dictionary.txt -o t-grid1.dat\n"
+          "  tarnavelo-kit missing t-grid1.dat t-input.txt\n"
+          "  tarnavelo\n";
+  return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string_view first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h")
+    return kit::write_standard_output(usage()) ? 0 : 1;
+  if (first == "--version")
+    return kit::write_standard_output("tarnavelo-kit " TARNAVELO_VERSION "\n") ? 0 : 1;
+  for (const kit::Command* command : kCommands) {
+    if (command->name == first)
+      return kit::run_command(*command, {argv + 2, argv + argc});
+  }
+  std::string mistake = first.empty()
+                            ? "tarnavelo-kit: a command is needed\n"
+                            : "tarnavelo-kit: unknown command '" + std::string(first) + "'\n";
+  std::fputs((mistake + "Try 'tarnavelo-kit --help'.\n").c_str(), stderr);
+  return kit::kUsageStatus;
+}

@@ -1,0 +1,147 @@
+// tarnavelo-kit missing: the characters of a text for which the dictionary has no reading, as
+// the program looks them up (the cells it reads, blank cells never looked up).
+#include "commands.h"
+#include "cp950.h"
+#include "dictionary_file.h"
+#include "files.h"
+#include "program_reads.h"
+#include "tarnavelo.h"
+#include "tarnavelo_index.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+using namespace tarnavelo;
+
+struct Missing {
+  Cell cell;
+  int times = 0;
+  int first_line = 0;
+};
+
+bool is_han(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007;
+}
+
+char32_t character_of(Cell cell) {
+  return cp950::decode(static_cast<unsigned char>(cell.bytes[0]),
+                       static_cast<unsigned char>(cell.bytes[1]));
+}
+
+std::string listed(const std::vector<Missing>& missing, std::string_view text_file,
+                   std::string_view kind, std::string_view kinds_named) {
+  if (missing.empty())
+    return "";
+  int times = 0;
+  for (const Missing& entry : missing)
+    times += entry.times;
+  std::string out =
+      std::string(text_file) + ": " + counted(static_cast<int>(missing.size()), std::string(kind)) +
+      std::string(kinds_named) + " without a reading, " + counted(times, "time") + " in all\n";
+  for (const Missing& entry : missing) {
+    std::string count = std::to_string(entry.times);
+    out.append(count.size() < 7 ? 7 - count.size() : 0, ' ');
+    out += count + "  " + cell_in_source(entry.cell);
+    char32_t c = character_of(entry.cell);
+    out += c == 0 ? "  not a character of code page 950" : "  " + utf8::code_point_name(c);
+    out += "  first on line " + std::to_string(entry.first_line) + "\n";
+  }
+  return out;
+}
+
+// What the program never reads of the text, said so that nothing is left out unsaid.
+void note_unread(const std::string& path, std::string_view bytes, Report& report) {
+  std::vector<std::string_view> lines = split_lines(bytes);
+  if (static_cast<int>(lines.size()) > kMaxLines)
+    report.note({path, kMaxLines + 1},
+                "tarnavelo reads the first " + std::to_string(kMaxLines) + " lines; " +
+                    counted(static_cast<int>(lines.size()) - kMaxLines, "more line") +
+                    " are not looked at");
+  int long_lines = 0;
+  int first_long = 0;
+  for (int i = 0; i < static_cast<int>(lines.size()) && i < kMaxLines; ++i) {
+    if (lines[i].size() > static_cast<std::size_t>(2 * kCellsPerLine) && long_lines++ == 0)
+      first_long = i + 1;
+  }
+  if (long_lines > 0)
+    report.note({path, first_long, 2 * kCellsPerLine + 1},
+                "tarnavelo reads " + std::to_string(kCellsPerLine) +
+                    " cells of a line and not what follows here (" + counted(long_lines, "line") +
+                    " that long)");
+}
+
+int missing(const Arguments& arguments) {
+  const std::string& dictionary = arguments.operands[0];
+  const std::string& text_file = arguments.operands[1];
+  Report report;
+  std::optional<std::string> dictionary_bytes = read_file(dictionary, report);
+  std::optional<std::string> text_bytes = read_file(text_file, report);
+  if (!dictionary_bytes || !text_bytes)
+    return 1;
+  if (std::optional<ReadFailure> failure = load_dictionary(dictionary)) {
+    report_load_failure(*failure, dictionary, *dictionary_bytes, report);
+    return 1;
+  }
+  index_chars(chars);
+  TextRead text = read_text(text_file);
+  if (text.failure) {
+    report.error({text_file}, "tarnavelo cannot read the text; it would end abnormally with \"" +
+                                  text.failure->message + "\"");
+    return 1;
+  }
+  note_unread(text_file, *text_bytes, report);
+  std::map<std::uint16_t, Missing> by_cell;
+  std::vector<std::uint16_t> order;
+  for (int y = 0; y < text.lines; ++y) {
+    for (const Cell& cell : grid[y]) {
+      if (cell.blank() || !positions_of(cell).empty())
+        continue;
+      auto [entry, added] = by_cell.try_emplace(cell.key(), Missing{cell, 0, y + 1});
+      if (added)
+        order.push_back(cell.key());
+      ++entry->second.times;
+    }
+  }
+  std::vector<Missing> han, others;
+  for (std::uint16_t key : order) {
+    const Missing& entry = by_cell[key];
+    (is_han(character_of(entry.cell)) ? han : others).push_back(entry);
+  }
+  for (auto* list : {&han, &others})
+    std::stable_sort(list->begin(), list->end(),
+                     [](const Missing& a, const Missing& b) { return a.times > b.times; });
+  std::string out =
+      listed(han, text_file, "Han character", "") +
+      listed(others, text_file, "other character", " (punctuation, symbols, letters)");
+  if (out.empty())
+    out = text_file + ": every character of the " + counted(text.lines, "line") +
+          " tarnavelo reads has a reading\n";
+  return write_standard_output(out) ? 0 : 1;
+}
+
+} // namespace
+
+const Command kMissingCommand = {
+    .name = "missing",
+    .synopsis = "DICTIONARY TEXT",
+    .summary = "Lists the characters of TEXT (t-input.txt) that DICTIONARY (t-grid1.dat) "
+               "gives no reading.",
+    .help = "Both files are read as tarnavelo reads them. Each character that tarnavelo would\n"
+            "show as +++ is listed once, with the times it stands in the text and the first line\n"
+            "where it does, the most frequent first: Han characters, then the others\n"
+            "(punctuation, symbols, letters). Add the readings to the dictionary's source and\n"
+            "build it again.\n",
+    .options = {},
+    .operands = 2,
+    .required = {},
+    .run = missing,
+};
+
+} // namespace kit

@@ -1,0 +1,92 @@
+// tarnavelo-kit text: a person's text to the program's t-input.txt.
+#include "commands.h"
+#include "files.h"
+#include "tarnavelo.h"
+#include "text_conversion.h"
+#include "utf8.h"
+
+namespace kit {
+
+namespace {
+
+constexpr Option kOptions[] = {{"-o", true}, {"--from", true}, {"--replace"}};
+constexpr std::string_view kRequired[] = {"-o"};
+
+int text(const Arguments& arguments) {
+  const std::string& input = arguments.operands[0];
+  const std::string& output = arguments.value("-o");
+  TextEncoding from = TextEncoding::utf8;
+  if (arguments.has("--from")) {
+    const std::string& encoding = arguments.value("--from");
+    if (encoding == "cp950" || encoding == "big5") {
+      from = TextEncoding::cp950;
+    } else if (encoding != "utf-8" && encoding != "utf8") {
+      std::fputs(
+          ("tarnavelo-kit text: --from takes utf-8 or cp950, not '" + encoding + "'\n").c_str(),
+          stderr);
+      return kUsageStatus;
+    }
+  }
+  const bool replace = arguments.has("--replace");
+  Report report;
+  std::optional<std::string> bytes = read_file(input, report);
+  if (!bytes)
+    return 1;
+  PreparedText prepared = prepare_text(*bytes, from, replace);
+  for (const Unwritable& character : prepared.unwritable) {
+    Place place{input, character.place.line, character.place.column};
+    if (replace)
+      report.note(place, character.what + "; written as " + utf8::encode(kReplacementCharacter));
+    else
+      report.error(place, character.what);
+  }
+  if (prepared.past_last_line)
+    report.error({input, prepared.past_last_line->line, prepared.past_last_line->column},
+                 "the text passes " + std::to_string(tarnavelo::kMaxLines) +
+                     " lines here, and tarnavelo reads no more; split the text");
+  if (report.errors() > 0) {
+    std::string hint = prepared.unwritable.empty() || replace
+                           ? ""
+                           : " (--replace writes " + utf8::encode(kReplacementCharacter) +
+                                 " for what code page 950 lacks)";
+    report.error({input},
+                 counted(report.errors(), "mistake") + "; " + output + " not written" + hint);
+    return 1;
+  }
+  if (!write_file(output, prepared.bytes, {input}, report))
+    return 1;
+  std::string summary = "wrote " + output + ": " + counted(prepared.lines, "line");
+  if (prepared.wrapped_lines > 0)
+    summary += ", " + counted(prepared.wrapped_lines, "line") + " wrapped at " +
+               std::to_string(tarnavelo::kCellsPerLine) + " characters";
+  if (prepared.replaced > 0)
+    summary += ", " + counted(prepared.replaced, "character") + " replaced with " +
+               utf8::encode(kReplacementCharacter);
+  return write_standard_output(summary + "\n") ? 0 : 1;
+}
+
+} // namespace
+
+const Command kTextCommand = {
+    .name = "text",
+    .synopsis = "INPUT -o FILE [--from utf-8|cp950] [--replace]",
+    .summary = "Turns the text INPUT into the text tarnavelo reads, FILE (t-input.txt).",
+    .help = "INPUT is UTF-8 (a byte-order mark is dropped), or code page 950 with --from cp950.\n"
+            "FILE is code page 950 (Big5) with CR LF line ends, one character a two-byte cell:\n"
+            "half-width letters, digits and signs become their full-width forms, a blank or a\n"
+            "tab a blank cell. Lines longer than 50 characters are wrapped; a text that passes\n"
+            "5000 lines is refused, since tarnavelo reads no more.\n"
+            "\n"
+            "Every character that code page 950 lacks is listed with its line, column and code\n"
+            "point, and then nothing is written, unless --replace is given.\n"
+            "\n"
+            "  -o FILE      the text to write; never INPUT\n"
+            "  --from ENC   the encoding of INPUT: utf-8 (the default) or cp950\n"
+            "  --replace    write \u25A1 for each character that code page 950 lacks\n",
+    .options = kOptions,
+    .operands = 1,
+    .required = kRequired,
+    .run = text,
+};
+
+} // namespace kit

@@ -1,0 +1,142 @@
+// The conversion, a character at a time.
+#include "text_conversion.h"
+
+#include "cp950.h"
+#include "files.h"
+#include "report.h"
+#include "tarnavelo.h"
+#include "utf8.h"
+
+namespace kit {
+
+namespace {
+
+constexpr char32_t kFullWidthOffset = 0xFF01 - 0x21;
+
+// A character of the input, or bytes that are not one in the input's encoding.
+struct Taken {
+  char32_t code_point;
+  std::size_t length;
+  bool valid;
+  std::uint16_t kept_code = 0; // a code page 950 code the table lacks, kept as it is
+};
+
+bool is_trail(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || byte >= 0xA1; }
+
+Taken take(std::string_view line, std::size_t at, TextEncoding from) {
+  if (from == TextEncoding::utf8) {
+    utf8::Decoded decoded = utf8::decode(line, at);
+    return {decoded.code_point, decoded.length, decoded.valid};
+  }
+  auto lead = static_cast<unsigned char>(line[at]);
+  if (lead < 0x80)
+    return {lead, 1, true};
+  if (lead == 0x80 || lead == 0xFF || at + 1 == line.size() ||
+      !is_trail(static_cast<unsigned char>(line[at + 1])))
+    return {lead, 1, false};
+  auto trail = static_cast<unsigned char>(line[at + 1]);
+  char32_t code_point = cp950::decode(lead, trail);
+  std::uint16_t code = static_cast<std::uint16_t>(lead << 8 | trail);
+  return {code_point, 2, true, code_point == 0 ? code : std::uint16_t{0}};
+}
+
+class Converter {
+public:
+  Converter(TextEncoding from, bool replace) : from_(from), replace_(replace) {}
+
+  PreparedText run(std::string_view input) {
+    int line_number = 0;
+    while (!input.empty() && !text_.past_last_line) {
+      std::size_t end = input.find_first_of("\r\n");
+      std::string_view line = input.substr(0, end);
+      std::size_t line_end = end == std::string_view::npos           ? input.size()
+                             : input.substr(end).starts_with("\r\n") ? end + 2
+                                                                     : end + 1;
+      input.remove_prefix(line_end);
+      convert_line(line, ++line_number);
+    }
+    return std::move(text_);
+  }
+
+private:
+  void convert_line(std::string_view line, int line_number) {
+    if (line_number == 1 && from_ == TextEncoding::utf8 && line.starts_with("\xEF\xBB\xBF"))
+      line.remove_prefix(3);
+    cells_ = 0;
+    bool wrapped = false;
+    start_line({line_number, 1});
+    int column = 0;
+    for (std::size_t at = 0; at < line.size() && !text_.past_last_line;) {
+      Taken taken = take(line, at, from_);
+      ++column;
+      std::string_view bytes = line.substr(at, taken.length);
+      at += taken.length;
+      std::string cell = cell_of(taken, bytes, {line_number, column});
+      if (cell.empty())
+        continue;
+      if (cells_ == tarnavelo::kCellsPerLine) {
+        end_line();
+        start_line({line_number, column});
+        cells_ = 0;
+        wrapped = true;
+      }
+      text_.bytes += cell;
+      ++cells_;
+    }
+    end_line();
+    text_.wrapped_lines += wrapped;
+  }
+
+  // The cell of a character; empty when it has none.
+  std::string cell_of(const Taken& taken, std::string_view bytes, TextPlace place) {
+    char32_t c = taken.code_point;
+    if (!taken.valid)
+      return unwritable(place, "bytes " + hex_bytes(bytes) + " are not " +
+                                   (from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950"));
+    if (taken.kept_code != 0)
+      return std::string(bytes);
+    if (c == ' ' || c == '\t')
+      return "  ";
+    if (c > 0x20 && c < 0x7F)
+      c += kFullWidthOffset;
+    std::uint16_t code = c < 0x80 ? 0 : cp950::encode(c);
+    if (code == 0)
+      return unwritable(place, utf8::encode(c) + " (" + utf8::code_point_name(c) +
+                                   ") has no code in code page 950 (Big5)");
+    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  }
+
+  std::string unwritable(TextPlace place, std::string what) {
+    text_.unwritable.push_back({place, std::move(what)});
+    if (!replace_)
+      return {};
+    ++text_.replaced;
+    std::uint16_t code = cp950::encode(kReplacementCharacter);
+    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  }
+
+  void start_line(TextPlace place) {
+    if (text_.lines == tarnavelo::kMaxLines)
+      text_.past_last_line = place;
+  }
+
+  void end_line() {
+    if (text_.past_last_line)
+      return;
+    text_.bytes += kLineEnd;
+    ++text_.lines;
+  }
+
+  TextEncoding from_;
+  bool replace_;
+  PreparedText text_;
+  int cells_ = 0;
+};
+
+} // namespace
+
+PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace) {
+  return Converter(from, replace).run(input);
+}
+
+} // namespace kit

@@ -1,0 +1,44 @@
+// A text as a person writes it, in UTF-8 (or code page 950), turned into the text the program
+// reads: code page 950, one character a two-byte cell, at most 50 cells a line and 5000 lines,
+// CR LF line ends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+enum class TextEncoding { utf8, cp950 };
+
+// What stands for a character that code page 950 lacks, when replacing is asked for.
+inline constexpr char32_t kReplacementCharacter = 0x25A1; // □
+
+// A place of the input: its line, and its column in characters.
+struct TextPlace {
+  int line;
+  int column;
+};
+
+// A character (or bytes) of the input that the program's text cannot hold.
+struct Unwritable {
+  TextPlace place;
+  std::string what;
+};
+
+struct PreparedText {
+  std::string bytes;     // the program's text
+  int lines = 0;         // lines of it
+  int wrapped_lines = 0; // input lines cut into several
+  int replaced = 0;      // characters written as the replacement
+  std::vector<Unwritable> unwritable;
+  std::optional<TextPlace> past_last_line; // where the text passes the lines the program reads
+};
+
+// A half-width blank or tab becomes a blank cell, which the program never looks up; the other
+// printable ASCII characters their full-width forms. A byte-order mark is dropped. Without
+// `replace`, the unwritable are listed and the bytes are not to be used.
+PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace);
+
+} // namespace kit

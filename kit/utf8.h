@@ -1,0 +1,25 @@
+// UTF-8: characters taken one by one from a text, and written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kit::utf8 {
+
+inline constexpr char32_t kByteOrderMark = 0xFEFF;
+
+// A character of a text, or, where the bytes are not UTF-8, the one byte that is not.
+struct Decoded {
+  char32_t code_point;
+  std::size_t length; // bytes taken
+  bool valid;
+};
+
+Decoded decode(std::string_view text, std::size_t at);
+void append(std::string& out, char32_t code_point);
+std::string encode(char32_t code_point);
+// "U+4E2A".
+std::string code_point_name(char32_t code_point);
+
+} // namespace kit::utf8
