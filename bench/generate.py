@@ -3,17 +3,19 @@
 characters over 10820 syllables (counts adding up to 20880, characters of several readings, some
 listed twice under one syllable) and texts of 1, 10, 100, 1000 and 5000 lines of 50 cells.
 
-  generate.py FOLDER [SEED]
+  generate.py FOLDER KIT [SEED] [--characters N]
 
-FOLDER gets t-grid1.dat and lines-N.txt for each size.
+FOLDER gets the dictionary's source dictionary.txt, the dictionary t-grid1.dat that KIT (the
+tarnavelo-kit program) builds from it, and lines-N.txt for each size. With --characters, the
+dictionary holds only its first N characters and leaves the other positions unused.
 """
 import os
 import random
+import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-import make_dictionary  # noqa: E402
-
+CHARACTER_COUNT = 1044 * 20
+SYLLABLE_COUNT = 541 * 20
 SIZES = (1, 10, 100, 1000, 5000)
 CELLS_PER_LINE = 50
 INITIALS = ["", "p", "ph", "m", "f", "v", "t", "th", "n", "l", "ts", "tsh", "s", "ch", "chh", "sh",
@@ -56,10 +58,10 @@ def groups(rng):
     real dictionary, and now and then a character is listed twice under one syllable."""
     characters = big5_characters(rng)
     entries = characters + [rng.choice(characters)
-                            for _ in range(make_dictionary.CHARACTER_COUNT - len(characters))]
+                            for _ in range(CHARACTER_COUNT - len(characters))]
     rng.shuffle(entries)
-    names = syllables(rng, make_dictionary.SYLLABLE_COUNT)
-    sizes = counts(rng, len(names), make_dictionary.CHARACTER_COUNT)
+    names = syllables(rng, SYLLABLE_COUNT)
+    sizes = counts(rng, len(names), CHARACTER_COUNT)
     result = []
     start = 0
     for name, size in zip(names, sizes):
@@ -88,14 +90,33 @@ def text(rng, lines, known):
     return b"".join(out)
 
 
+def source(dictionary_groups, characters):
+    """The kit's source of the groups, every cell written as its code, up to the given number of
+    characters."""
+    lines = ["# Generated benchmark dictionary: random readings, not Hakka."]
+    for name, cells in dictionary_groups:
+        cells = cells[:max(characters, 0)]
+        characters -= len(cells)
+        lines.append(name.decode() + " " + "".join(f"<{cell.hex().upper()}>" for cell in cells))
+    return "\n".join(lines) + "\n"
+
+
 def main(arguments):
-    folder = arguments[0]
-    seed = int(arguments[1]) if len(arguments) > 1 else 2026
+    characters = CHARACTER_COUNT
+    if "--characters" in arguments:
+        at = arguments.index("--characters")
+        characters = int(arguments[at + 1])
+        del arguments[at:at + 2]
+    folder, kit = arguments[0], arguments[1]
+    seed = int(arguments[2]) if len(arguments) > 2 else 2026
     rng = random.Random(seed)
     dictionary_groups, known = groups(rng)
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "t-grid1.dat"), "wb") as out:
-        out.write(make_dictionary.build(dictionary_groups))
+    source_path = os.path.join(folder, "dictionary.txt")
+    with open(source_path, "w", encoding="utf-8") as out:
+        out.write(source(dictionary_groups, characters))
+    subprocess.run([kit, "build", source_path, "-o", os.path.join(folder, "t-grid1.dat"),
+                    "--allow-duplicates"], check=True, stdout=subprocess.DEVNULL)
     for size in SIZES:
         with open(os.path.join(folder, f"lines-{size}.txt"), "wb") as out:
             out.write(text(random.Random(seed * 1000 + size), size, known))

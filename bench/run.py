@@ -62,7 +62,7 @@ def main():
     measurer = os.path.join(options.build, "bench", "measure")
     data = os.path.join(options.scratch, "data")
     shutil.rmtree(options.scratch, ignore_errors=True)
-    generate.main([data, str(options.seed)])
+    generate.main([data, os.path.join(options.build, "kit", "tarnavelo-kit"), str(options.seed)])
 
     rows = []
     all_same = True

@@ -2,9 +2,24 @@
 #include "commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// The kit's messages and listings are UTF-8, which a Windows console shows as such only while
+// its output code page says so; the console's own is put back at the end.
+void show_utf8_on_console() {
+#ifdef _WIN32
+  static const UINT console_code_page = GetConsoleOutputCP();
+  if (console_code_page != 0 && SetConsoleOutputCP(CP_UTF8))
+    std::atexit([] { SetConsoleOutputCP(console_code_page); });
+#endif
+}
 
 constexpr const kit::Command* kCommands[] = {&kit::kBuildCommand, &kit::kDumpCommand,
                                              &kit::kCheckCommand, &kit::kTextCommand,
@@ -34,6 +49,7 @@ std::string usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+  show_utf8_on_console();
   std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h")
     return kit::write_standard_output(usage()) ? 0 : 1;

@@ -13,9 +13,12 @@ namespace kit {
 namespace {
 
 [[noreturn]] void throw_failure(const records::RunEnd& end) {
-  std::string_view diagnostic = end.diagnostic;
+  // The diagnostic's lines end as the platform's text streams end them.
+  std::string_view message = end.diagnostic.substr(0, end.diagnostic.find('\n'));
+  if (message.ends_with('\r'))
+    message.remove_suffix(1);
   throw ReadFailure{tarnavelo::lines_read, end.code, end.platform_error, std::string(end.context),
-                    std::string(diagnostic.substr(0, diagnostic.find('\n')))};
+                    std::string(message)};
 }
 
 template <typename Read> std::optional<ReadFailure> caught(Read read) {

@@ -1,0 +1,445 @@
+"""End-to-end tests of tarnavelo-kit: the built kit in a fresh folder, its standard output,
+messages, exit status and every file it leaves, compared byte for byte.
+
+  test_kit.py KIT PROGRAM EXAMPLES GENERATE VERSION LINUX_KIT [--windows]
+
+PROGRAM is the tarnavelo built beside KIT, GENERATE the benchmark's data generator, which
+LINUX_KIT runs. With --windows, KIT and PROGRAM are the Windows builds, run under wine.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import harness
+from fixtures import dictionary, dictionary_lines, join_lines
+from harness import Directory, left_behind
+
+KIT = PROGRAM = EXAMPLES = GENERATE = VERSION = KIT_FOR_GENERATE = None
+WINDOWS = "--windows" in sys.argv
+
+NEEDS = ("tarnavelo needs 2127 lines: 1044 of characters, 541 of syllables, 541 of counts and "
+         "the trailer")
+
+
+def read(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+def sample(name):
+    return read(os.path.join(EXAMPLES, name))
+
+
+def kit(files, *arguments, **options):
+    return harness.run(KIT, files, arguments=arguments, **options)
+
+
+def out(text):
+    """Console bytes as the kit writes them."""
+    return KIT.console(text.encode("utf-8"))
+
+
+def big5(text):
+    return text.encode("cp950")
+
+
+def han(count):
+    """Distinct characters of code page 950, from its first Han character on."""
+    trails = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
+    return "".join(bytes([0xA4 + n // len(trails), trails[n % len(trails)]]).decode("cp950")
+                   for n in range(count))
+
+
+class KitCase(unittest.TestCase):
+    maxDiff = None
+
+    def assertRun(self, result, stdout, stderr, status, files):
+        self.assertEqual(result.stderr.decode("utf-8", "replace"), stderr.decode("utf-8"))
+        self.assertEqual(result.stdout, stdout)
+        self.assertEqual(result.status, status)
+        self.assertEqual(result.files, files)
+
+
+class Usage(KitCase):
+    def test_help_is_on_standard_output_and_touches_nothing(self):
+        for arguments in [("--help",), ("-h",), ("build", "--help"), ("dump", "--help"),
+                          ("check", "-h"), ("text", "--help"), ("missing", "--help")]:
+            with self.subTest(arguments):
+                result = kit({}, *arguments)
+                self.assertEqual((result.status, result.stderr, result.files), (0, b"", {}))
+                self.assertTrue(result.stdout.startswith(b"Usage: tarnavelo-kit"))
+
+    def test_version(self):
+        result = kit({}, "--version")
+        self.assertRun(result, out(f"tarnavelo-kit {VERSION}\n"), b"", 0, {})
+
+    def test_a_usage_mistake_has_status_2(self):
+        cases = [
+            ((), "tarnavelo-kit: a command is needed\nTry 'tarnavelo-kit --help'.\n"),
+            (("frob",), "tarnavelo-kit: unknown command 'frob'\nTry 'tarnavelo-kit --help'.\n"),
+            (("build", "source.txt"), "tarnavelo-kit build: option '-o' is needed\n"
+             "Usage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates]\n"
+             "Try 'tarnavelo-kit build --help'.\n"),
+            (("check", "a", "b"), "tarnavelo-kit check: too many files: 1 wanted\n"
+             "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
+            (("text", "a", "-o"), "tarnavelo-kit text: option '-o' needs a value\n"
+             "Usage: tarnavelo-kit text INPUT -o FILE [--from utf-8|cp950] [--replace]\n"
+             "Try 'tarnavelo-kit text --help'.\n"),
+            (("dump", "--all", "a"), "tarnavelo-kit dump: unknown option '--all'\n"
+             "Usage: tarnavelo-kit dump FILE\nTry 'tarnavelo-kit dump --help'.\n"),
+        ]
+        for arguments, stderr in cases:
+            with self.subTest(arguments):
+                self.assertRun(kit({}, *arguments), b"", out(stderr), 2, {})
+
+
+class Build(KitCase):
+    def test_the_sample_source_builds_the_sample_dictionary(self):
+        files = {"dictionary.txt": sample("dictionary.txt")}
+        self.assertRun(kit(files, "build", "dictionary.txt", "-o", "t-grid1.dat"),
+                       out("wrote t-grid1.dat: 134 syllables, 150 characters, 150 of 20880 "
+                           "positions used\n"), b"",
+                       0, left_behind(files, {"t-grid1.dat": sample("t-grid1.dat")}))
+
+    def test_a_byte_order_mark_escapes_and_a_trailer(self):
+        source = "\ufeffngai2\t涯 <A140>\u3000<2020>\nho3 好\ntrailer = -5\n".encode("utf-8")
+        expected = dictionary([(b"ngai2", [big5("涯"), b"\xa1\x40", b"  "]), (b"ho3", [big5("好")])],
+                              trailer=b"    -5")
+        self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"),
+                       out("wrote d.dat: 2 syllables, 4 characters, 4 of 20880 positions used\n"),
+                       b"", 0, {"s.txt": source, "d.dat": expected})
+
+    def test_every_mistake_is_named_and_nothing_is_written(self):
+        cases = [
+            ("a1 阿\n秋\n", "s.txt:2:1: the line starts with 秋 (U+79CB), not with a syllable; a "
+             "syllable of printable ASCII comes first"),
+            ("chhiu1秋\n", "s.txt:1:7: no blank between the syllable 'chhiu1' and 秋 (U+79CB)"),
+            ("ngâi2 涯\n", "s.txt:1:3: the syllable 'ngâi2' holds â (U+00E2), which is not "
+             "printable ASCII; write it without diacritics"),
+            ("ngai2 涯\nho3 好\nngai2 涯\n", "s.txt:3:7: 涯 is listed twice under ngai2 (also on "
+             "line 1), and the page would show that reading twice; --allow-duplicates keeps both"),
+            ("toolongsy 阿\n", "s.txt:1:1: the syllable 'toolongsy' is longer than 8 bytes"),
+            ("a1 😀\n", "s.txt:1:4: 😀 (U+1F600) has no code in code page 950 (Big5); the "
+             "program's texts cannot hold it"),
+            ("a1 阿x\n", "s.txt:1:5: 'x' is ASCII; the dictionary's characters are two-byte Big5 "
+             "characters"),
+            ("a1 <A1>\n", "s.txt:1:4: a cell is written as '<', four hexadecimal digits and '>', "
+             "as <A140>"),
+            ("a1 <0A41>\n", "s.txt:1:4: the cell <0A41> cannot stand in the dictionary: the "
+             "program reads bytes 0A and 1A as the end of a line and of the file"),
+            ("a1 阿\ntrailer = x\n", "s.txt:2:11: the trailer is 'trailer = N', N a whole number "
+             "of at most 6 columns"),
+            ("a1 " + han(1000) + "\n", "s.txt:1: 1000 characters under one syllable; the "
+             "dictionary holds at most 999"),
+            ("".join(f"s{n}\n" for n in range(10821)), "s.txt:10821: more than 10820 syllables; "
+             "the dictionary holds no more"),
+            ("".join(f"s{n} " + han(999) + "\n" for n in range(21)), "s.txt:21: more than 20880 "
+             "characters; the dictionary holds no more"),
+        ]
+        for source, message in cases:
+            with self.subTest(message):
+                files = {"s.txt": source.encode("utf-8"), "d.dat": b"old"}
+                stderr = message + "\ns.txt: 1 mistake; d.dat not written\n"
+                if "twice" in message:
+                    self.assertEqual(kit(files, "build", "s.txt", "-o", "d.dat",
+                                         "--allow-duplicates").status, 0)
+                self.assertRun(kit(files, "build", "s.txt", "-o", "d.dat"), b"", out(stderr), 1,
+                               files)
+
+    def test_a_source_not_in_utf8_is_refused_where_it_stops_being_utf8(self):
+        for name, source, stderr in [
+                ("Big5", b"a1 \xaa\xfc\n", "s.txt:1:4: byte AA is not UTF-8; save the source as "
+                 "UTF-8\ns.txt: 1 mistake; d.dat not written\n"),
+                ("UTF-16", "a1 阿".encode("utf-16"), "s.txt:1:1: the source is UTF-16; save it "
+                 "as UTF-8\ns.txt: 1 mistake; d.dat not written\n")]:
+            with self.subTest(name):
+                self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"), b"",
+                               out(stderr), 1, {"s.txt": source})
+
+    def test_the_source_and_what_is_not_a_source_are_never_written_over(self):
+        source = sample("dictionary.txt")
+        cases = [
+            ({"s.txt": source}, ("s.txt", "-o", "s.txt"),
+             "s.txt: is an input of this command; not written over\n"),
+            ({"s.txt": source, "folder": Directory()}, ("s.txt", "-o", "folder"),
+             "folder: is a folder; name the file to write\n"),
+            ({}, ("s.txt", "-o", "d.dat"), "s.txt: no such file\n"),
+            ({"folder": Directory()}, ("folder", "-o", "d.dat"), "folder: is a folder, not a file\n"),
+            ({"s.txt": source}, ("s.txt", "-o", os.path.join("nowhere", "d.dat")),
+             None),
+        ]
+        for files, arguments, stderr in cases:
+            with self.subTest(arguments):
+                result = kit(files, "build", *arguments)
+                if stderr is not None:
+                    self.assertEqual(result.stderr, out(stderr))
+                self.assertEqual((result.stdout, result.status, result.files),
+                                 (b"", 1, left_behind(files)))
+
+    @unittest.skipIf(WINDOWS, "not under wine: a link to the source")
+    def test_the_source_under_another_name_is_not_written_over(self):
+        files = {"s.txt": sample("dictionary.txt"), "other.txt": harness.Link("s.txt")}
+        result = kit(files, "build", "s.txt", "-o", "other.txt")
+        self.assertRun(result, b"", out("other.txt: is an input of this command; not written "
+                                        "over\n"), 1, files)
+
+    def test_a_folder_that_may_not_be_written_keeps_what_it_had(self):
+        files = {"s.txt": sample("dictionary.txt"), "out": Directory()}
+        result = kit(files, "build", "s.txt", "-o", "out/d.dat", unprivileged=True)
+        self.assertTrue(result.stderr.startswith(out("out/d.dat: cannot be written")),
+                        result.stderr)
+        self.assertEqual((result.stdout, result.status, result.files), (b"", 1, files))
+
+
+class Dump(KitCase):
+    def round_trip(self, files, dictionary_name, *build_options):
+        dumped = kit(files, "dump", dictionary_name)
+        self.assertIn(dumped.status, (0,), dumped.stderr)
+        rebuilt = kit({"s.txt": dumped.stdout.replace(b"\r\n", b"\n")}, "build", "s.txt", "-o",
+                      "d.dat", *build_options)
+        self.assertEqual(rebuilt.status, 0, rebuilt.stderr)
+        self.assertEqual(rebuilt.files["d.dat"], files[dictionary_name])
+        return dumped
+
+    def test_the_sample_dumps_to_its_source_and_builds_back(self):
+        dumped = self.round_trip({"t-grid1.dat": sample("t-grid1.dat")}, "t-grid1.dat")
+        body = [line for line in sample("dictionary.txt").split(b"\n") if not line.startswith(b"#")]
+        self.assertEqual(KIT.console(b"# The dictionary t-grid1.dat as tarnavelo reads it, written "
+                                     b"by tarnavelo-kit dump.\n" + b"\n".join(body)),
+                         dumped.stdout)
+        self.assertEqual(dumped.stderr, b"")
+
+    def test_generated_full_size_dictionaries_build_back_byte_for_byte(self):
+        """Characters under several syllables, some twice under one, every position used; then
+        the same with a third of the positions unused."""
+        for options in ([], ["--characters", "14000"]):
+            with self.subTest(options), tempfile.TemporaryDirectory() as folder:
+                subprocess.run([sys.executable, GENERATE, folder, KIT_FOR_GENERATE, "7", *options],
+                               check=True, capture_output=True)
+                files = {"t-grid1.dat": read(os.path.join(folder, "t-grid1.dat"))}
+                dumped = self.round_trip(files, "t-grid1.dat", "--allow-duplicates")
+                self.assertEqual(dumped.stderr, out("t-grid1.dat: note: a character stands "
+                                                    "twice under one syllable; build the dump "
+                                                    "with --allow-duplicates\n"))
+                self.assertIn(b"build it with --allow-duplicates", dumped.stdout)
+
+    def test_what_the_source_cannot_hold_is_said(self):
+        lf_only = sample("t-grid1.dat").replace(b"\r\n", b"\n")
+        lines = dictionary_lines([big5("阿"), big5("好"), big5("我")], [b"a1", b"ho3"], [1, 1])
+        cases = [
+            ("LF line ends", lf_only, 0, "t.dat: note: the file is laid out otherwise than build "
+             "writes it; building the dump gives the same readings in build's layout\n"),
+            ("a character past the counts", join_lines(lines), 1,
+             "t.dat:1:5: warning: a character past the 2 the counts give, which tarnavelo shows "
+             "with an empty reading; the dump leaves it and those after it out\n"
+             "t.dat: warning: building the dump does not give the readings tarnavelo reads from "
+             "this file\n"),
+        ]
+        for name, data, status, stderr in cases:
+            with self.subTest(name):
+                result = kit({"t.dat": data}, "dump", "t.dat")
+                self.assertEqual((result.status, result.stderr), (status, out(stderr)))
+
+    def test_a_dictionary_the_program_cannot_load_is_not_dumped(self):
+        data = join_lines(dictionary_lines()[:100])
+        self.assertRun(kit({"t.dat": data}, "dump", "t.dat"), b"",
+                       out(f"t.dat: the file ends after line 100; {NEEDS}; tarnavelo would end "
+                           "abnormally with \"fmt: end of file\"\n"), 1, {"t.dat": data})
+
+
+class Check(KitCase):
+    def check(self, data):
+        return kit({"t.dat": data}, "check", "t.dat")
+
+    def test_the_sample_and_a_last_line_without_its_end_pass(self):
+        for data in (sample("t-grid1.dat"), sample("t-grid1.dat")[:-2]):
+            self.assertRun(self.check(data), out("t.dat: 134 syllables, 150 characters; "
+                                                 "tarnavelo reads it as intended\n"), b"", 0,
+                           {"t.dat": data})
+
+    def test_what_ends_the_program_is_an_error_at_its_line(self):
+        lines = sample("t-grid1.dat").split(b"\r\n")[:-1]
+        bad_count = list(lines)
+        bad_count[1585] = b"  x" + bad_count[1585][3:]
+        cases = [
+            ("empty", b"", f"t.dat: the file is empty; {NEEDS}; tarnavelo would end abnormally "
+             "with \"fmt: end of file\""),
+            ("short", join_lines(lines[:100]), f"t.dat: the file ends after line 100; {NEEDS}; "
+             "tarnavelo would end abnormally with \"fmt: end of file\""),
+            ("cut inside a line", join_lines(lines[:100]) + b"ab", "t.dat:101: the last line has "
+             "no line end and is shorter than the columns tarnavelo reads there; tarnavelo would "
+             "end abnormally with \"fmt: end of file\""),
+            ("cut after a whole line", join_lines(lines[:99]) + lines[99], "t.dat:100: the file "
+             f"ends with this line, which has no line end, and {NEEDS}; tarnavelo would end "
+             "abnormally with \"read start: end of file\""),
+            ("bad count", join_lines(bad_count), "t.dat:1586: a count holds a byte that is not a "
+             "digit, blank, sign or comma; tarnavelo would end abnormally with \"fmt: read "
+             "unexpected character\""),
+            ("byte 1A", join_lines(lines[:10]) + b"\x1a" + join_lines(lines[10:]),
+             f"t.dat: the file ends after line 10; {NEEDS} (a byte 1A on line 11 ends the file "
+             "for tarnavelo); tarnavelo would end abnormally with \"fmt: end of file\""),
+        ]
+        for name, data, message in cases:
+            with self.subTest(name):
+                self.assertRun(self.check(data), b"", out(message + "\n"), 1, {"t.dat": data})
+
+    def test_what_the_program_reads_otherwise_is_a_warning_where_it_starts(self):
+        lines = sample("t-grid1.dat").split(b"\r\n")[:-1]
+        utf8 = sample("t-grid1.dat").decode("cp950").encode("utf-8")
+        cases = [
+            ("a line too many in the characters", join_lines(lines[:3] + [b""] + lines[3:]),
+             "t.dat:4:1: warning: a blank cell among the 150 characters the counts give; the "
+             "counts and the characters part here (and 19 blank cells after it)\n"
+             "t.dat:8:21: warning: a character past the 150 the counts give; tarnavelo shows it "
+             "with an empty reading (and 19 other characters after it)\n"
+             "t.dat:2127:7: warning: tarnavelo never reads the bytes from here to the line's end\n"
+             "t.dat:2128: warning: a line after the trailer, which tarnavelo never reads\n",
+             "4 warnings"),
+            ("saved as UTF-8", utf8,
+             "t.dat:1:1: warning: this cell is not a Big5 character; the file looks saved as "
+             "UTF-8, which tarnavelo reads as Big5 and matches nowhere (and 92 other cells after "
+             "it)\n"
+             "t.dat:8:21: warning: a character past the 150 the counts give; tarnavelo shows it "
+             "with an empty reading (and 4 other characters after it)\n"
+             "t.dat:1:41: warning: tarnavelo never reads the bytes from here to the line's end "
+             "(and 6 other lines after it)\n", "3 warnings"),
+            ("odd syllables and counts", dictionary([(b"a\x01", [big5("阿")]), (b"", [big5("好")])],
+                                                    trailer=b"     2").replace(b"  1  1", b" -1  1"),
+             "t.dat:1045:1: warning: this syllable field is not printable ASCII without blanks; "
+             "is the character section longer than its 1044 lines?\n"
+             "t.dat:1586:1: warning: a negative count gives its syllable no characters\n"
+             "t.dat:1586:4: warning: this count gives characters to a blank syllable field\n"
+             "t.dat:1:3: warning: a character past the 1 the counts give; tarnavelo shows it "
+             "with an empty reading\n", "4 warnings"),
+        ]
+        for name, data, stderr, warnings in cases:
+            with self.subTest(name):
+                result = self.check(data)
+                self.assertEqual(result.stderr.decode("utf-8"), out(stderr).decode("utf-8"))
+                self.assertEqual(result.status, 1)
+                self.assertTrue(result.stdout.endswith(
+                    out(f"; {warnings}: tarnavelo reads it otherwise than it seems meant\n")),
+                    result.stdout)
+
+    def test_a_missing_file_is_an_error_and_is_not_made(self):
+        self.assertRun(kit({}, "check", "t-grid1.dat"), b"", out("t-grid1.dat: no such file\n"),
+                       1, {})
+
+
+class Text(KitCase):
+    def text(self, data, *options):
+        return kit({"in.txt": data}, "text", "in.txt", "-o", "t-input.txt", *options)
+
+    def test_a_utf8_text_becomes_the_programs_text(self):
+        data = "\ufeffHakka 2024年\n我係客家人。\r\n".encode("utf-8")
+        expected = big5("Ｈａｋｋａ") + b"  " + big5("２０２４年\r\n我係客家人。\r\n")
+        self.assertRun(self.text(data), out("wrote t-input.txt: 2 lines\n"), b"", 0,
+                       {"in.txt": data, "t-input.txt": expected})
+
+    def test_the_sample_text_gives_the_sample(self):
+        files = {"text.txt": sample("text.txt")}
+        self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
+                       out("wrote t-input.txt: 5 lines\n"), b"", 0,
+                       left_behind(files, {"t-input.txt": sample("t-input.txt")}))
+
+    def test_long_lines_are_wrapped_and_too_many_refused(self):
+        data = ("天" * 120 + "\n").encode("utf-8")
+        expected = big5("天" * 50 + "\r\n" + "天" * 50 + "\r\n" + "天" * 20 + "\r\n")
+        self.assertRun(self.text(data), out("wrote t-input.txt: 3 lines, 1 line wrapped at 50 "
+                                            "characters\n"), b"", 0,
+                       {"in.txt": data, "t-input.txt": expected})
+        data = ("天" * 100 + "\n") * 2500 + "地\n"
+        self.assertRun(self.text(data.encode("utf-8")), b"",
+                       out("in.txt:2501:1: the text passes 5000 lines here, and tarnavelo reads "
+                           "no more; split the text\nin.txt: 1 mistake; t-input.txt not written\n"),
+                       1, {"in.txt": data.encode("utf-8")})
+
+    def test_what_the_code_page_lacks_is_listed_and_replaced_only_when_asked(self):
+        data = "个人\n𠊎係\xff".encode("utf-8").replace(b"\xc3\xbf", b"\xff")
+        listed = ("in.txt:1:1: 个 (U+4E2A) has no code in code page 950 (Big5)\n"
+                  "in.txt:2:1: 𠊎 (U+2028E) has no code in code page 950 (Big5)\n"
+                  "in.txt:2:3: bytes FF are not UTF-8\n")
+        self.assertRun(self.text(data), b"", out(listed + "in.txt: 3 mistakes; t-input.txt not "
+                                                 "written (--replace writes □ for what code "
+                                                 "page 950 lacks)\n"), 1, {"in.txt": data})
+        noted = ("in.txt:1:1: note: 个 (U+4E2A) has no code in code page 950 (Big5); written as □\n"
+                 "in.txt:2:1: note: 𠊎 (U+2028E) has no code in code page 950 (Big5); written as "
+                 "□\n"
+                 "in.txt:2:3: note: bytes FF are not UTF-8; written as □\n")
+        self.assertRun(self.text(data, "--replace"),
+                       out("wrote t-input.txt: 2 lines, 3 characters replaced with □\n"),
+                       out(noted), 0, {"in.txt": data, "t-input.txt": big5("□人\r\n□係□\r\n")})
+
+    def test_a_cp950_text_keeps_the_codes_windows_added(self):
+        data = b"\xf9\xd6\xf9\xf9\xa3\xe1 ab\r\n"
+        self.assertRun(self.text(data, "--from", "cp950"), out("wrote t-input.txt: 1 line\n"), b"",
+                       0, {"in.txt": data, "t-input.txt": data[:6] + b"  " + big5("ａｂ\r\n")})
+
+
+class Missing(KitCase):
+    def test_the_characters_without_a_reading_most_frequent_first(self):
+        text = big5("我係客家人，講客家話。\r\n人人畫畫畫個個\r\n") + b"\xfa\x40\r\n"
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "t-input.txt": text}
+        self.assertRun(kit(files, "missing", "t-grid1.dat", "t-input.txt"),
+                       out("t-input.txt: 1 Han character without a reading, 3 times in all\n"
+                           "      3  畫  U+756B  first on line 2\n"
+                           "t-input.txt: 3 other characters (punctuation, symbols, letters) "
+                           "without a reading, 3 times in all\n"
+                           "      1  ，  U+FF0C  first on line 1\n"
+                           "      1  。  U+3002  first on line 1\n"
+                           "      1  <FA40>  not a character of code page 950  first on line 3\n"),
+                       b"", 0, files)
+
+    def test_a_text_with_every_reading_and_what_the_program_never_reads(self):
+        text = (big5("我") * 60 + b"\r\n") * 5001
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "t-input.txt": text}
+        self.assertRun(kit(files, "missing", "t-grid1.dat", "t-input.txt"),
+                       out("t-input.txt: every character of the 5000 lines tarnavelo reads has a "
+                           "reading\n"),
+                       out("t-input.txt:5001: note: tarnavelo reads the first 5000 lines; 1 more "
+                           "line are not looked at\n"
+                           "t-input.txt:1:101: note: tarnavelo reads 50 cells of a line and not "
+                           "what follows here (5000 lines that long)\n"), 0, files)
+
+
+class Workflow(KitCase):
+    def test_from_a_utf8_text_and_the_sample_source_to_a_page(self):
+        """Prepare the text, build and check the dictionary, list what it lacks, add a reading
+        (a placeholder, not a real one), build again, and run the program."""
+        with tempfile.TemporaryDirectory() as folder:
+            def step(program, *arguments):
+                result = subprocess.run(program.command() + list(arguments), cwd=folder,
+                                        capture_output=True, env=program.environment())
+                self.assertEqual(result.returncode, 0, result.stderr)
+                return result.stdout
+
+            with open(os.path.join(folder, "dictionary.txt"), "wb") as copy:
+                copy.write(sample("dictionary.txt"))
+            with open(os.path.join(folder, "mine.txt"), "w", encoding="utf-8") as mine:
+                mine.write("我係客家人，畫畫\n")
+            step(KIT, "text", "mine.txt", "-o", "t-input.txt")
+            step(KIT, "build", "dictionary.txt", "-o", "t-grid1.dat")
+            step(KIT, "check", "t-grid1.dat")
+            listed = step(KIT, "missing", "t-grid1.dat", "t-input.txt")
+            self.assertIn(out("      2  畫  U+756B  first on line 1\n"), listed)
+            with open(os.path.join(folder, "dictionary.txt"), "a", encoding="utf-8") as source:
+                source.write("xxx1    畫\n")
+            step(KIT, "build", "dictionary.txt", "-o", "t-grid1.dat")
+            step(PROGRAM)
+            page = read(os.path.join(folder, "t-output.htm"))
+            self.assertEqual(page.count(b" xxx1    \r\n"), 2)
+            self.assertEqual(page.count(b"+++"), 1)  # the comma
+
+
+if __name__ == "__main__":
+    arguments = [argument for argument in sys.argv[1:] if argument != "--windows"]
+    kit_binary, program_binary, EXAMPLES, GENERATE, VERSION, KIT_FOR_GENERATE = arguments[:6]
+    KIT = harness.Program(kit_binary, WINDOWS)
+    PROGRAM = harness.Program(program_binary, WINDOWS)
+    try:
+        KIT.warm_up()
+        unittest.main(argv=sys.argv[:1] + arguments[6:], verbosity=2)
+    finally:
+        KIT.finish()

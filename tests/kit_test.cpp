@@ -1,0 +1,188 @@
+// The kit's parts in-process: the code page's table, the dictionary's source read and written
+// back, the dictionary's bytes as the program's loader reads them, and the text's conversion.
+#include "cp950.h"
+#include "dictionary_file.h"
+#include "dictionary_source.h"
+#include "program_reads.h"
+#include "tarnavelo.h"
+#include "text_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using tarnavelo::Cell;
+
+TEST(CodePage950, HasTheCodesThatBig5Lacks) {
+  struct Case {
+    std::uint16_t code;
+    char32_t code_point;
+    std::uint16_t encoded; // the code the character encodes to: of two, Windows's choice
+  };
+  // The seven characters added at F9D6, the box-drawing characters from F9F9, the euro sign.
+  const Case cases[] = {{0xF9D6, U'碁', 0xF9D6}, {0xF9D7, U'銹', 0xF9D7}, {0xF9D8, U'裏', 0xF9D8},
+                        {0xF9D9, U'墻', 0xF9D9}, {0xF9DA, U'恒', 0xF9DA}, {0xF9DB, U'粧', 0xF9DB},
+                        {0xF9DC, U'嫺', 0xF9DC}, {0xF9F9, U'═', 0xF9F9},  {0xF9FA, U'╭', 0xA27E},
+                        {0xF9FB, U'╮', 0xA2A1},  {0xF9FC, U'╰', 0xA2A2},  {0xF9FD, U'╯', 0xA2A3},
+                        {0xF9FE, U'▓', 0xF9FE},  {0xA3E1, U'€', 0xA3E1},  {0xA7DA, U'我', 0xA7DA},
+                        {0xA140, U'　', 0xA140}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(kit::cp950::decode(c.code >> 8, c.code & 0xFF), c.code_point) << std::hex << c.code;
+    EXPECT_EQ(kit::cp950::encode(c.code_point), c.encoded) << std::hex << c.code;
+  }
+}
+
+TEST(CodePage950, HasNoCodeForWhatItLacks) {
+  EXPECT_EQ(kit::cp950::encode(U'个'), 0);
+  EXPECT_EQ(kit::cp950::encode(U'a'), 0); // single bytes, not cells
+  EXPECT_EQ(kit::cp950::encode(U'😀'), 0);
+  EXPECT_EQ(kit::cp950::decode(0xFA, 0x40), 0); // the user-defined area
+  EXPECT_EQ(kit::cp950::decode(0xA4, 0x7F), 0); // no trail byte
+}
+
+TEST(CodePage950, GivesEachOfTwoCodesItsOwnCharacterButEncodesOne) {
+  // ═ stands at F9F9 and at A2A4; Windows encodes it to F9F9.
+  EXPECT_EQ(kit::cp950::decode(0xA2, 0xA4), U'═');
+  EXPECT_EQ(kit::cp950::encode(U'═'), 0xF9F9);
+}
+
+std::string temporary_file(std::string_view bytes) {
+  static int serial = 0;
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kit_test_" + std::to_string(serial++) + ".dat");
+  std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+  return path.string();
+}
+
+kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = false) {
+  kit::Report report;
+  std::optional<kit::DictionarySource> source =
+      kit::parse_source(text, "source.txt", allow_duplicates, report);
+  EXPECT_TRUE(source.has_value()) << text;
+  return source.value_or(kit::DictionarySource{});
+}
+
+TEST(DictionarySource, WritesBackWhatItReads) {
+  const std::string text = "# The dictionary t-grid1.dat\n"
+                           "a1      阿<A140><2020><A2A4>═\n"
+                           "zero\n"
+                           "ngai2   涯我我\n"
+                           "ngai2   我\n"
+                           "eightlet 碁\n"
+                           "trailer = -12\n";
+  kit::DictionarySource source = parsed(text, true);
+  ASSERT_EQ(source.groups.size(), 5u);
+  EXPECT_EQ(source.groups[0].cells.size(), 5u); // ═ is F9F9, <A2A4> its other code
+  EXPECT_EQ(source.groups[0].cells[1].view(), "\xA1\x40");
+  EXPECT_EQ(source.trailer, -12);
+  EXPECT_EQ(kit::format_source(source, "The dictionary t-grid1.dat"), text);
+}
+
+TEST(DictionarySource, EscapesWhatACharacterWouldNotGiveBack) {
+  // A2A4 decodes to ═, which encodes to F9F9; A140 is the ideographic space, a separator.
+  EXPECT_EQ(kit::cell_in_source(Cell{{'\xA2', '\xA4'}}), "<A2A4>");
+  EXPECT_EQ(kit::cell_in_source(Cell{{'\xA1', '\x40'}}), "<A140>");
+  EXPECT_EQ(kit::cell_in_source(Cell{{' ', ' '}}), "<2020>");
+  EXPECT_EQ(kit::cell_in_source(Cell{{'\xA7', '\xDA'}}), "我");
+}
+
+// What the program's lists hold after loading the bytes.
+struct Loaded {
+  std::vector<std::string> chars;
+  std::vector<std::string> sound;
+};
+
+Loaded load(std::string_view bytes, std::size_t entries) {
+  std::string path = temporary_file(bytes);
+  std::optional<kit::ReadFailure> failure = kit::load_dictionary(path);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(failure.has_value()) << (failure ? failure->message : "");
+  Loaded loaded;
+  for (std::size_t k = 0; k < entries; ++k) {
+    loaded.chars.emplace_back(tarnavelo::chars[k].view());
+    loaded.sound.emplace_back(tarnavelo::sound[k].view());
+  }
+  return loaded;
+}
+
+TEST(DictionaryFile, IsWhatTheProgramsLoaderReadsAsTheSourceSays) {
+  kit::DictionarySource source = parsed("ho3 好\nzero\nhau3 好我\n");
+  std::string bytes = kit::dictionary_bytes(source);
+  EXPECT_EQ(bytes.size(), 1044u * 42 + 541u * 162 + 541u * 62 + 8);
+  Loaded loaded = load(bytes, 4);
+  EXPECT_EQ(loaded.chars, (std::vector<std::string>{"\xA6\x6E", "\xA6\x6E", "\xA7\xDA", "  "}));
+  EXPECT_EQ(loaded.sound,
+            (std::vector<std::string>{"ho3     ", "hau3    ", "hau3    ", std::string(8, '\0')}));
+  EXPECT_TRUE(bytes.ends_with("     3\r\n")); // the trailer: the number of characters
+}
+
+TEST(DictionaryFile, ALoaderFailureIsCaughtWithTheLinesReadBeforeIt) {
+  std::string path = temporary_file("ab\r\ncd\r\n");
+  std::optional<kit::ReadFailure> failure = kit::load_dictionary(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->lines_read, 2);
+  EXPECT_EQ(failure->context, "fmt");
+  EXPECT_EQ(failure->message, "fmt: end of file");
+}
+
+TEST(TextConversion, GivesTheProgramOneCharacterACell) {
+  struct Case {
+    std::string_view input;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF我", "\xA7\xDA\r\n"},             // the byte-order mark dropped
+      {"Ha 1", "\xA2\xD6\xA2\xE9  \xA2\xB0\r\n"},     // full-width forms; a blank is a blank cell
+      {"我\r\n\n我", "\xA7\xDA\r\n\r\n\xA7\xDA\r\n"}, // CR LF, LF, and no line end at the end
+      {"碁", "\xF9\xD6\r\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    kit::PreparedText text = kit::prepare_text(c.input, kit::TextEncoding::utf8, false);
+    EXPECT_EQ(text.bytes, c.bytes) << c.input;
+    EXPECT_TRUE(text.unwritable.empty()) << c.input;
+  }
+}
+
+TEST(TextConversion, WrapsLongLinesAndStopsPastTheLastLine) {
+  std::string line;
+  for (int i = 0; i < 51; ++i)
+    line += "我";
+  kit::PreparedText text = kit::prepare_text(line, kit::TextEncoding::utf8, false);
+  EXPECT_EQ(text.lines, 2);
+  EXPECT_EQ(text.wrapped_lines, 1);
+  EXPECT_EQ(text.bytes.substr(100, 6), "\r\n\xA7\xDA\r\n");
+
+  std::string many;
+  for (int i = 0; i < 5000; ++i)
+    many += "a\n";
+  EXPECT_FALSE(kit::prepare_text(many, kit::TextEncoding::utf8, false).past_last_line);
+  many += "\n";
+  kit::PreparedText too_long = kit::prepare_text(many, kit::TextEncoding::utf8, false);
+  ASSERT_TRUE(too_long.past_last_line);
+  EXPECT_EQ(too_long.past_last_line->line, 5001);
+}
+
+TEST(TextConversion, ListsWhatTheCodePageLacksAndReplacesItWhenAsked) {
+  kit::PreparedText listed = kit::prepare_text("a个\xFF", kit::TextEncoding::utf8, false);
+  ASSERT_EQ(listed.unwritable.size(), 2u);
+  EXPECT_EQ(listed.unwritable[0].place.column, 2);
+  EXPECT_EQ(listed.unwritable[0].what, "个 (U+4E2A) has no code in code page 950 (Big5)");
+  EXPECT_EQ(listed.unwritable[1].what, "bytes FF are not UTF-8");
+  kit::PreparedText replaced = kit::prepare_text("个", kit::TextEncoding::utf8, true);
+  EXPECT_EQ(replaced.bytes, "\xA1\xBC\r\n");
+  EXPECT_EQ(replaced.replaced, 1);
+}
+
+TEST(TextConversion, ReadsCodePage950AndKeepsCodesItsTableLacks) {
+  kit::PreparedText text = kit::prepare_text("A\xA7\xDA\xFA\x40", kit::TextEncoding::cp950, false);
+  EXPECT_EQ(text.bytes, "\xA2\xCF\xA7\xDA\xFA\x40\r\n");
+  EXPECT_TRUE(text.unwritable.empty());
+}
+
+} // namespace
