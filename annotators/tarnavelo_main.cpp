@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "  -h, --help     show this help and touch no file\n"
     "  --version      show the version and touch no file\n"
     "\n"
+    "To prepare a UTF-8 text and to make, check or edit a dictionary: tarnavelo-kit --help\n"
     "The files' formats and the diagnostics: man tarnavelo\n"
     "Web site: " TARNAVELO_WEBSITE "\n";
 

@@ -155,14 +155,22 @@ Contents warn_of_misreadings(const std::string& path, std::string_view bytes, Re
 }
 
 int check(const Arguments& arguments) {
-  const std::string& path = arguments.operands[0];
   Report report;
+  std::optional<std::string> summary = check_dictionary(arguments.operands[0], report);
+  if (!summary || !write_standard_output(*summary))
+    return 1;
+  return report.warnings() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<std::string> check_dictionary(const std::string& path, Report& report) {
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
-    return 1;
+    return std::nullopt;
   if (std::optional<ReadFailure> failure = load_dictionary(path)) {
     report_load_failure(*failure, path, *bytes, report);
-    return 1;
+    return std::nullopt;
   }
   Contents contents = warn_of_misreadings(path, *bytes, report);
   std::string summary = path + ": " + counted(contents.syllables, "syllable") + ", " +
@@ -171,12 +179,8 @@ int check(const Arguments& arguments) {
                  ? "tarnavelo reads it as intended\n"
                  : counted(report.warnings(), "warning") + ": tarnavelo reads it otherwise than "
                                                            "it seems meant\n";
-  if (!write_standard_output(summary))
-    return 1;
-  return report.warnings() == 0 ? 0 : 1;
+  return summary;
 }
-
-} // namespace
 
 const Command kCheckCommand = {
     .name = "check",

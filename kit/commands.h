@@ -2,6 +2,10 @@
 #pragma once
 
 #include "cli.h"
+#include "report.h"
+
+#include <optional>
+#include <string>
 
 namespace kit {
 
@@ -10,5 +14,10 @@ extern const Command kDumpCommand;    // dump.cpp
 extern const Command kCheckCommand;   // check.cpp
 extern const Command kTextCommand;    // text.cpp
 extern const Command kMissingCommand; // missing.cpp
+
+// The work of check and dump without the console, which the fuzz targets use too: check's
+// summary line, and dump's source; nothing when the file cannot be read or loaded.
+std::optional<std::string> check_dictionary(const std::string& path, Report& report);
+std::optional<std::string> dump_dictionary(const std::string& path, Report& report);
 
 } // namespace kit

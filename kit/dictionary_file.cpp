@@ -45,8 +45,9 @@ std::string dictionary_bytes(const DictionarySource& source) {
     end_row(out, k);
   }
   for (int s = 0; s < kSyllableCount; ++s) {
-    std::string_view syllable =
-        s < static_cast<int>(source.groups.size()) ? source.groups[s].syllable : "";
+    std::string_view syllable = s < static_cast<int>(source.groups.size())
+                                    ? std::string_view(source.groups[s].syllable)
+                                    : std::string_view();
     out += syllable;
     out.append(kSyllableWidth - syllable.size(), ' ');
     end_row(out, s);

@@ -112,14 +112,22 @@ std::optional<Readings> readings_of_bytes(std::string_view bytes, Report& report
 }
 
 int dump(const Arguments& arguments) {
-  const std::string& path = arguments.operands[0];
   Report report;
+  std::optional<std::string> source = dump_dictionary(arguments.operands[0], report);
+  if (!source || !write_standard_output(*source))
+    return 1;
+  return report.warnings() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<std::string> dump_dictionary(const std::string& path, Report& report) {
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
-    return 1;
+    return std::nullopt;
   if (std::optional<ReadFailure> failure = load_dictionary(path)) {
     report_load_failure(*failure, path, *bytes, report);
-    return 1;
+    return std::nullopt;
   }
   Readings original = loaded_readings();
   Dumped dumped = source_of_loaded(path, report);
@@ -140,12 +148,8 @@ int dump(const Arguments& arguments) {
       report.warning({path}, "building the dump does not give the readings tarnavelo reads from "
                              "this file");
   }
-  if (!write_standard_output(format_source(dumped.source, header)))
-    return 1;
-  return report.warnings() == 0 ? 0 : 1;
+  return format_source(dumped.source, header);
 }
-
-} // namespace
 
 const Command kDumpCommand = {
     .name = "dump",

@@ -6,9 +6,7 @@
 
 namespace kit {
 
-namespace {
-
-void say(const Place& place, std::string_view kind, std::string_view text) {
+void Report::say(const Place& place, std::string_view kind, std::string_view text) {
   std::string line(place.file.empty() ? std::string_view("tarnavelo-kit") : place.file);
   if (place.line > 0) {
     line += ':' + std::to_string(place.line);
@@ -19,10 +17,11 @@ void say(const Place& place, std::string_view kind, std::string_view text) {
   line += kind;
   line += text;
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  if (kept_ != nullptr)
+    *kept_ += line;
+  else
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
-
-} // namespace
 
 void Report::error(const Place& place, std::string_view text) {
   ++errors_;

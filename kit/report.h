@@ -17,6 +17,10 @@ struct Place {
 
 class Report {
 public:
+  Report() = default;
+  // Messages kept in `kept` instead of written.
+  explicit Report(std::string& kept) : kept_(&kept) {}
+
   void error(const Place& place, std::string_view text);
   void warning(const Place& place, std::string_view text);
   // A remark that does not change the status: "...: note: text".
@@ -25,6 +29,9 @@ public:
   int warnings() const { return warnings_; }
 
 private:
+  void say(const Place& place, std::string_view kind, std::string_view text);
+
+  std::string* kept_ = nullptr;
   int errors_ = 0;
   int warnings_ = 0;
 };

@@ -5,13 +5,17 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "the install failed")
 endif()
-foreach(file bin/tarnavelo share/man/man1/tarnavelo.1)
+foreach(file bin/tarnavelo bin/tarnavelo-kit share/man/man1/tarnavelo.1
+        share/man/man1/tarnavelo-kit.1 share/tarnavelo/dictionary.txt
+        share/tarnavelo/t-grid1.dat share/tarnavelo/t-input.txt share/tarnavelo/text.txt)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "${file} was not installed")
   endif()
 endforeach()
-execute_process(COMMAND groff -man -Tutf8 -ww -z ${PREFIX}/share/man/man1/tarnavelo.1
-                RESULT_VARIABLE rendered ERROR_VARIABLE warnings)
-if(NOT rendered EQUAL 0 OR warnings)
-  message(FATAL_ERROR "the manual page does not render cleanly: ${warnings}")
-endif()
+foreach(page tarnavelo tarnavelo-kit)
+  execute_process(COMMAND groff -man -Tutf8 -ww -z ${PREFIX}/share/man/man1/${page}.1
+                  RESULT_VARIABLE rendered ERROR_VARIABLE warnings)
+  if(NOT rendered EQUAL 0 OR warnings)
+    message(FATAL_ERROR "the manual page ${page}.1 does not render cleanly: ${warnings}")
+  endif()
+endforeach()

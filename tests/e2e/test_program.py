@@ -371,6 +371,7 @@ def usage():
             b"  -h, --help     show this help and touch no file\n"
             b"  --version      show the version and touch no file\n"
             b"\n"
+            b"To prepare a UTF-8 text and to make, check or edit a dictionary: tarnavelo-kit --help\n"
             b"The files' formats and the diagnostics: man tarnavelo\n"
             b"Web site: " + WEBSITE + b"\n")
 
