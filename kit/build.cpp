@@ -28,13 +28,11 @@ int build(const Arguments& arguments) {
   if (!write_file(output, dictionary_bytes(*source), {source_file}, report))
     return 1;
   int characters = character_total(*source);
-  return write_standard_output("wrote " + output + ": " +
-                               counted(static_cast<int>(source->groups.size()), "syllable") + ", " +
-                               counted(characters, "character") + ", " +
-                               std::to_string(characters) + " of " +
-                               std::to_string(tarnavelo::kCharacterCount) + " positions used\n")
-             ? 0
-             : 1;
+  return answer("wrote " + output + ": " +
+                    counted(static_cast<int>(source->groups.size()), "syllable") + ", " +
+                    counted(characters, "character") + ", " + std::to_string(characters) + " of " +
+                    std::to_string(tarnavelo::kCharacterCount) + " positions used\n",
+                report);
 }
 
 } // namespace

@@ -156,22 +156,15 @@ Contents warn_of_misreadings(const std::string& path, std::string_view bytes, Re
 
 int check(const Arguments& arguments) {
   Report report;
-  std::optional<std::string> summary = check_dictionary(arguments.operands[0], report);
-  if (!summary || !write_standard_output(*summary))
-    return 1;
-  return report.warnings() == 0 ? 0 : 1;
+  return answer(check_dictionary(arguments.operands[0], report), report);
 }
 
 } // namespace
 
 std::optional<std::string> check_dictionary(const std::string& path, Report& report) {
-  std::optional<std::string> bytes = read_file(path, report);
+  std::optional<std::string> bytes = read_and_load_dictionary(path, report);
   if (!bytes)
     return std::nullopt;
-  if (std::optional<ReadFailure> failure = load_dictionary(path)) {
-    report_load_failure(*failure, path, *bytes, report);
-    return std::nullopt;
-  }
   Contents contents = warn_of_misreadings(path, *bytes, report);
   std::string summary = path + ": " + counted(contents.syllables, "syllable") + ", " +
                         counted(contents.characters, "character") + "; ";

@@ -35,6 +35,12 @@ bool write_standard_output(std::string_view text) {
   return true;
 }
 
+int answer(const std::optional<std::string>& text, const Report& report) {
+  if (!text || !write_standard_output(*text))
+    return 1;
+  return report.warnings() == 0 ? 0 : 1;
+}
+
 int run_command(const Command& command, std::span<char* const> words) {
   Arguments arguments;
   bool options_ended = false;

@@ -2,7 +2,10 @@
 // subcommand takes before it runs.
 #pragma once
 
+#include "report.h"
+
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +45,10 @@ int run_command(const Command& command, std::span<char* const> words);
 
 // Writes text to standard output; false, said on standard error, when it could not.
 bool write_standard_output(std::string_view text);
+
+// Writes a command's text on standard output: status 0, or 1 when there is no text, after a
+// warning, or when standard output cannot take it.
+int answer(const std::optional<std::string>& text, const Report& report);
 
 inline constexpr int kUsageStatus = 2;
 

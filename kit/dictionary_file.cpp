@@ -106,6 +106,17 @@ void report_load_failure(const ReadFailure& failure, const std::string& path,
   }
 }
 
+std::optional<std::string> read_and_load_dictionary(const std::string& path, Report& report) {
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  if (std::optional<ReadFailure> failure = load_dictionary(path)) {
+    report_load_failure(*failure, path, *bytes, report);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 Place place_of_cell(std::string_view file, int k) {
   return {file, 1 + k / kFieldsPerRow, 1 + k % kFieldsPerRow * 2};
 }

@@ -20,6 +20,10 @@ std::string dictionary_bytes(const DictionarySource& source);
 void report_load_failure(const ReadFailure& failure, const std::string& path,
                          std::string_view bytes, Report& report);
 
+// Reads the file whole and loads it with the program's loader: the file's bytes, or nothing
+// after an error that says why the program cannot load it.
+std::optional<std::string> read_and_load_dictionary(const std::string& path, Report& report);
+
 // Where the fields of the loader's tables stand in the file: position k (from 0) of the
 // characters, the syllables and the counts.
 Place place_of_cell(std::string_view file, int k);

@@ -113,22 +113,15 @@ std::optional<Readings> readings_of_bytes(std::string_view bytes, Report& report
 
 int dump(const Arguments& arguments) {
   Report report;
-  std::optional<std::string> source = dump_dictionary(arguments.operands[0], report);
-  if (!source || !write_standard_output(*source))
-    return 1;
-  return report.warnings() == 0 ? 0 : 1;
+  return answer(dump_dictionary(arguments.operands[0], report), report);
 }
 
 } // namespace
 
 std::optional<std::string> dump_dictionary(const std::string& path, Report& report) {
-  std::optional<std::string> bytes = read_file(path, report);
+  std::optional<std::string> bytes = read_and_load_dictionary(path, report);
   if (!bytes)
     return std::nullopt;
-  if (std::optional<ReadFailure> failure = load_dictionary(path)) {
-    report_load_failure(*failure, path, *bytes, report);
-    return std::nullopt;
-  }
   Readings original = loaded_readings();
   Dumped dumped = source_of_loaded(path, report);
   std::string header = "The dictionary " + std::filesystem::path(path).filename().string() +

@@ -81,14 +81,9 @@ int missing(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
   Report report;
-  std::optional<std::string> dictionary_bytes = read_file(dictionary, report);
   std::optional<std::string> text_bytes = read_file(text_file, report);
-  if (!dictionary_bytes || !text_bytes)
+  if (!text_bytes || !read_and_load_dictionary(dictionary, report))
     return 1;
-  if (std::optional<ReadFailure> failure = load_dictionary(dictionary)) {
-    report_load_failure(*failure, dictionary, *dictionary_bytes, report);
-    return 1;
-  }
   index_chars(chars);
   TextRead text = read_text(text_file);
   if (text.failure) {
@@ -123,7 +118,7 @@ int missing(const Arguments& arguments) {
   if (out.empty())
     out = text_file + ": every character of the " + counted(text.lines, "line") +
           " tarnavelo reads has a reading\n";
-  return write_standard_output(out) ? 0 : 1;
+  return answer(out, report);
 }
 
 } // namespace

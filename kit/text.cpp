@@ -62,7 +62,7 @@ int text(const Arguments& arguments) {
   if (prepared.replaced > 0)
     summary += ", " + counted(prepared.replaced, "character") + " replaced with " +
                utf8::encode(kReplacementCharacter);
-  return write_standard_output(summary + "\n") ? 0 : 1;
+  return answer(summary + "\n", report);
 }
 
 } // namespace
