@@ -14,6 +14,7 @@ extern const Command kDumpCommand;    // dump.cpp
 extern const Command kCheckCommand;   // check.cpp
 extern const Command kTextCommand;    // text.cpp
 extern const Command kMissingCommand; // missing.cpp
+extern const Command kRubyCommand;    // ruby.cpp
 
 // The work of check and dump without the console, which the fuzz targets use too: check's
 // summary line, and dump's source; nothing when the file cannot be read or loaded.

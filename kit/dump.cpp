@@ -8,7 +8,6 @@
 #include "tarnavelo_loader.h"
 
 #include <filesystem>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -95,18 +94,8 @@ Readings loaded_readings() {
 
 // Loads the bytes through a file of their own in the temporary folder.
 std::optional<Readings> readings_of_bytes(std::string_view bytes, Report& report) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::path folder = fs::temp_directory_path(error);
-  fs::path file = folder / ("tarnavelo-kit-" + std::to_string(std::random_device{}()) + ".dat");
-  Report quiet;
-  if (error || !write_file(file.string(), bytes, {}, quiet)) {
-    report.note({}, "no temporary file for checking the dump");
-    return std::nullopt;
-  }
-  std::optional<ReadFailure> failure = load_dictionary(file.string());
-  fs::remove(file, error);
-  if (failure)
+  std::optional<TemporaryFile> file = TemporaryFile::holding(bytes, report);
+  if (!file || load_dictionary(file->path()))
     return std::nullopt;
   return loaded_readings();
 }

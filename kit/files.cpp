@@ -103,6 +103,26 @@ bool write_file(const std::string& path, std::string_view bytes,
   return true;
 }
 
+std::optional<TemporaryFile> TemporaryFile::holding(std::string_view bytes, Report& report) {
+  std::error_code error;
+  fs::path folder = fs::temp_directory_path(error);
+  if (error) {
+    report.error({}, "no temporary folder: " + reason(error));
+    return std::nullopt;
+  }
+  std::random_device random;
+  std::string path = (folder / ("tarnavelo-kit-" + std::to_string(random()) + ".tmp")).string();
+  if (!write_file(path, bytes, {}, report))
+    return std::nullopt;
+  return TemporaryFile(path);
+}
+
+TemporaryFile::~TemporaryFile() {
+  std::error_code error;
+  if (!path_.empty())
+    fs::remove(path_of(path_), error);
+}
+
 std::vector<std::string_view> split_lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   bytes = bytes.substr(0, bytes.find('\x1A'));

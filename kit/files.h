@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -24,6 +25,29 @@ std::optional<std::string> read_file(const std::string& path, Report& report);
 // name. False after an error that names the path.
 bool write_file(const std::string& path, std::string_view bytes,
                 std::initializer_list<std::string_view> inputs, Report& report);
+
+// A file of the kit's own in the system's temporary folder, removed when it goes: for handing
+// bytes to the program's readers, which read files by name.
+class TemporaryFile {
+public:
+  // Empty when the file cannot be written; said as an error.
+  static std::optional<TemporaryFile> holding(std::string_view bytes, Report& report);
+  TemporaryFile(TemporaryFile&& other) noexcept : path_(std::move(other.path_)) {
+    other.path_.clear();
+  }
+  TemporaryFile& operator=(TemporaryFile&& other) noexcept {
+    std::swap(path_, other.path_);
+    return *this;
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile();
+  const std::string& path() const { return path_; }
+
+private:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+};
 
 // The lines of a file as the program splits them: up to a byte 1A, which ends its data, each
 // without its line feed and a carriage return before it.

@@ -21,9 +21,9 @@ void show_utf8_on_console() {
 #endif
 }
 
-constexpr const kit::Command* kCommands[] = {&kit::kBuildCommand, &kit::kDumpCommand,
-                                             &kit::kCheckCommand, &kit::kTextCommand,
-                                             &kit::kMissingCommand};
+constexpr const kit::Command* kCommands[] = {&kit::kBuildCommand,   &kit::kDumpCommand,
+                                             &kit::kCheckCommand,   &kit::kTextCommand,
+                                             &kit::kMissingCommand, &kit::kRubyCommand};
 
 std::string usage() {
   std::string text = "Usage: tarnavelo-kit COMMAND ...\n"
@@ -42,7 +42,9 @@ std::string usage() {
           "  tarnavelo-kit text my-text.txt -o t-input.txt\n"
           "  tarnavelo-kit build dictionary.txt -o t-grid1.dat\n"
           "  tarnavelo-kit missing t-grid1.dat t-input.txt\n"
-          "  tarnavelo\n";
+          "  tarnavelo\n"
+          "or, readings above their characters:\n"
+          "  tarnavelo-kit ruby t-grid1.dat my-text.txt --from utf-8 -o page.html\n";
   return text;
 }
 

@@ -1,7 +1,7 @@
 // tarnavelo-kit missing: the characters of a text for which the dictionary has no reading, as
 // the program looks them up (the cells it reads, blank cells never looked up).
+#include "characters.h"
 #include "commands.h"
-#include "cp950.h"
 #include "dictionary_file.h"
 #include "files.h"
 #include "program_reads.h"
@@ -24,16 +24,6 @@ struct Missing {
   int times = 0;
   int first_line = 0;
 };
-
-bool is_han(char32_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007;
-}
-
-char32_t character_of(Cell cell) {
-  return cp950::decode(static_cast<unsigned char>(cell.bytes[0]),
-                       static_cast<unsigned char>(cell.bytes[1]));
-}
 
 std::string listed(const std::vector<Missing>& missing, std::string_view text_file,
                    std::string_view kind, std::string_view kinds_named) {

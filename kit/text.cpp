@@ -33,17 +33,7 @@ int text(const Arguments& arguments) {
   if (!bytes)
     return 1;
   PreparedText prepared = prepare_text(*bytes, from, replace);
-  for (const Unwritable& character : prepared.unwritable) {
-    Place place{input, character.place.line, character.place.column};
-    if (replace)
-      report.note(place, character.what + "; written as " + utf8::encode(kReplacementCharacter));
-    else
-      report.error(place, character.what);
-  }
-  if (prepared.past_last_line)
-    report.error({input, prepared.past_last_line->line, prepared.past_last_line->column},
-                 "the text passes " + std::to_string(tarnavelo::kMaxLines) +
-                     " lines here, and tarnavelo reads no more; split the text");
+  report_conversion_mistakes(prepared, input, replace, report);
   if (report.errors() > 0) {
     std::string hint = prepared.unwritable.empty() || replace
                            ? ""

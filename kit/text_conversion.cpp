@@ -139,4 +139,19 @@ PreparedText prepare_text(std::string_view input, TextEncoding from, bool replac
   return Converter(from, replace).run(input);
 }
 
+void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,
+                                Report& report) {
+  for (const Unwritable& character : text.unwritable) {
+    Place place{input, character.place.line, character.place.column};
+    if (replace)
+      report.note(place, character.what + "; written as " + utf8::encode(kReplacementCharacter));
+    else
+      report.error(place, character.what);
+  }
+  if (text.past_last_line)
+    report.error({input, text.past_last_line->line, text.past_last_line->column},
+                 "the text passes " + std::to_string(tarnavelo::kMaxLines) +
+                     " lines here, and tarnavelo reads no more; split the text");
+}
+
 } // namespace kit

@@ -3,6 +3,8 @@
 // CR LF line ends.
 #pragma once
 
+#include "report.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +42,10 @@ struct PreparedText {
 // printable ASCII characters their full-width forms. A byte-order mark is dropped. Without
 // `replace`, the unwritable are listed and the bytes are not to be used.
 PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace);
+
+// Says each character that could not be written, at its place in the input (a note where it was
+// replaced, else an error), and a text past the program's last line (an error).
+void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,
+                                Report& report);
 
 } // namespace kit

@@ -1,10 +1,10 @@
 """End-to-end tests of tarnavelo-kit: the built kit in a fresh folder, its standard output,
 messages, exit status and every file it leaves, compared byte for byte.
 
-  test_kit.py KIT PROGRAM EXAMPLES GENERATE VERSION LINUX_KIT [--windows]
+  test_kit.py KIT PROGRAM EXAMPLES GENERATE VERSION LINUX_KIT GOLDEN [--windows]
 
 PROGRAM is the tarnavelo built beside KIT, GENERATE the benchmark's data generator, which
-LINUX_KIT runs. With --windows, KIT and PROGRAM are the Windows builds, run under wine.
+LINUX_KIT runs, GOLDEN the folder of the expected ruby pages. With --windows, KIT and PROGRAM are the Windows builds, run under wine.
 """
 import os
 import subprocess
@@ -16,7 +16,7 @@ import harness
 from fixtures import dictionary, dictionary_lines, join_lines
 from harness import Directory, left_behind
 
-KIT = PROGRAM = EXAMPLES = GENERATE = VERSION = KIT_FOR_GENERATE = None
+KIT = PROGRAM = EXAMPLES = GENERATE = VERSION = KIT_FOR_GENERATE = GOLDEN = None
 WINDOWS = "--windows" in sys.argv
 
 NEEDS = ("tarnavelo needs 2127 lines: 1044 of characters, 541 of syllables, 541 of counts and "
@@ -404,6 +404,35 @@ class Missing(KitCase):
                            "what follows here (5000 lines that long)\n"), 0, files)
 
 
+class Ruby(KitCase):
+    def test_the_sample_page(self):
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "t-input.txt": sample("t-input.txt")}
+        self.assertRun(kit(files, "ruby", "t-grid1.dat", "t-input.txt", "-o", "page.html"),
+                       out("wrote page.html: 5 lines\n"), b"", 0,
+                       left_behind(files, {"page.html": read(os.path.join(GOLDEN, "sample.html"))}))
+
+    def test_from_a_utf8_text_in_one_command(self):
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "text.txt": sample("text.txt")}
+        result = kit(files, "ruby", "t-grid1.dat", "text.txt", "--from", "utf-8", "-o", "page.html")
+        golden = read(os.path.join(GOLDEN, "sample.html")).replace(b"t-input.txt", b"text.txt")
+        self.assertRun(result, out("wrote page.html: 5 lines\n"), b"", 0,
+                       left_behind(files, {"page.html": golden}))
+
+    def test_a_text_it_cannot_convert_or_a_page_over_an_input_is_refused(self):
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "mine.txt": "个人\n".encode("utf-8")}
+        cases = [
+            (("mine.txt", "--from", "utf-8", "-o", "page.html"),
+             "mine.txt:1:1: 个 (U+4E2A) has no code in code page 950 (Big5)\n"
+             "mine.txt: 1 mistake; page.html not written\n"),
+            (("mine.txt", "-o", "t-grid1.dat"),
+             "t-grid1.dat: is an input of this command; not written over\n"),
+        ]
+        for arguments, stderr in cases:
+            with self.subTest(arguments):
+                self.assertRun(kit(files, "ruby", "t-grid1.dat", *arguments), b"", out(stderr), 1,
+                               files)
+
+
 class Workflow(KitCase):
     def test_from_a_utf8_text_and_the_sample_source_to_a_page(self):
         """Prepare the text, build and check the dictionary, list what it lacks, add a reading
@@ -435,11 +464,11 @@ class Workflow(KitCase):
 
 if __name__ == "__main__":
     arguments = [argument for argument in sys.argv[1:] if argument != "--windows"]
-    kit_binary, program_binary, EXAMPLES, GENERATE, VERSION, KIT_FOR_GENERATE = arguments[:6]
+    kit_binary, program_binary, EXAMPLES, GENERATE, VERSION, KIT_FOR_GENERATE, GOLDEN = arguments[:7]
     KIT = harness.Program(kit_binary, WINDOWS)
     PROGRAM = harness.Program(program_binary, WINDOWS)
     try:
         KIT.warm_up()
-        unittest.main(argv=sys.argv[:1] + arguments[6:], verbosity=2)
+        unittest.main(argv=sys.argv[:1] + arguments[7:], verbosity=2)
     finally:
         KIT.finish()

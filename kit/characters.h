@@ -1,0 +1,22 @@
+// What the kit says of a cell of the program's text: the character it stands for, and whether
+// that is a Han character, which a reader expects a reading for.
+#pragma once
+
+#include "cp950.h"
+#include "tarnavelo.h"
+
+namespace kit {
+
+// The character of a cell, or 0 when code page 950 has none there.
+inline char32_t character_of(tarnavelo::Cell cell) {
+  return cp950::decode(static_cast<unsigned char>(cell.bytes[0]),
+                       static_cast<unsigned char>(cell.bytes[1]));
+}
+
+// The CJK unified ideographs, their extension A, the compatibility ideographs, and 〇.
+inline bool is_han(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007;
+}
+
+} // namespace kit

@@ -1,0 +1,193 @@
+"""The kit's ruby page in a real browser: the page is valid HTML (tidy), and, rendered by headless
+Chromium, every character of the text is there, each reading stands above its own character,
+the readings are the program's page's, character for character, and a character without a
+reading and one with several look as designed. Run on the sample and on a generated 5000-line
+text.
+
+  test_ruby_page.py KIT PROGRAM EXAMPLES GENERATE
+"""
+import html
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+KIT = PROGRAM = EXAMPLES = GENERATE = None
+
+# Measures the rendered page and leaves only what it found, as JSON in the body: for each
+# paragraph its cells, each the character, its readings (null for none), and the faults seen.
+MEASURE = r"""
+<script>
+const faults = [];
+const lines = [];
+const more = {first: null, others: null};
+let unread = null;
+for (const [number, p] of [...document.querySelectorAll('main p')].entries()) {
+  const cells = [];
+  for (const node of p.childNodes) {
+    if (node.nodeType === Node.TEXT_NODE) {
+      for (const c of node.textContent) cells.push([c, null]);
+    } else if (node.tagName === 'RUBY') {
+      const base = node.firstChild;
+      const range = document.createRange();
+      range.selectNodeContents(base);
+      const b = range.getBoundingClientRect();
+      const rt = node.querySelector('rt');
+      const r = rt.getBoundingClientRect();
+      const readings = [rt.firstChild.textContent,
+                        ...[...rt.querySelectorAll('.more')].map(s => s.textContent.trim())];
+      cells.push([base.textContent, readings]);
+      // The base's box is the font's whole line box; its glyphs start a little below its top.
+      if (!(r.height > 0 && r.bottom <= b.top + 0.3 * (b.bottom - b.top)))
+        faults.push(`line ${number + 1}: the reading of ${base.textContent} is not above it`);
+      if (Math.abs((r.left + r.right) / 2 - (b.left + b.right) / 2) > 2)
+        faults.push(`line ${number + 1}: the reading of ${base.textContent} is not centred on it`);
+      for (const rp of node.querySelectorAll('rp')) {
+        if (getComputedStyle(rp).display !== 'none')
+          faults.push(`line ${number + 1}: a parenthesis shows`);
+      }
+      if (readings.length >= 3 && more.first === null) {
+        more.first = parseFloat(getComputedStyle(rt).fontSize);
+        more.others = parseFloat(getComputedStyle(rt.querySelector('.more')).fontSize);
+      }
+    } else if (node.classList && node.classList.contains('unread')) {
+      cells.push([node.textContent, null]);
+      if (unread === null) {
+        const style = getComputedStyle(node);
+        unread = style.textDecorationLine + ' ' + style.textDecorationStyle;
+      }
+    } else if (node.tagName !== 'BR') {
+      faults.push(`line ${number + 1}: an element ${node.tagName}`);
+    }
+  }
+  lines.push(cells);
+}
+const result = document.createElement('pre');
+result.textContent = JSON.stringify({lines, faults: faults.slice(0, 20), more, unread});
+document.body.replaceChildren(result);
+</script>
+"""
+
+
+def rendered(page_path):
+    """What the measuring script finds in the page as Chromium renders it."""
+    with open(page_path, encoding="utf-8") as page:
+        text = page.read()
+    measured = page_path + ".measured.html"
+    with open(measured, "w", encoding="utf-8") as out:
+        out.write(text.replace("</body>", MEASURE + "</body>"))
+    result = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                             "--dump-dom", "file://" + measured],
+                            capture_output=True, text=True, timeout=300)
+    start = result.stdout.index("<pre>") + len("<pre>")
+    return json.loads(html.unescape(result.stdout[start:result.stdout.index("</pre>")]))
+
+
+def program_readings(page):
+    """The readings of the program's page: for each line, for each non-blank cell, its
+    syllables in order ([] for +++)."""
+    records = page.split(b"\r\n")
+    lines, readings, group, in_readings = [], [], None, False
+    for record in records[1:]:
+        if record == b" <br>":
+            in_readings, readings = True, []
+        elif record == b" <P>":
+            lines.append(readings)
+            in_readings = False
+        elif in_readings and record == b" +++":
+            readings.append([])
+        elif in_readings and record == b"  ( ":
+            group = []
+        elif in_readings and record == b"  ) ":
+            readings.append(group)
+            group = None
+        elif in_readings:
+            syllable = record[1:].rstrip(b" ").replace(b"\0", b"").decode("ascii", "replace")
+            if group is None:
+                readings.append([syllable])
+            else:
+                group.append(syllable)
+    return lines
+
+
+def cells_of(text):
+    """The cells of each line of the program's text, trailing blank cells left out."""
+    lines = []
+    for line in text.split(b"\r\n")[:-1]:
+        cells = [line[i:i + 2] for i in range(0, min(len(line), 100), 2)]
+        while cells and cells[-1] == b"  ":
+            cells.pop()
+        lines.append(cells)
+    return lines
+
+
+class RubyPage(unittest.TestCase):
+    maxDiff = None
+
+    def run_kit(self, folder, *arguments):
+        result = subprocess.run([KIT, *arguments], cwd=folder, capture_output=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def page_and_program(self, folder):
+        """The kit's page of the folder's dictionary and text, and the program's page."""
+        self.run_kit(folder, "ruby", "t-grid1.dat", "t-input.txt", "-o", "page.html")
+        subprocess.run([PROGRAM], cwd=folder, check=True, capture_output=True)
+        tidy = subprocess.run(["tidy", "-errors", "-quiet", os.path.join(folder, "page.html")],
+                              capture_output=True, text=True)
+        self.assertEqual((tidy.returncode, tidy.stderr), (0, ""))
+        with open(os.path.join(folder, "t-output.htm"), "rb") as page:
+            return rendered(os.path.join(folder, "page.html")), program_readings(page.read())
+
+    def assertSameReadings(self, found, program, text, check_characters):
+        self.assertEqual(found["faults"], [])
+        self.assertEqual(len(found["lines"]), len(program))
+        for number, (cells, shown, readings) in enumerate(zip(text, found["lines"], program), 1):
+            self.assertEqual(len(shown), len(cells), f"line {number}")
+            looked_up = iter(readings)
+            for cell, (character, syllables) in zip(cells, shown):
+                if cell == b"  ":
+                    self.assertEqual((character, syllables), ("\u3000", None), f"line {number}")
+                    continue
+                expected = next(looked_up)
+                self.assertEqual(syllables or [], expected, f"line {number}, {character}")
+                if check_characters:
+                    self.assertEqual(character, cell.decode("cp950"), f"line {number}")
+
+    def test_the_sample_page(self):
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(os.path.join(EXAMPLES, "dictionary.txt"), folder)
+            with open(os.path.join(EXAMPLES, "text.txt"), encoding="utf-8") as sample:
+                text = sample.read()
+            with open(os.path.join(folder, "mine.txt"), "w", encoding="utf-8") as mine:
+                # 成 has three readings, 畫 none; the blank carries no mark.
+                mine.write(text + "成畫 天\n")
+            self.run_kit(folder, "text", "mine.txt", "-o", "t-input.txt")
+            with open(os.path.join(folder, "dictionary.txt"), "a", encoding="utf-8") as source:
+                source.write("xxx1    成\n")  # a placeholder third reading, not a real one
+            self.run_kit(folder, "build", "dictionary.txt", "-o", "t-grid1.dat")
+            found, program = self.page_and_program(folder)
+            with open(os.path.join(folder, "t-input.txt"), "rb") as text:
+                self.assertSameReadings(found, program, cells_of(text.read()), True)
+            last = found["lines"][-1]
+            self.assertEqual(last[0], ["成", ["sang2", "shin2", "xxx1"]])
+            self.assertEqual(last[1], ["畫", None])
+            self.assertLess(found["more"]["others"], found["more"]["first"])
+            self.assertEqual(found["unread"], "underline dotted")
+
+    def test_a_generated_5000_line_page(self):
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run([sys.executable, GENERATE, folder, KIT], check=True,
+                           capture_output=True)
+            shutil.copy(os.path.join(folder, "lines-5000.txt"),
+                        os.path.join(folder, "t-input.txt"))
+            found, program = self.page_and_program(folder)
+            with open(os.path.join(folder, "t-input.txt"), "rb") as text:
+                self.assertSameReadings(found, program, cells_of(text.read()), False)
+
+
+if __name__ == "__main__":
+    KIT, PROGRAM, EXAMPLES, GENERATE = (os.path.abspath(a) for a in sys.argv[1:5])
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
