@@ -75,9 +75,20 @@ int run_command(const Command& command, std::span<char* const> words) {
       if (i + 1 == words.size())
         return usage_mistake(command, "option '" + name + "' needs a value");
       value = words[++i];
-    } else if (!option->takes_value && value_given) {
-      return usage_mistake(command, "option '" + name + "' takes no value");
     }
+    if (!option->values.empty() &&
+        std::find(option->values.begin(), option->values.end(), value) == option->values.end()) {
+      std::string named;
+      for (std::size_t v = 0; v < option->values.size(); ++v)
+        named += (v == 0                           ? ""
+                  : v + 1 == option->values.size() ? " or "
+                                                   : ", ") +
+                 std::string(option->values[v]);
+      return usage_mistake(command,
+                           "option '" + name + "' takes " + named + ", not '" + value + "'");
+    }
+    if (!option->takes_value && value_given)
+      return usage_mistake(command, "option '" + name + "' takes no value");
     if (arguments.has(name))
       return usage_mistake(command, "option '" + name + "' given twice");
     arguments.values.emplace(name, value);

@@ -17,6 +17,7 @@ namespace kit {
 struct Option {
   std::string_view name;
   bool takes_value = false;
+  std::span<const std::string_view> values = {}; // the values it takes, when not any
 };
 
 struct Arguments {

@@ -14,7 +14,7 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true}, {"--from", true}, {"--replace"}};
+constexpr Option kOptions[] = {{"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // The program's text from a person's: the conversion's mistakes said as the text command says
@@ -35,15 +35,8 @@ int ruby(const Arguments& arguments) {
   const std::string& text_file = arguments.operands[1];
   const std::string& output = arguments.value("-o");
   Report report;
-  bool from_utf8 = false;
-  if (arguments.has("--from")) {
-    const std::string& encoding = arguments.value("--from");
-    from_utf8 = encoding == "utf-8" || encoding == "utf8";
-    if (!from_utf8 && encoding != "cp950") {
-      report.error({}, "--from takes utf-8 or cp950, not '" + encoding + "'");
-      return kUsageStatus;
-    }
-  }
+  const bool from_utf8 =
+      arguments.has("--from") && encoding_named(arguments.value("--from")) == TextEncoding::utf8;
   if (!read_and_load_dictionary(dictionary, report))
     return 1;
   tarnavelo::index_chars(tarnavelo::chars);

@@ -9,24 +9,14 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true}, {"--from", true}, {"--replace"}};
+constexpr Option kOptions[] = {{"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 int text(const Arguments& arguments) {
   const std::string& input = arguments.operands[0];
   const std::string& output = arguments.value("-o");
-  TextEncoding from = TextEncoding::utf8;
-  if (arguments.has("--from")) {
-    const std::string& encoding = arguments.value("--from");
-    if (encoding == "cp950" || encoding == "big5") {
-      from = TextEncoding::cp950;
-    } else if (encoding != "utf-8" && encoding != "utf8") {
-      std::fputs(
-          ("tarnavelo-kit text: --from takes utf-8 or cp950, not '" + encoding + "'\n").c_str(),
-          stderr);
-      return kUsageStatus;
-    }
-  }
+  const TextEncoding from =
+      arguments.has("--from") ? encoding_named(arguments.value("--from")) : TextEncoding::utf8;
   const bool replace = arguments.has("--replace");
   Report report;
   std::optional<std::string> bytes = read_file(input, report);

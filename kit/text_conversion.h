@@ -14,6 +14,12 @@ namespace kit {
 
 enum class TextEncoding { utf8, cp950 };
 
+// The names an option gives the encodings, and the encoding of a name among them.
+inline constexpr std::string_view kEncodingNames[] = {"utf-8", "cp950"};
+inline TextEncoding encoding_named(std::string_view name) {
+  return name == "cp950" ? TextEncoding::cp950 : TextEncoding::utf8;
+}
+
 // What stands for a character that code page 950 lacks, when replacing is asked for.
 inline constexpr char32_t kReplacementCharacter = 0x25A1; // □
 

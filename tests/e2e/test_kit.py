@@ -87,6 +87,10 @@ class Usage(KitCase):
             (("text", "a", "-o"), "tarnavelo-kit text: option '-o' needs a value\n"
              "Usage: tarnavelo-kit text INPUT -o FILE [--from utf-8|cp950] [--replace]\n"
              "Try 'tarnavelo-kit text --help'.\n"),
+            (("ruby", "d", "t", "-o", "p", "--from", "latin1"),
+             "tarnavelo-kit ruby: option '--from' takes utf-8 or cp950, not 'latin1'\n"
+             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]\n"
+             "Try 'tarnavelo-kit ruby --help'.\n"),
             (("dump", "--all", "a"), "tarnavelo-kit dump: unknown option '--all'\n"
              "Usage: tarnavelo-kit dump FILE\nTry 'tarnavelo-kit dump --help'.\n"),
         ]
