@@ -47,10 +47,6 @@ std::string text_of(const Word& word, std::size_t from = 0, std::size_t to = std
   return text;
 }
 
-std::string named(char32_t code_point) {
-  return utf8::encode(code_point) + " (" + utf8::code_point_name(code_point) + ")";
-}
-
 Cell cell_of(std::uint16_t code) {
   return Cell{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
 }
@@ -172,7 +168,7 @@ private:
       ++ascii;
     if (ascii == 0) {
       error(line, word[0].column,
-            "the line starts with " + named(word[0].code_point) +
+            "the line starts with " + utf8::described(word[0].code_point) +
                 ", not with a syllable; a syllable of printable ASCII comes first");
       return std::nullopt;
     }
@@ -181,10 +177,11 @@ private:
       const Character& next = word[ascii];
       if (next.code_point > 0x7F && cp950::encode(next.code_point) != 0)
         error(line, next.column,
-              "no blank between the syllable '" + syllable + "' and " + named(next.code_point));
+              "no blank between the syllable '" + syllable + "' and " +
+                  utf8::described(next.code_point));
       else
         error(line, next.column,
-              "the syllable '" + text_of(word) + "' holds " + named(next.code_point) +
+              "the syllable '" + text_of(word) + "' holds " + utf8::described(next.code_point) +
                   ", which is not printable ASCII; write it without diacritics");
       return std::nullopt;
     }
@@ -228,13 +225,15 @@ private:
         }
         i += 5;
       } else if (character.code_point < 0x80) {
+        std::string shown = character.code_point < 0x20 || character.code_point == 0x7F
+                                ? utf8::described(character.code_point)
+                                : "'" + text_of(word, i, i + 1) + "'";
         error(line, character.column,
-              "'" + text_of(word, i, i + 1) +
-                  "' is ASCII; the dictionary's characters are two-byte Big5 characters");
+              shown + " is ASCII; the dictionary's characters are two-byte Big5 characters");
         good = false;
       } else if (std::uint16_t code = cp950::encode(character.code_point); code == 0) {
         error(line, character.column,
-              named(character.code_point) +
+              utf8::described(character.code_point) +
                   " has no code in code page 950 (Big5); the program's texts cannot hold it");
         good = false;
       } else {

@@ -101,8 +101,7 @@ private:
       c += kFullWidthOffset;
     std::uint16_t code = c < 0x80 ? 0 : cp950::encode(c);
     if (code == 0)
-      return unwritable(place, utf8::encode(c) + " (" + utf8::code_point_name(c) +
-                                   ") has no code in code page 950 (Big5)");
+      return unwritable(place, utf8::described(c) + " has no code in code page 950 (Big5)");
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
   }
 

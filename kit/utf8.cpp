@@ -56,4 +56,10 @@ std::string code_point_name(char32_t code_point) {
   return name;
 }
 
+std::string described(char32_t code_point) {
+  bool control = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+  return control ? "the control character " + code_point_name(code_point)
+                 : encode(code_point) + " (" + code_point_name(code_point) + ")";
+}
+
 } // namespace kit::utf8

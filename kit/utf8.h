@@ -21,5 +21,7 @@ void append(std::string& out, char32_t code_point);
 std::string encode(char32_t code_point);
 // "U+4E2A".
 std::string code_point_name(char32_t code_point);
+// A character as a message shows it: "个 (U+4E2A)"; a control character by its code point only.
+std::string described(char32_t code_point);
 
 } // namespace kit::utf8

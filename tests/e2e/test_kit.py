@@ -129,6 +129,8 @@ class Build(KitCase):
              "program's texts cannot hold it"),
             ("a1 阿x\n", "s.txt:1:5: 'x' is ASCII; the dictionary's characters are two-byte Big5 "
              "characters"),
+            ("a1 \x01\n", "s.txt:1:4: the control character U+0001 is ASCII; the dictionary's "
+             "characters are two-byte Big5 characters"),
             ("a1 <A1>\n", "s.txt:1:4: a cell is written as '<', four hexadecimal digits and '>', "
              "as <A140>"),
             ("a1 <0A41>\n", "s.txt:1:4: the cell <0A41> cannot stand in the dictionary: the "
