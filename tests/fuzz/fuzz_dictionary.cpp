@@ -1,12 +1,37 @@
 // The kit's reading of a dictionary file, behind check and dump, on any bytes: through the
-// program's loader, the warnings, and the dump. A dump without a warning must build again.
+// program's loader, the warnings, and the dump. A dump without a warning must build again. The
+// ruby page of a line made of the input's first bytes, looked up in what was loaded, must be
+// UTF-8 without control characters other than line feeds.
 #include "commands.h"
 #include "dictionary_source.h"
 #include "fuzz_support.h"
+#include "ruby_page.h"
+#include "tarnavelo.h"
+#include "tarnavelo_index.h"
+#include "utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace {
+
+void check_ruby_page(const std::uint8_t* data, std::size_t size) {
+  tarnavelo::index_chars(tarnavelo::chars);
+  std::memset(tarnavelo::grid[0], ' ', sizeof tarnavelo::grid[0]);
+  std::memcpy(tarnavelo::grid[0], data, std::min(size, sizeof tarnavelo::grid[0]));
+  std::string page = kit::ruby_page(1, {"t-input.txt", "t-grid1.dat"});
+  for (std::size_t at = 0; at < page.size();) {
+    kit::utf8::Decoded decoded = kit::utf8::decode(page, at);
+    if (!decoded.valid || (decoded.code_point < 0x20 && decoded.code_point != '\n'))
+      std::abort();
+    at += decoded.length;
+  }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ScratchFolder folder;
@@ -23,5 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kit::parse_source(*source, "dump.txt", true, build_report))
       std::abort();
   }
+  if (summary)
+    check_ruby_page(data, size);
   return 0;
 }
