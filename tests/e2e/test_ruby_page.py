@@ -80,7 +80,7 @@ def rendered(page_path):
     with open(measured, "w", encoding="utf-8") as out:
         out.write(text.replace("</body>", MEASURE + "</body>"))
     result = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
-                             "--dump-dom", "file://" + measured],
+                             "--disable-dev-shm-usage", "--dump-dom", "file://" + measured],
                             capture_output=True, text=True, timeout=300)
     start = result.stdout.index("<pre>") + len("<pre>")
     return json.loads(html.unescape(result.stdout[start:result.stdout.index("</pre>")]))
