@@ -10,14 +10,18 @@ namespace {
 
 void write_mark(std::string_view mark) { records::write_list(kPageUnit, mark); }
 
+// The text's cells and the dictionary's syllables were read as fields, which never hold a line
+// feed, and the syllables past the counts are zeros.
 void write_reading(int k) {
-  records::write_fixed(kPageUnit, layouts::blank_then_character, sound[k].view());
+  records::write_fixed(kPageUnit, layouts::blank_then_character,
+                       records::LineFreeText(sound[k].view()));
 }
 
 void write_characters(const Line& word, int nx1) {
   for (int i = 0; i < nx1; ++i) {
     if (!word[i].blank())
-      records::write_fixed(kPageUnit, layouts::single_character, word[i].view());
+      records::write_fixed(kPageUnit, layouts::single_character,
+                           records::LineFreeText(word[i].view()));
   }
 }
 

@@ -47,7 +47,9 @@ template <class Word> struct WordPair {
 } // namespace detail
 
 inline void copy_bytes(char* to, const char* from, std::size_t size) {
-  if (size >= 8 && size <= 16) {
+  if (size == 2) {
+    std::memcpy(to, from, 2);
+  } else if (size >= 8 && size <= 16) {
     detail::WordPair<std::uint64_t>::load(from, size).store(to, size);
   } else if (size >= 4 && size < 8) {
     detail::WordPair<std::uint32_t>::load(from, size).store(to, size);

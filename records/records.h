@@ -3,6 +3,7 @@
 // failure ends the run through io_fatal; the only result a caller sees is the end of a file.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -111,6 +112,16 @@ struct PlatformError {
   int number;
 };
 
+// Text that its caller knows to hold no line feed, such as a field that read_fixed stored (a
+// field never holds its line's terminator): a record of it is stored as it is, without looking
+// for one. Builds with assertions check the promise.
+struct LineFreeText {
+  explicit LineFreeText(std::string_view text) : text(text) {
+    assert(text.find('\n') == std::string_view::npos);
+  }
+  std::string_view text;
+};
+
 void open_unit(int unit, std::string_view name);
 void close_unit(int unit);
 void write_list(int unit, std::initializer_list<ListItem> items);
@@ -119,6 +130,7 @@ void write_fixed(int unit, const Layout& layout, std::initializer_list<std::stri
 // layout with one character field.
 void write_list(int unit, std::string_view text);
 void write_fixed(int unit, const Layout& layout, std::string_view item);
+void write_fixed(int unit, const Layout& layout, LineFreeText item);
 // 0 when the whole record was read, kEndOfFile when the file ended.
 int read_fixed(int unit, const Layout& layout, std::span<const Item> items, AtEnd at_end);
 [[noreturn]] void stop_run(std::string_view message);

@@ -182,6 +182,22 @@ void write_fixed(int number, const Layout& layout, std::string_view item) {
   write_fixed_slowly(number, layout, {item});
 }
 
+void write_fixed(int number, const Layout& layout, LineFreeText item) {
+  Stream& stream = unit_table[number].stream;
+  const std::string_view text = item.text;
+  if (layout.lead_then_items && layout.character_fields == 1 && stream.has_short_record_room() &&
+      layout.lead.size() + text.size() + 2 <= Stream::kShortRecord) {
+    char* out = stream.short_record_start();
+    copy_bytes(out, layout.lead.data(), layout.lead.size());
+    out += layout.lead.size();
+    copy_bytes(out, text.data(), text.size());
+    stream.end_short_record(out + text.size());
+    note_written(number, false);
+    return;
+  }
+  write_fixed_slowly(number, layout, {text});
+}
+
 void write_fixed(int number, const Layout& layout, std::initializer_list<std::string_view> items) {
   if (items.size() == 1)
     write_fixed(number, layout, *items.begin());
