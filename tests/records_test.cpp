@@ -123,6 +123,19 @@ TEST_F(RecordOutput, FixedRecordsAreTheirFieldsBackToBackZeroBytesIncluded) {
   EXPECT_EQ(page, "AB\r\n ngai    \r\n " + zeros(8) + "\r\n\r\n\r\n\r\n ng\r\nai   \r\n");
 }
 
+TEST_F(RecordOutput, TextKnownFreeOfLineFeedsIsWrittenAsAnyOther) {
+  auto write_each = [this](auto item_of) {
+    return written([&] {
+      records::write_fixed(kUnit, layouts::single_character, item_of("AB"));
+      records::write_fixed(kUnit, layouts::blank_then_character, item_of("ngai    "));
+      records::write_fixed(kUnit, layouts::blank_then_character,
+                           item_of(std::string_view("\0\0\0\0\0\0\0\0", 8)));
+    });
+  };
+  EXPECT_EQ(write_each([](std::string_view text) { return records::LineFreeText(text); }),
+            write_each([](std::string_view text) { return text; }));
+}
+
 TEST_F(RecordOutput, AnOlderLongerFileIsCutBackToThisRunsBytes) {
   write_file("page", std::string(1000, 'x'));
   EXPECT_EQ(written([] { records::write_list(kUnit, {"new"}); }), " new\r\n");
@@ -147,6 +160,12 @@ TEST_F(RecordOutput, AFailedWriteEndsTheRunWhenTheFileIsClosed) {
        [] {
          records::write_list(kUnit, {"lost"});
          records::write_fixed(kUnit, layouts::single_character, {"AB"});
+       },
+       ""},
+      {"a fixed record of text known free of line feeds",
+       [] {
+         records::write_list(kUnit, {"lost"});
+         records::write_fixed(kUnit, layouts::single_character, records::LineFreeText("AB"));
        },
        ""},
   };
