@@ -110,6 +110,30 @@ bool store_plain(char*& out, std::string_view bytes) {
   return true;
 }
 
+enum class ItemText { may_hold_line_feeds, line_free };
+
+// The fast road of a fixed record of one item, a lead text then the item: false when the record
+// must take the slow road (no room, or a line feed in the item to translate).
+template <ItemText kind>
+bool write_fixed_directly(int number, const Layout& layout, std::string_view item) {
+  Stream& stream = unit_table[number].stream;
+  if (!layout.lead_then_items || layout.character_fields != 1 || !stream.has_short_record_room() ||
+      layout.lead.size() + item.size() + 2 > Stream::kShortRecord)
+    return false;
+  char* out = stream.short_record_start();
+  copy_bytes(out, layout.lead.data(), layout.lead.size());
+  out += layout.lead.size();
+  if constexpr (kind == ItemText::line_free) {
+    copy_bytes(out, item.data(), item.size());
+    out += item.size();
+  } else if (!store_plain(out, item)) {
+    return false;
+  }
+  stream.end_short_record(out);
+  note_written(number, false);
+  return true;
+}
+
 [[gnu::noinline]] void write_list_slowly(int number, std::initializer_list<ListItem> items) {
   LayerBusy busy;
   Unit& unit = begin_output_record(number, kListTextForm, "list output start");
@@ -167,35 +191,13 @@ void write_list(int number, std::initializer_list<ListItem> items) {
 }
 
 void write_fixed(int number, const Layout& layout, std::string_view item) {
-  Stream& stream = unit_table[number].stream;
-  if (layout.lead_then_items && layout.character_fields == 1 && stream.has_short_record_room() &&
-      layout.lead.size() + item.size() + 2 <= Stream::kShortRecord) {
-    char* out = stream.short_record_start();
-    copy_bytes(out, layout.lead.data(), layout.lead.size());
-    out += layout.lead.size();
-    if (store_plain(out, item)) {
-      stream.end_short_record(out);
-      note_written(number, false);
-      return;
-    }
-  }
-  write_fixed_slowly(number, layout, {item});
+  if (!write_fixed_directly<ItemText::may_hold_line_feeds>(number, layout, item))
+    write_fixed_slowly(number, layout, {item});
 }
 
 void write_fixed(int number, const Layout& layout, LineFreeText item) {
-  Stream& stream = unit_table[number].stream;
-  const std::string_view text = item.text;
-  if (layout.lead_then_items && layout.character_fields == 1 && stream.has_short_record_room() &&
-      layout.lead.size() + text.size() + 2 <= Stream::kShortRecord) {
-    char* out = stream.short_record_start();
-    copy_bytes(out, layout.lead.data(), layout.lead.size());
-    out += layout.lead.size();
-    copy_bytes(out, text.data(), text.size());
-    stream.end_short_record(out + text.size());
-    note_written(number, false);
-    return;
-  }
-  write_fixed_slowly(number, layout, {text});
+  if (!write_fixed_directly<ItemText::line_free>(number, layout, item.text))
+    write_fixed_slowly(number, layout, {item.text});
 }
 
 void write_fixed(int number, const Layout& layout, std::initializer_list<std::string_view> items) {
