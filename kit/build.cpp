@@ -21,8 +21,7 @@ int build(const Arguments& arguments) {
   std::optional<DictionarySource> source =
       parse_source(*text, source_file, arguments.has("--allow-duplicates"), report);
   if (!source) {
-    report.error({source_file},
-                 counted(report.errors(), "mistake") + "; " + output + " not written");
+    report_nothing_written(report, source_file, output);
     return 1;
   }
   if (!write_file(output, dictionary_bytes(*source), {source_file}, report))

@@ -1,11 +1,18 @@
-// What the kit says of a cell of the program's text: the character it stands for, and whether
-// that is a Han character, which a reader expects a reading for.
+// What the kit says of a cell of the program's text: the cell of a code, the character it stands
+// for, and whether that is a Han character, which a reader expects a reading for.
 #pragma once
 
 #include "cp950.h"
 #include "tarnavelo.h"
 
+#include <cstdint>
+
 namespace kit {
+
+// The cell of a two-byte code, lead byte high.
+inline tarnavelo::Cell cell_of(std::uint16_t code) {
+  return tarnavelo::Cell{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
+}
 
 // The character of a cell, or 0 when code page 950 has none there.
 inline char32_t character_of(tarnavelo::Cell cell) {

@@ -1,8 +1,8 @@
 // tarnavelo-kit check: whether the program reads a dictionary as it is plainly meant. The file
 // goes through the program's own loader; what the loader stops at is an error, and what it
 // reads differently from what the file seems to say is a warning at the first place it shows.
+#include "characters.h"
 #include "commands.h"
-#include "cp950.h"
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "files.h"
@@ -102,8 +102,7 @@ Contents warn_of_misreadings(const std::string& path, std::string_view bytes, Re
     const Cell cell = cells[k];
     if (!cell.blank()) {
       ++contents.characters;
-      if (cp950::decode(static_cast<unsigned char>(cell.bytes[0]),
-                        static_cast<unsigned char>(cell.bytes[1])) == 0)
+      if (character_of(cell) == 0)
         not_big5.add(place_of_cell(path, k));
       if (k >= total)
         uncounted.add(place_of_cell(path, k));

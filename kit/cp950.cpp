@@ -11,11 +11,9 @@ namespace kit::cp950 {
 namespace {
 
 unsigned trail_index(unsigned char trail) {
-  if (trail >= 0x40 && trail <= 0x7E)
-    return trail - 0x40u;
-  if (trail >= 0xA1 && trail <= 0xFE)
-    return trail - 0xA1u + (0x7Fu - 0x40u);
-  return kTrailCount;
+  if (!is_trail_byte(trail))
+    return kTrailCount;
+  return trail <= 0x7E ? trail - 0x40u : trail - 0xA1u + (0x7Fu - 0x40u);
 }
 
 unsigned char trail_of(unsigned index) {

@@ -19,6 +19,11 @@ struct Choice {
 extern const std::uint16_t kDecoded[kLastLead - kFirstLead + 1][kTrailCount];
 extern const Choice kEncodingChoices[10];
 
+// Whether a byte may follow a lead byte: 0x40 to 0x7E, or 0xA1 to 0xFE.
+inline bool is_trail_byte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+}
+
 // The character of a two-byte code, or 0 when the code page has none there.
 char32_t decode(unsigned char lead, unsigned char trail);
 // The two-byte code of a character (lead byte high), or 0 when the code page has none for it.

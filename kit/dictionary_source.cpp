@@ -1,6 +1,7 @@
 // Reading and writing the dictionary's source.
 #include "dictionary_source.h"
 
+#include "characters.h"
 #include "cp950.h"
 #include "tarnavelo_layouts.h"
 #include "utf8.h"
@@ -45,10 +46,6 @@ std::string text_of(const Word& word, std::size_t from = 0, std::size_t to = std
   for (std::size_t i = from; i < word.size() && i < to; ++i)
     utf8::append(text, word[i].code_point);
   return text;
-}
-
-Cell cell_of(std::uint16_t code) {
-  return Cell{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
 }
 
 int hex_digit(char32_t c) {
@@ -316,7 +313,7 @@ bool writable_syllable(std::string_view field) {
 std::string cell_in_source(Cell cell) {
   auto lead = static_cast<unsigned char>(cell.bytes[0]);
   auto trail = static_cast<unsigned char>(cell.bytes[1]);
-  char32_t code_point = cp950::decode(lead, trail);
+  char32_t code_point = character_of(cell);
   // A character that encodes to another code, and the ideographic space, which separates,
   // keep their code.
   if (code_point != 0 && code_point != kIdeographicSpace &&

@@ -75,16 +75,13 @@ int missing(const Arguments& arguments) {
   if (!text_bytes || !read_and_load_dictionary(dictionary, report))
     return 1;
   index_chars(chars);
-  TextRead text = read_text(text_file);
-  if (text.failure) {
-    report.error({text_file}, "tarnavelo cannot read the text; it would end abnormally with \"" +
-                                  text.failure->message + "\"");
+  std::optional<int> lines = read_text_reported(text_file, text_file, report);
+  if (!lines)
     return 1;
-  }
   note_unread(text_file, *text_bytes, report);
   std::map<std::uint16_t, Missing> by_cell;
   std::vector<std::uint16_t> order;
-  for (int y = 0; y < text.lines; ++y) {
+  for (int y = 0; y < *lines; ++y) {
     for (const Cell& cell : grid[y]) {
       if (cell.blank() || !positions_of(cell).empty())
         continue;
@@ -106,7 +103,7 @@ int missing(const Arguments& arguments) {
       listed(han, text_file, "Han character", "") +
       listed(others, text_file, "other character", " (punctuation, symbols, letters)");
   if (out.empty())
-    out = text_file + ": every character of the " + counted(text.lines, "line") +
+    out = text_file + ": every character of the " + counted(*lines, "line") +
           " tarnavelo reads has a reading\n";
   return answer(out, report);
 }

@@ -52,4 +52,14 @@ TextRead read_text(const std::string& path) {
   return text;
 }
 
+std::optional<int> read_text_reported(const std::string& path, std::string_view shown,
+                                      Report& report) {
+  TextRead text = read_text(path);
+  if (!text.failure)
+    return text.lines;
+  report.error({shown}, "tarnavelo cannot read the text; it would end abnormally with \"" +
+                            text.failure->message + "\"");
+  return std::nullopt;
+}
+
 } // namespace kit

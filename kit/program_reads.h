@@ -3,8 +3,11 @@
 // is what the program does with it.
 #pragma once
 
+#include "report.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -29,5 +32,9 @@ struct TextRead {
   std::optional<ReadFailure> failure;
 };
 TextRead read_text(const std::string& path);
+// The same, with the failure said as an error that names the text `shown` and what the program
+// would print: the lines read, or nothing.
+std::optional<int> read_text_reported(const std::string& path, std::string_view shown,
+                                      Report& report);
 
 } // namespace kit

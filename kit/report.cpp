@@ -35,6 +35,12 @@ void Report::warning(const Place& place, std::string_view text) {
 
 void Report::note(const Place& place, std::string_view text) { say(place, "note: ", text); }
 
+void report_nothing_written(Report& report, std::string_view input, std::string_view output,
+                            std::string_view hint) {
+  report.error({input}, counted(report.errors(), "mistake") + "; " + std::string(output) +
+                            " not written" + std::string(hint));
+}
+
 std::string hex_bytes(std::string_view bytes) {
   std::string text;
   for (char byte : bytes) {

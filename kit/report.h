@@ -36,6 +36,10 @@ private:
   int warnings_ = 0;
 };
 
+// After the mistakes of an input: "input: 2 mistakes; output not written", and the hint.
+void report_nothing_written(Report& report, std::string_view input, std::string_view output,
+                            std::string_view hint = "");
+
 // Bytes as a message shows them: "E6 88".
 std::string hex_bytes(std::string_view bytes);
 

@@ -8,7 +8,6 @@
 #include "tarnavelo.h"
 #include "tarnavelo_index.h"
 #include "text_conversion.h"
-#include "utf8.h"
 
 namespace kit {
 
@@ -16,19 +15,6 @@ namespace {
 
 constexpr Option kOptions[] = {{"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}};
 constexpr std::string_view kRequired[] = {"-o"};
-
-// The program's text from a person's: the conversion's mistakes said as the text command says
-// them; nothing after one.
-std::optional<std::string> converted_text(const std::string& input, bool replace, Report& report) {
-  std::optional<std::string> bytes = read_file(input, report);
-  if (!bytes)
-    return std::nullopt;
-  PreparedText prepared = prepare_text(*bytes, TextEncoding::utf8, replace);
-  report_conversion_mistakes(prepared, input, replace, report);
-  if (report.errors() > 0)
-    return std::nullopt;
-  return std::move(prepared.bytes);
-}
 
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
@@ -43,30 +29,26 @@ int ruby(const Arguments& arguments) {
   std::optional<TemporaryFile> converted;
   std::string read_from = text_file;
   if (from_utf8) {
-    std::optional<std::string> bytes =
-        converted_text(text_file, arguments.has("--replace"), report);
-    if (!bytes) {
-      report.error({text_file},
-                   counted(report.errors(), "mistake") + "; " + output + " not written");
+    std::optional<PreparedText> prepared =
+        prepare_text_file(text_file, TextEncoding::utf8, arguments.has("--replace"), report);
+    if (!prepared || report.errors() > 0) {
+      report_nothing_written(report, text_file, output);
       return 1;
     }
-    converted = TemporaryFile::holding(*bytes, report);
+    converted = TemporaryFile::holding(prepared->bytes, report);
     if (!converted)
       return 1;
     read_from = converted->path();
   } else if (!is_readable_file(text_file, report)) {
     return 1;
   }
-  TextRead text = read_text(read_from);
-  if (text.failure) {
-    report.error({text_file}, "tarnavelo cannot read the text; it would end abnormally with \"" +
-                                  text.failure->message + "\"");
+  std::optional<int> lines = read_text_reported(read_from, text_file, report);
+  if (!lines)
     return 1;
-  }
-  std::string page = ruby_page(text.lines, {text_file, dictionary});
+  std::string page = ruby_page(*lines, {text_file, dictionary});
   if (!write_file(output, page, {dictionary, text_file}, report))
     return 1;
-  return answer("wrote " + output + ": " + counted(text.lines, "line") + "\n", report);
+  return answer("wrote " + output + ": " + counted(*lines, "line") + "\n", report);
 }
 
 } // namespace

@@ -19,18 +19,16 @@ int text(const Arguments& arguments) {
       arguments.has("--from") ? encoding_named(arguments.value("--from")) : TextEncoding::utf8;
   const bool replace = arguments.has("--replace");
   Report report;
-  std::optional<std::string> bytes = read_file(input, report);
-  if (!bytes)
+  std::optional<PreparedText> text = prepare_text_file(input, from, replace, report);
+  if (!text)
     return 1;
-  PreparedText prepared = prepare_text(*bytes, from, replace);
-  report_conversion_mistakes(prepared, input, replace, report);
+  const PreparedText& prepared = *text;
   if (report.errors() > 0) {
     std::string hint = prepared.unwritable.empty() || replace
                            ? ""
                            : " (--replace writes " + utf8::encode(kReplacementCharacter) +
                                  " for what code page 950 lacks)";
-    report.error({input},
-                 counted(report.errors(), "mistake") + "; " + output + " not written" + hint);
+    report_nothing_written(report, input, output, hint);
     return 1;
   }
   if (!write_file(output, prepared.bytes, {input}, report))

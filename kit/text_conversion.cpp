@@ -1,6 +1,7 @@
 // The conversion, a character at a time.
 #include "text_conversion.h"
 
+#include "characters.h"
 #include "cp950.h"
 #include "files.h"
 #include "report.h"
@@ -18,10 +19,8 @@ struct Taken {
   char32_t code_point;
   std::size_t length;
   bool valid;
-  std::uint16_t kept_code = 0; // a code page 950 code the table lacks, kept as it is
+  bool kept = false; // a code page 950 code the table lacks, kept as it is
 };
-
-bool is_trail(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || byte >= 0xA1; }
 
 Taken take(std::string_view line, std::size_t at, TextEncoding from) {
   if (from == TextEncoding::utf8) {
@@ -32,12 +31,11 @@ Taken take(std::string_view line, std::size_t at, TextEncoding from) {
   if (lead < 0x80)
     return {lead, 1, true};
   if (lead == 0x80 || lead == 0xFF || at + 1 == line.size() ||
-      !is_trail(static_cast<unsigned char>(line[at + 1])))
+      !(cp950::is_trail_byte(static_cast<unsigned char>(line[at + 1])) ||
+        static_cast<unsigned char>(line[at + 1]) == 0xFF))
     return {lead, 1, false};
-  auto trail = static_cast<unsigned char>(line[at + 1]);
-  char32_t code_point = cp950::decode(lead, trail);
-  std::uint16_t code = static_cast<std::uint16_t>(lead << 8 | trail);
-  return {code_point, 2, true, code_point == 0 ? code : std::uint16_t{0}};
+  char32_t code_point = cp950::decode(lead, static_cast<unsigned char>(line[at + 1]));
+  return {code_point, 2, true, code_point == 0};
 }
 
 class Converter {
@@ -71,7 +69,7 @@ private:
       ++column;
       std::string_view bytes = line.substr(at, taken.length);
       at += taken.length;
-      std::string cell = cell_of(taken, bytes, {line_number, column});
+      std::string cell = cell_for(taken, bytes, {line_number, column});
       if (cell.empty())
         continue;
       if (cells_ == tarnavelo::kCellsPerLine) {
@@ -88,12 +86,12 @@ private:
   }
 
   // The cell of a character; empty when it has none.
-  std::string cell_of(const Taken& taken, std::string_view bytes, TextPlace place) {
+  std::string cell_for(const Taken& taken, std::string_view bytes, TextPlace place) {
     char32_t c = taken.code_point;
     if (!taken.valid)
       return unwritable(place, "bytes " + hex_bytes(bytes) + " are not " +
                                    (from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950"));
-    if (taken.kept_code != 0)
+    if (taken.kept)
       return std::string(bytes);
     if (c == ' ' || c == '\t')
       return "  ";
@@ -102,7 +100,7 @@ private:
     std::uint16_t code = c < 0x80 ? 0 : cp950::encode(c);
     if (code == 0)
       return unwritable(place, utf8::described(c) + " has no code in code page 950 (Big5)");
-    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    return std::string(cell_of(code).view());
   }
 
   std::string unwritable(TextPlace place, std::string what) {
@@ -110,8 +108,7 @@ private:
     if (!replace_)
       return {};
     ++text_.replaced;
-    std::uint16_t code = cp950::encode(kReplacementCharacter);
-    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    return std::string(cell_of(cp950::encode(kReplacementCharacter)).view());
   }
 
   void start_line(TextPlace place) {
@@ -136,6 +133,16 @@ private:
 
 PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace) {
   return Converter(from, replace).run(input);
+}
+
+std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
+                                              bool replace, Report& report) {
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  PreparedText prepared = prepare_text(*bytes, from, replace);
+  report_conversion_mistakes(prepared, path, replace, report);
+  return prepared;
 }
 
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,

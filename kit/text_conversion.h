@@ -49,6 +49,11 @@ struct PreparedText {
 // `replace`, the unwritable are listed and the bytes are not to be used.
 PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace);
 
+// The text of a file prepared, with its mistakes said as report_conversion_mistakes says them;
+// nothing when the file cannot be read.
+std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
+                                              bool replace, Report& report);
+
 // Says each character that could not be written, at its place in the input (a note where it was
 // replaced, else an error), and a text past the program's last line (an error).
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,
