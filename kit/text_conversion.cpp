@@ -31,8 +31,7 @@ Taken take(std::string_view line, std::size_t at, TextEncoding from) {
   if (lead < 0x80)
     return {lead, 1, true};
   if (lead == 0x80 || lead == 0xFF || at + 1 == line.size() ||
-      !(cp950::is_trail_byte(static_cast<unsigned char>(line[at + 1])) ||
-        static_cast<unsigned char>(line[at + 1]) == 0xFF))
+      !cp950::is_trail_byte(static_cast<unsigned char>(line[at + 1])))
     return {lead, 1, false};
   char32_t code_point = cp950::decode(lead, static_cast<unsigned char>(line[at + 1]));
   return {code_point, 2, true, code_point == 0};

@@ -185,4 +185,11 @@ TEST(TextConversion, ReadsCodePage950AndKeepsCodesItsTableLacks) {
   EXPECT_TRUE(text.unwritable.empty());
 }
 
+TEST(TextConversion, TakesNoByteFFAsATrailByte) {
+  kit::PreparedText text = kit::prepare_text("\xA4\xFF", kit::TextEncoding::cp950, false);
+  ASSERT_EQ(text.unwritable.size(), 2u);
+  EXPECT_EQ(text.unwritable[0].what, "bytes A4 are not code page 950");
+  EXPECT_EQ(text.unwritable[1].what, "bytes FF are not code page 950");
+}
+
 } // namespace
