@@ -50,10 +50,12 @@ TEST(CodePage950, GivesEachOfTwoCodesItsOwnCharacterButEncodesOne) {
   EXPECT_EQ(kit::cp950::encode(U'═'), 0xF9F9);
 }
 
+// A file of the test's own: ctest runs each test in a process of its own, side by side.
 std::string temporary_file(std::string_view bytes) {
   static int serial = 0;
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("kit_test_" + std::to_string(serial++) + ".dat");
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("kit_test_" + test + "_" + std::to_string(serial++) + ".dat");
   std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
   return path.string();
 }
