@@ -32,11 +32,14 @@ void report_text_read(int ny1) {
   say({});
 }
 
+// The program's one conversion, zero-filled at program start.
+Conversion conversion;
+
 } // namespace
 
 void run_conversion() {
   write_banner();
-  convert(report_text_read);
+  convert(conversion, report_text_read);
   say({"The output file has been successfully created."});
   say({"Please open the file t-output.htm in your browser."});
   records::stop_run("");

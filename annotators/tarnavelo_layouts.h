@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records.h"
+#include "tarnavelo_formats.h"
 
 namespace tarnavelo::layouts {
 
@@ -10,10 +11,11 @@ using records::Field;
 using records::FieldKind;
 using records::Layout;
 
-inline constexpr Field kLineCells[] = {{.kind = FieldKind::character, .repeat = 50}};
-inline constexpr Field kRowFields[] = {{.kind = FieldKind::character, .repeat = 20}};
-inline constexpr Field kCountFields[] = {{.kind = FieldKind::integer, .repeat = 20, .columns = 3}};
-inline constexpr Field kTrailerField[] = {{.kind = FieldKind::integer, .columns = 6}};
+inline constexpr Field kLineCells[] = {{.kind = FieldKind::character, .repeat = kCellsPerLine}};
+inline constexpr Field kRowFields[] = {{.kind = FieldKind::character, .repeat = kFieldsPerRow}};
+inline constexpr Field kCountFields[] = {
+    {.kind = FieldKind::integer, .repeat = kFieldsPerRow, .columns = kCountColumns}};
+inline constexpr Field kTrailerField[] = {{.kind = FieldKind::integer, .columns = kTrailerColumns}};
 inline constexpr Field kCellField[] = {{.kind = FieldKind::character}};
 inline constexpr Field kReadingFields[] = {{.kind = FieldKind::literal, .literal = " "},
                                            {.kind = FieldKind::character}};

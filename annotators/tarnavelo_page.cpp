@@ -1,7 +1,6 @@
 // The page: each line's characters, then the readings of each of them, found through the index.
 #include "records.h"
 #include "tarnavelo.h"
-#include "tarnavelo_index.h"
 #include "tarnavelo_layouts.h"
 
 namespace tarnavelo {
@@ -12,9 +11,9 @@ void write_mark(std::string_view mark) { records::write_list(kPageUnit, mark); }
 
 // The text's cells and the dictionary's syllables were read as fields, which never hold a line
 // feed, and the syllables past the counts are zeros.
-void write_reading(int k) {
+void write_reading(const Syllable& reading) {
   records::write_fixed(kPageUnit, layouts::blank_then_character,
-                       records::LineFreeText(sound[k].view()));
+                       records::LineFreeText(reading.view()));
 }
 
 void write_characters(const Line& word, int nx1) {
@@ -26,37 +25,37 @@ void write_characters(const Line& word, int nx1) {
 }
 
 // One reading, a group of them in the order of the dictionary, or the mark of none.
-void write_readings_of(Cell cell) {
-  std::span<const std::uint16_t> matches = positions_of(cell);
+void write_readings_of(const Conversion& run, Cell cell) {
+  std::span<const std::uint16_t> matches = run.index.positions_of(cell);
   std::size_t f = matches.size();
   if (f == 0) {
     write_mark(kNoReading);
   } else if (f == 1) {
-    write_reading(matches.front());
+    write_reading(run.dictionary.sound[matches.front()]);
   } else {
     write_mark(kGroupOpen);
     for (std::uint16_t k : matches)
-      write_reading(k);
+      write_reading(run.dictionary.sound[k]);
     write_mark(kGroupClose);
   }
 }
 
 } // namespace
 
-[[gnu::flatten]] void write_page(int ny1, int nx1) {
+[[gnu::flatten]] void write_page(const Conversion& run, int ny1, int nx1) {
   records::open_unit(kPageUnit, kPageFile);
   write_mark(kPageHeader);
   Line word;
   for (int j = 0; j < ny1; ++j) {
     for (int i = 0; i < nx1; ++i)
-      word[i] = grid[j][i];
+      word[i] = run.grid[j][i];
     write_characters(word, nx1);
     write_mark(kLineBreak);
     for (int i = 0; i < nx1; ++i) {
       if (!word[i].blank())
-        write_readings_of(word[i]);
+        write_readings_of(run, word[i]);
     }
-    write_mark(kLineEnd);
+    write_mark(kPageLineEnd);
   }
   write_mark(kPageFooter);
   records::close_unit(kPageUnit);

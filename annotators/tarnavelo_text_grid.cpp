@@ -1,14 +1,15 @@
-// The text reader: `t-input.txt` into `grid`, up to 5000 lines of 50 two-byte cells.
+// The text reader: `t-input.txt` into a grid, up to 5000 lines of 50 two-byte cells.
+#include "tarnavelo_text_grid.h"
+
 #include "records.h"
-#include "tarnavelo.h"
 #include "tarnavelo_items.h"
 #include "tarnavelo_layouts.h"
 
 namespace tarnavelo {
 
 // A last line that lacks its line feed is still a line of the text.
-int read_text_grid(int nx1, std::string_view file) {
-  records::open_unit(kTextUnit, file);
+int read_text_grid(Line (&grid)[kMaxLines], int nx1, const Input& input) {
+  open_input(kTextUnit, input);
   int ny1 = 0;
   for (Line& row : grid) {
     auto cells = character_items(row, static_cast<std::size_t>(nx1));

@@ -10,12 +10,15 @@ void report_lines(int ny1) {
                       {ny1, " lines of text, conversion in progress, please wait"});
 }
 
-void write_page_by_full_scan(int ny1, int nx1) {
-  tarnavelo::reference::write_full_scan_page(tarnavelo::kPageUnit, tarnavelo::kPageFile, ny1, nx1);
+void write_page_by_full_scan(const tarnavelo::Conversion& run, int ny1, int nx1) {
+  tarnavelo::reference::write_full_scan_page(run, tarnavelo::kPageUnit, tarnavelo::kPageFile, ny1,
+                                             nx1);
 }
 
+tarnavelo::Conversion conversion;
+
 void run_with_full_scan() {
-  tarnavelo::convert(report_lines, write_page_by_full_scan);
+  tarnavelo::convert(conversion, report_lines, write_page_by_full_scan);
   records::stop_run("");
 }
 

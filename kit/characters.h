@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cp950.h"
-#include "tarnavelo.h"
+#include "tarnavelo_readers.h"
 
 #include <cstdint>
 

@@ -6,8 +6,7 @@
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "files.h"
-#include "tarnavelo_layouts.h"
-#include "tarnavelo_loader.h"
+#include "program_reads.h"
 #include "utf8.h"
 
 #include <vector>
@@ -16,7 +15,18 @@ namespace kit {
 
 namespace {
 
-using namespace tarnavelo;
+using tarnavelo::Cell;
+using tarnavelo::Dictionary;
+using tarnavelo::kCharacterCount;
+using tarnavelo::kCharacterRows;
+using tarnavelo::kCountColumns;
+using tarnavelo::kDictionaryLines;
+using tarnavelo::kFieldsPerRow;
+using tarnavelo::kSyllableCount;
+using tarnavelo::kSyllableRows;
+using tarnavelo::kSyllableWidth;
+using tarnavelo::kTrailerColumns;
+using tarnavelo::Syllable;
 
 // The first place where a kind of fault shows, and how many places show it.
 class Finding {
@@ -60,8 +70,8 @@ std::size_t columns_read(int line_index) {
   if (line_index < kCharacterRows + kSyllableRows)
     return kSyllableWidth * kFieldsPerRow;
   if (line_index < kCharacterRows + 2 * kSyllableRows)
-    return static_cast<std::size_t>(layouts::kCountFields[0].columns) * kFieldsPerRow;
-  return static_cast<std::size_t>(layouts::kTrailerField[0].columns);
+    return static_cast<std::size_t>(kCountColumns) * kFieldsPerRow;
+  return static_cast<std::size_t>(kTrailerColumns);
 }
 
 bool blank(std::string_view bytes) {
@@ -74,10 +84,12 @@ struct Contents {
   int characters = 0;
 };
 
-Contents warn_of_misreadings(const std::string& path, std::string_view bytes, Report& report) {
-  const Cell* cells = &gdc[0][0];
-  const Syllable* syllables = &gdh[0][0];
-  const std::int32_t* counts = &count[0][0];
+Contents warn_of_misreadings(const std::string& path, const LoadedDictionary& loaded,
+                             Report& report) {
+  const std::string_view bytes = loaded.bytes;
+  const Cell* cells = &loaded.tables->gdc[0][0];
+  const Syllable* syllables = &loaded.tables->gdh[0][0];
+  const std::int32_t* counts = &loaded.tables->count[0][0];
 
   Finding not_big5, odd_syllable, negative, unnamed, blank_cell, uncounted, ignored_bytes,
       after_trailer;
@@ -161,10 +173,10 @@ int check(const Arguments& arguments) {
 } // namespace
 
 std::optional<std::string> check_dictionary(const std::string& path, Report& report) {
-  std::optional<std::string> bytes = read_and_load_dictionary(path, report);
-  if (!bytes)
+  std::optional<LoadedDictionary> loaded = load_dictionary_file(path, report);
+  if (!loaded)
     return std::nullopt;
-  Contents contents = warn_of_misreadings(path, *bytes, report);
+  Contents contents = warn_of_misreadings(path, *loaded, report);
   std::string summary = path + ": " + counted(contents.syllables, "syllable") + ", " +
                         counted(contents.characters, "character") + "; ";
   summary += report.warnings() == 0

@@ -2,8 +2,6 @@
 #include "dictionary_file.h"
 
 #include "files.h"
-#include "tarnavelo_layouts.h"
-#include "tarnavelo_loader.h"
 
 #include <algorithm>
 
@@ -11,10 +9,16 @@ namespace kit {
 
 namespace {
 
-using namespace tarnavelo;
-
-constexpr int kCountColumns = layouts::kCountFields[0].columns;
-constexpr int kTrailerColumns = layouts::kTrailerField[0].columns;
+using tarnavelo::Cell;
+using tarnavelo::kCharacterCount;
+using tarnavelo::kCharacterRows;
+using tarnavelo::kCountColumns;
+using tarnavelo::kDictionaryLines;
+using tarnavelo::kFieldsPerRow;
+using tarnavelo::kSyllableCount;
+using tarnavelo::kSyllableRows;
+using tarnavelo::kSyllableWidth;
+using tarnavelo::kTrailerColumns;
 constexpr int kFirstSyllableLine = kCharacterRows + 1;
 constexpr int kFirstCountLine = kCharacterRows + kSyllableRows + 1;
 
@@ -26,7 +30,7 @@ void append_right_aligned(std::string& out, std::int32_t value, int columns) {
 
 void end_row(std::string& out, int field) {
   if (field % kFieldsPerRow == kFieldsPerRow - 1)
-    out += kLineEnd;
+    out += kFileLineEnd;
 }
 
 } // namespace
@@ -59,12 +63,14 @@ std::string dictionary_bytes(const DictionarySource& source) {
     end_row(out, s);
   }
   append_right_aligned(out, trailer_value(source), kTrailerColumns);
-  out += kLineEnd;
+  out += kFileLineEnd;
   return out;
 }
 
-void report_load_failure(const ReadFailure& failure, const std::string& path,
+void report_load_failure(const tarnavelo::ReadFailure& failure, const std::string& path,
                          std::string_view bytes, Report& report) {
+  using records::Context;
+  using records::ErrorCode;
   const std::string ends_with = "; tarnavelo would end abnormally with \"" + failure.message + "\"";
   // The program reads no further than a byte 1A.
   std::string_view data = bytes.substr(0, bytes.find('\x1A'));
@@ -78,43 +84,30 @@ void report_load_failure(const ReadFailure& failure, const std::string& path,
                              " lines: " + std::to_string(kCharacterRows) + " of characters, " +
                              std::to_string(kSyllableRows) + " of syllables, " +
                              std::to_string(kSyllableRows) + " of counts and the trailer";
+  const ErrorCode* code = std::get_if<ErrorCode>(&failure.failure.cause);
+  const Context context = failure.failure.context;
   int line = failure.lines_read + 1;
-  if (failure.platform_error) {
-    report.error({path}, "cannot be " + std::string(failure.context == "open" ? "opened" : "read") +
-                             ends_with);
-  } else if (failure.code == static_cast<int>(records::ErrorCode::read_unexpected_character)) {
+  if (code != nullptr && *code == ErrorCode::read_unexpected_character) {
     report.error({path, line}, std::string(line == kDictionaryLines ? "the trailer" : "a count") +
                                    " holds a byte that is not a digit, blank, sign or comma" +
                                    ends_with);
-  } else if (failure.code == static_cast<int>(records::ErrorCode::end_of_file) &&
-             failure.context == "read start") {
+  } else if (code != nullptr && *code == ErrorCode::end_of_file && context == Context::read_start) {
     report.error({path, failure.lines_read},
                  "the file ends with this line, which has no line end, and " + needed + cut_short +
                      ends_with);
-  } else if (failure.code == static_cast<int>(records::ErrorCode::end_of_file) && unterminated &&
+  } else if (code != nullptr && *code == ErrorCode::end_of_file && unterminated &&
              line == complete_lines + 1) {
     report.error({path, line},
                  "the last line has no line end and is shorter than the columns tarnavelo reads "
                  "there" +
                      cut_short + ends_with);
-  } else if (failure.code == static_cast<int>(records::ErrorCode::end_of_file)) {
+  } else if (code != nullptr && *code == ErrorCode::end_of_file) {
     std::string where = data.empty() ? "the file is empty"
                                      : "the file ends after line " + std::to_string(complete_lines);
     report.error({path}, where + "; " + needed + cut_short + ends_with);
   } else {
     report.error({path, line}, "tarnavelo cannot read this line" + ends_with);
   }
-}
-
-std::optional<std::string> read_and_load_dictionary(const std::string& path, Report& report) {
-  std::optional<std::string> bytes = read_file(path, report);
-  if (!bytes)
-    return std::nullopt;
-  if (std::optional<ReadFailure> failure = load_dictionary(path)) {
-    report_load_failure(*failure, path, *bytes, report);
-    return std::nullopt;
-  }
-  return bytes;
 }
 
 Place place_of_cell(std::string_view file, int k) {

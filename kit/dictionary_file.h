@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dictionary_source.h"
-#include "program_reads.h"
 #include "report.h"
+#include "tarnavelo_readers.h"
 
 #include <optional>
 #include <string>
@@ -17,12 +17,8 @@ std::string dictionary_bytes(const DictionarySource& source);
 
 // Says, as an error at the line where the program stops, why it cannot load the file and what
 // it will print.
-void report_load_failure(const ReadFailure& failure, const std::string& path,
+void report_load_failure(const tarnavelo::ReadFailure& failure, const std::string& path,
                          std::string_view bytes, Report& report);
-
-// Reads the file whole and loads it with the program's loader: the file's bytes, or nothing
-// after an error that says why the program cannot load it.
-std::optional<std::string> read_and_load_dictionary(const std::string& path, Report& report);
 
 // Where the fields of the loader's tables stand in the file: position k (from 0) of the
 // characters, the syllables and the counts.

@@ -3,7 +3,6 @@
 
 #include "characters.h"
 #include "cp950.h"
-#include "tarnavelo_layouts.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -22,8 +21,8 @@ using tarnavelo::Cell;
 constexpr int power_of_ten(int exponent) {
   return exponent == 0 ? 1 : 10 * power_of_ten(exponent - 1);
 }
-constexpr int kMaxGroupSize = power_of_ten(tarnavelo::layouts::kCountFields[0].columns) - 1;
-constexpr int kTrailerColumns = tarnavelo::layouts::kTrailerField[0].columns;
+constexpr int kMaxGroupSize = power_of_ten(tarnavelo::kCountColumns) - 1;
+constexpr int kTrailerColumns = tarnavelo::kTrailerColumns;
 constexpr std::int32_t kMaxTrailer = power_of_ten(kTrailerColumns) - 1;
 constexpr std::int32_t kMinTrailer = -(power_of_ten(kTrailerColumns - 1) - 1);
 constexpr int kMostErrors = 100;

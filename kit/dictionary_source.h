@@ -13,7 +13,7 @@
 #pragma once
 
 #include "report.h"
-#include "tarnavelo.h"
+#include "tarnavelo_readers.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,9 +5,9 @@
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "files.h"
-#include "tarnavelo_loader.h"
+#include "program_reads.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -15,7 +15,11 @@ namespace kit {
 
 namespace {
 
-using namespace tarnavelo;
+using tarnavelo::Cell;
+using tarnavelo::Dictionary;
+using tarnavelo::kCharacterCount;
+using tarnavelo::kSyllableCount;
+using tarnavelo::Syllable;
 
 struct Dumped {
   DictionarySource source;
@@ -23,7 +27,10 @@ struct Dumped {
 };
 
 // The source of the loaded tables; what it cannot hold is a warning.
-Dumped source_of_loaded(const std::string& path, Report& report) {
+Dumped source_of_loaded(const std::string& path, const Dictionary& loaded, Report& report) {
+  const Syllable* listgdh = loaded.listgdh;
+  const std::int32_t* listct = loaded.listct;
+  const Cell* chars = loaded.chars;
   Dumped dumped;
   DictionarySource& source = dumped.source;
   int last_used = kSyllableCount;
@@ -72,32 +79,44 @@ Dumped source_of_loaded(const std::string& path, Report& report) {
       break;
     }
   }
-  source.trailer = max;
+  source.trailer = loaded.max;
   return dumped;
 }
 
-// The program's lists after loading the bytes from a file of their own.
-struct Readings {
-  std::vector<Cell> cells;
-  std::vector<Syllable> syllables;
-  bool operator==(const Readings& other) const {
-    return std::equal(cells.begin(), cells.end(), other.cells.begin(), other.cells.end()) &&
-           std::equal(syllables.begin(), syllables.end(), other.syllables.begin(),
-                      other.syllables.end(),
-                      [](const Syllable& a, const Syllable& b) { return a.view() == b.view(); });
-  }
-};
-
-Readings loaded_readings() {
-  return {{chars, chars + kCharacterCount}, {sound, sound + kCharacterCount}};
+// Whether two loads give the program the same lists.
+bool same_readings(const Dictionary& a, const Dictionary& b) {
+  return std::equal(std::begin(a.chars), std::end(a.chars), std::begin(b.chars)) &&
+         std::equal(std::begin(a.sound), std::end(a.sound), std::begin(b.sound),
+                    [](const Syllable& x, const Syllable& y) { return x.view() == y.view(); });
 }
 
-// Loads the bytes through a file of their own in the temporary folder.
-std::optional<Readings> readings_of_bytes(std::string_view bytes, Report& report) {
-  std::optional<TemporaryFile> file = TemporaryFile::holding(bytes, report);
-  if (!file || load_dictionary(file->path()))
-    return std::nullopt;
-  return loaded_readings();
+// Builds the dump again in memory and says how what the program reads from it differs.
+void check_rebuilt(const std::string& path, const LoadedDictionary& loaded, const Dumped& dumped,
+                   Report& report) {
+  std::string rebuilt = dictionary_bytes(dumped.source);
+  if (rebuilt == loaded.bytes)
+    return;
+  auto reloaded = tarnavelo::load_dictionary(rebuilt, path);
+  if (!reloaded)
+    report.warning({path}, "building the dump gives a dictionary tarnavelo cannot load (\"" +
+                               reloaded.failure().message + "\")");
+  else if (same_readings(**reloaded, *loaded.tables))
+    report.note({path}, "the file is laid out otherwise than build writes it; building the dump "
+                        "gives the same readings in build's layout");
+  else
+    report.warning({path}, "building the dump does not give the readings tarnavelo reads from "
+                           "this file");
+}
+
+std::string header_of(const std::string& path, const Dumped& dumped, Report& report) {
+  std::string header = "The dictionary " + file_name_of(path) +
+                       " as tarnavelo reads it, written by tarnavelo-kit dump.\n";
+  if (dumped.has_duplicates) {
+    header += "It lists a character twice under one syllable: build it with --allow-duplicates.\n";
+    report.note({path}, "a character stands twice under one syllable; build the dump with "
+                        "--allow-duplicates");
+  }
+  return header;
 }
 
 int dump(const Arguments& arguments) {
@@ -108,28 +127,12 @@ int dump(const Arguments& arguments) {
 } // namespace
 
 std::optional<std::string> dump_dictionary(const std::string& path, Report& report) {
-  std::optional<std::string> bytes = read_and_load_dictionary(path, report);
-  if (!bytes)
+  std::optional<LoadedDictionary> loaded = load_dictionary_file(path, report);
+  if (!loaded)
     return std::nullopt;
-  Readings original = loaded_readings();
-  Dumped dumped = source_of_loaded(path, report);
-  std::string header = "The dictionary " + std::filesystem::path(path).filename().string() +
-                       " as tarnavelo reads it, written by tarnavelo-kit dump.\n";
-  if (dumped.has_duplicates) {
-    header += "It lists a character twice under one syllable: build it with --allow-duplicates.\n";
-    report.note({path}, "a character stands twice under one syllable; build the dump with "
-                        "--allow-duplicates");
-  }
-  std::string rebuilt = dictionary_bytes(dumped.source);
-  if (rebuilt != *bytes) {
-    std::optional<Readings> readings = readings_of_bytes(rebuilt, report);
-    if (readings && *readings == original)
-      report.note({path}, "the file is laid out otherwise than build writes it; building the dump "
-                          "gives the same readings in build's layout");
-    else if (readings)
-      report.warning({path}, "building the dump does not give the readings tarnavelo reads from "
-                             "this file");
-  }
+  Dumped dumped = source_of_loaded(path, *loaded->tables, report);
+  std::string header = header_of(path, dumped, report);
+  check_rebuilt(path, *loaded, dumped, report);
   return format_source(dumped.source, header);
 }
 

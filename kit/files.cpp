@@ -1,126 +1,94 @@
-// Files through std::filesystem and binary streams, the same on every platform.
+// Reading and writing whole files over the platform's own calls.
 #include "files.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include "file_system.h"
+
 #include <random>
-#include <system_error>
 
 namespace kit {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-fs::path path_of(std::string_view name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparators = "/\\";
+#else
+constexpr std::string_view kFolderSeparators = "/";
+#endif
+
+std::size_t name_start(const std::string& path) {
+  std::size_t separator = path.find_last_of(kFolderSeparators);
+  return separator == std::string::npos ? 0 : separator + 1;
 }
 
-std::string reason(const std::error_code& error) { return error.message(); }
+// A new name in the folder of `path`, for the file written before it takes the path's place.
+std::string partial_name(const std::string& path, unsigned number) {
+  return path.substr(0, name_start(path)) + "." + file_name_of(path) + "." +
+         std::to_string(number % 1000000) + ".partial";
+}
 
 } // namespace
 
-bool is_readable_file(const std::string& path, Report& report) {
-  std::error_code error;
-  fs::file_status status = fs::status(path_of(path), error);
-  if (error || !fs::exists(status)) {
-    report.error({path}, fs::exists(status) ? reason(error) : "no such file");
-    return false;
-  }
-  if (fs::is_directory(status)) {
-    report.error({path}, "is a folder, not a file");
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    report.error({path}, "is not a regular file");
-    return false;
-  }
-  return true;
-}
+std::string file_name_of(const std::string& path) { return path.substr(name_start(path)); }
 
 std::optional<std::string> read_file(const std::string& path, Report& report) {
-  if (!is_readable_file(path, report))
-    return std::nullopt;
-  std::ifstream in(path_of(path), std::ios::binary);
-  if (!in) {
-    report.error({path}, std::string("cannot be opened: ") + std::strerror(errno));
-    return std::nullopt;
-  }
   std::string bytes;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    report.error({path}, "could not be read");
-    return std::nullopt;
+  file_system::Kind kind = file_system::Kind::missing;
+  file_system::Error error = file_system::read_whole(path, bytes, kind);
+  if (kind == file_system::Kind::missing) {
+    report.error({path}, "no such file");
+  } else if (error) {
+    report.error({path}, "cannot be read: " + error.text());
+  } else if (kind == file_system::Kind::folder) {
+    report.error({path}, "is a folder, not a file");
+  } else if (kind != file_system::Kind::regular) {
+    report.error({path}, "is not a regular file");
+  } else {
+    return bytes;
   }
-  return bytes;
+  return std::nullopt;
 }
 
 bool write_file(const std::string& path, std::string_view bytes,
                 std::initializer_list<std::string_view> inputs, Report& report) {
-  const fs::path target = path_of(path);
-  std::error_code error;
   for (std::string_view input : inputs) {
-    if (fs::equivalent(target, path_of(input), error)) {
+    if (file_system::same_file(path, std::string(input))) {
       report.error({path}, "is an input of this command; not written over");
       return false;
     }
   }
-  if (fs::is_directory(target, error)) {
+  file_system::Error error;
+  file_system::Kind kind = file_system::kind_of(path, error);
+  if (error) {
+    report.error({path}, "cannot be written: " + error.text());
+    return false;
+  }
+  if (kind == file_system::Kind::folder) {
     report.error({path}, "is a folder; name the file to write");
     return false;
   }
-  fs::path folder = target.parent_path();
+  if (kind == file_system::Kind::other) {
+    report.error({path}, "is not a regular file; not written over");
+    return false;
+  }
   std::random_device random;
-  fs::path partial;
-  std::ofstream out;
-  for (int attempt = 0; attempt < 16 && !out.is_open(); ++attempt) {
-    partial = folder / path_of("." + target.filename().string() + "." +
-                               std::to_string(random() % 1000000) + ".partial");
-    if (!fs::exists(partial, error))
-      out.open(partial, std::ios::binary | std::ios::trunc);
+  std::string partial;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    partial = partial_name(path, random());
+    error = file_system::write_new(partial, bytes);
+    if (!error.already_exists())
+      break;
   }
-  if (!out.is_open()) {
-    report.error({path}, std::string("cannot be written: ") + std::strerror(errno));
-    return false;
-  }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    fs::remove(partial, error);
-    report.error({path}, "could not be written whole; left as it was");
-    return false;
-  }
-  fs::rename(partial, target, error);
   if (error) {
-    fs::remove(partial, error);
-    report.error({path}, "cannot be replaced: " + reason(error));
+    report.error({path}, "cannot be written: " + error.text() + "; left as it was");
+    return false;
+  }
+  error = file_system::replace(partial, path);
+  if (error) {
+    file_system::remove(partial);
+    report.error({path}, "cannot be replaced: " + error.text() + "; left as it was");
     return false;
   }
   return true;
-}
-
-std::optional<TemporaryFile> TemporaryFile::holding(std::string_view bytes, Report& report) {
-  std::error_code error;
-  fs::path folder = fs::temp_directory_path(error);
-  if (error) {
-    report.error({}, "no temporary folder: " + reason(error));
-    return std::nullopt;
-  }
-  std::random_device random;
-  std::string path = (folder / ("tarnavelo-kit-" + std::to_string(random()) + ".tmp")).string();
-  if (!write_file(path, bytes, {}, report))
-    return std::nullopt;
-  return TemporaryFile(path);
-}
-
-TemporaryFile::~TemporaryFile() {
-  std::error_code error;
-  if (!path_.empty())
-    fs::remove(path_of(path_), error);
 }
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {

@@ -5,8 +5,7 @@
 #include "dictionary_file.h"
 #include "files.h"
 #include "program_reads.h"
-#include "tarnavelo.h"
-#include "tarnavelo_index.h"
+#include "tarnavelo_readers.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -17,7 +16,9 @@ namespace kit {
 
 namespace {
 
-using namespace tarnavelo;
+using tarnavelo::Cell;
+using tarnavelo::kCellsPerLine;
+using tarnavelo::kMaxLines;
 
 struct Missing {
   Cell cell;
@@ -72,18 +73,22 @@ int missing(const Arguments& arguments) {
   const std::string& text_file = arguments.operands[1];
   Report report;
   std::optional<std::string> text_bytes = read_file(text_file, report);
-  if (!text_bytes || !read_and_load_dictionary(dictionary, report))
+  if (!text_bytes)
     return 1;
-  index_chars(chars);
-  std::optional<int> lines = read_text_reported(text_file, text_file, report);
-  if (!lines)
+  std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
+  if (!loaded)
     return 1;
+  auto index = index_of(*loaded->tables);
+  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
+  if (!text)
+    return 1;
+  const int lines = text->lines;
   note_unread(text_file, *text_bytes, report);
   std::map<std::uint16_t, Missing> by_cell;
   std::vector<std::uint16_t> order;
-  for (int y = 0; y < *lines; ++y) {
-    for (const Cell& cell : grid[y]) {
-      if (cell.blank() || !positions_of(cell).empty())
+  for (int y = 0; y < lines; ++y) {
+    for (const Cell& cell : text->grid[y]) {
+      if (cell.blank() || !index->positions_of(cell).empty())
         continue;
       auto [entry, added] = by_cell.try_emplace(cell.key(), Missing{cell, 0, y + 1});
       if (added)
@@ -103,7 +108,7 @@ int missing(const Arguments& arguments) {
       listed(han, text_file, "Han character", "") +
       listed(others, text_file, "other character", " (punctuation, symbols, letters)");
   if (out.empty())
-    out = text_file + ": every character of the " + counted(*lines, "line") +
+    out = text_file + ": every character of the " + counted(lines, "line") +
           " tarnavelo reads has a reading\n";
   return answer(out, report);
 }

@@ -1,65 +1,37 @@
-// The readers under the record layer's end trap, which turns the run's end into an exception
-// here; the layer is made fresh before each read.
+// The program's readers on the kit's files.
 #include "program_reads.h"
 
-#include "run.h"
-#include "tarnavelo.h"
-#include "tarnavelo_loader.h"
-
-#include <cstring>
+#include "dictionary_file.h"
+#include "files.h"
 
 namespace kit {
 
-namespace {
-
-[[noreturn]] void throw_failure(const records::RunEnd& end) {
-  // The diagnostic's lines end as the platform's text streams end them.
-  std::string_view message = end.diagnostic.substr(0, end.diagnostic.find('\n'));
-  if (message.ends_with('\r'))
-    message.remove_suffix(1);
-  throw ReadFailure{tarnavelo::lines_read, end.code, end.platform_error, std::string(end.context),
-                    std::string(message)};
-}
-
-template <typename Read> std::optional<ReadFailure> caught(Read read) {
-  records::reset_layer();
-  records::set_end_trap(throw_failure);
-  std::optional<ReadFailure> failure;
-  try {
-    read();
-  } catch (const ReadFailure& ended) {
-    failure = ended;
+std::optional<LoadedDictionary> load_dictionary_file(const std::string& path, Report& report) {
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  auto loaded = tarnavelo::load_dictionary(*bytes, path);
+  if (!loaded) {
+    report_load_failure(loaded.failure(), path, *bytes, report);
+    return std::nullopt;
   }
-  records::set_end_trap(nullptr);
-  return failure;
+  return LoadedDictionary{std::move(*bytes), std::move(*loaded)};
 }
 
-} // namespace
-
-std::optional<ReadFailure> load_dictionary(const std::string& path) {
-  using namespace tarnavelo;
-  // The program's lists start zero-filled, and entries past the counts keep what they held.
-  std::memset(chars, 0, sizeof chars);
-  std::memset(sound, 0, sizeof sound);
-  return caught([&] { extract(chars, sound, path); });
+std::unique_ptr<tarnavelo::CharacterIndex> index_of(const tarnavelo::Dictionary& dictionary) {
+  auto index = std::make_unique<tarnavelo::CharacterIndex>();
+  index->build(dictionary.chars);
+  return index;
 }
 
-TextRead read_text(const std::string& path) {
-  using namespace tarnavelo;
-  std::memset(grid, 0, sizeof grid);
-  TextRead text;
-  text.failure = caught([&] { text.lines = read_text_grid(kCellsPerLine, path); });
-  return text;
-}
-
-std::optional<int> read_text_reported(const std::string& path, std::string_view shown,
-                                      Report& report) {
-  TextRead text = read_text(path);
-  if (!text.failure)
-    return text.lines;
+std::unique_ptr<tarnavelo::TextGrid> read_text_reported(std::string_view bytes,
+                                                        const std::string& shown, Report& report) {
+  auto text = tarnavelo::read_text(bytes, shown);
+  if (text)
+    return std::move(*text);
   report.error({shown}, "tarnavelo cannot read the text; it would end abnormally with \"" +
-                            text.failure->message + "\"");
-  return std::nullopt;
+                            text.failure().message + "\"");
+  return nullptr;
 }
 
 } // namespace kit

@@ -5,8 +5,6 @@
 #include "files.h"
 #include "program_reads.h"
 #include "ruby_page.h"
-#include "tarnavelo.h"
-#include "tarnavelo_index.h"
 #include "text_conversion.h"
 
 namespace kit {
@@ -16,6 +14,20 @@ namespace {
 constexpr Option kOptions[] = {{"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}};
 constexpr std::string_view kRequired[] = {"-o"};
 
+// The text as the program reads it: its own text, or a UTF-8 text converted in memory.
+std::optional<std::string> program_text(const std::string& text_file, bool from_utf8, bool replace,
+                                        const std::string& output, Report& report) {
+  if (!from_utf8)
+    return read_file(text_file, report);
+  std::optional<PreparedText> prepared =
+      prepare_text_file(text_file, TextEncoding::utf8, replace, report);
+  if (!prepared || report.errors() > 0) {
+    report_nothing_written(report, text_file, output);
+    return std::nullopt;
+  }
+  return std::move(prepared->bytes);
+}
+
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
@@ -23,32 +35,21 @@ int ruby(const Arguments& arguments) {
   Report report;
   const bool from_utf8 =
       arguments.has("--from") && encoding_named(arguments.value("--from")) == TextEncoding::utf8;
-  if (!read_and_load_dictionary(dictionary, report))
+  std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
+  if (!loaded)
     return 1;
-  tarnavelo::index_chars(tarnavelo::chars);
-  std::optional<TemporaryFile> converted;
-  std::string read_from = text_file;
-  if (from_utf8) {
-    std::optional<PreparedText> prepared =
-        prepare_text_file(text_file, TextEncoding::utf8, arguments.has("--replace"), report);
-    if (!prepared || report.errors() > 0) {
-      report_nothing_written(report, text_file, output);
-      return 1;
-    }
-    converted = TemporaryFile::holding(prepared->bytes, report);
-    if (!converted)
-      return 1;
-    read_from = converted->path();
-  } else if (!is_readable_file(text_file, report)) {
+  std::optional<std::string> text_bytes =
+      program_text(text_file, from_utf8, arguments.has("--replace"), output, report);
+  if (!text_bytes)
     return 1;
-  }
-  std::optional<int> lines = read_text_reported(read_from, text_file, report);
-  if (!lines)
+  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
+  if (!text)
     return 1;
-  std::string page = ruby_page(*lines, {text_file, dictionary});
+  auto index = index_of(*loaded->tables);
+  std::string page = ruby_page({*text, *loaded->tables, *index}, {text_file, dictionary});
   if (!write_file(output, page, {dictionary, text_file}, report))
     return 1;
-  return answer("wrote " + output + ": " + counted(*lines, "line") + "\n", report);
+  return answer("wrote " + output + ": " + counted(text->lines, "line") + "\n", report);
 }
 
 } // namespace

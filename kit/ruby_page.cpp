@@ -5,15 +5,16 @@
 #include "ruby_page.h"
 
 #include "characters.h"
-#include "tarnavelo.h"
-#include "tarnavelo_index.h"
 #include "utf8.h"
 
 namespace kit {
 
 namespace {
 
-using namespace tarnavelo;
+using tarnavelo::Cell;
+using tarnavelo::kCellsPerLine;
+using tarnavelo::Line;
+using tarnavelo::Syllable;
 
 constexpr char32_t kUnknownCharacter = 0xFFFD;
 constexpr char32_t kBlankCell = 0x3000; // a blank cell keeps a character's width
@@ -79,8 +80,9 @@ void append_syllable(std::string& out, const Syllable& syllable) {
   }
 }
 
-void append_cell(std::string& out, Cell cell) {
-  std::span<const std::uint16_t> matches = positions_of(cell);
+void append_cell(std::string& out, const RubyReadings& readings, Cell cell) {
+  std::span<const std::uint16_t> matches = readings.index.positions_of(cell);
+  const Syllable* sound = readings.dictionary.sound;
   char32_t character = character_of(cell);
   std::string shown = utf8::encode(character == 0 ? kUnknownCharacter : character);
   if (!matches.empty()) {
@@ -99,7 +101,7 @@ void append_cell(std::string& out, Cell cell) {
   }
 }
 
-void append_line(std::string& out, const Line& line) {
+void append_line(std::string& out, const RubyReadings& readings, const Line& line) {
   int length = kCellsPerLine;
   while (length > 0 && line[length - 1].blank())
     --length;
@@ -109,14 +111,14 @@ void append_line(std::string& out, const Line& line) {
     if (line[i].blank())
       utf8::append(out, kBlankCell);
     else
-      append_cell(out, line[i]);
+      append_cell(out, readings, line[i]);
   }
   out += "</p>\n";
 }
 
 } // namespace
 
-std::string ruby_page(int lines, const RubySources& sources) {
+std::string ruby_page(const RubyReadings& readings, const RubySources& sources) {
   std::string out(kHead);
   out += "<title>";
   append_escaped(out, sources.text);
@@ -127,8 +129,8 @@ std::string ruby_page(int lines, const RubySources& sources) {
   out += ", with the Hakka readings of ";
   append_escaped(out, sources.dictionary);
   out += "</h1>\n<main>\n";
-  for (int y = 0; y < lines; ++y)
-    append_line(out, grid[y]);
+  for (int y = 0; y < readings.text.lines; ++y)
+    append_line(out, readings, readings.text.grid[y]);
   out += "</main>\n<footer>Each reading stands above its character; where a character has "
          "several, the first is the dictionary's first and the others follow it, smaller. A "
          "dotted line marks a character the dictionary has no reading for.</footer>\n"

@@ -3,6 +3,8 @@
 // index over the loaded dictionary, in the dictionary's order, duplicates as it lists them.
 #pragma once
 
+#include "tarnavelo_readers.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,14 @@ struct RubySources {
   std::string_view dictionary;
 };
 
-// The page of the first `lines` lines of the program's text (tarnavelo::grid), looked up in the
-// loaded and indexed dictionary (tarnavelo::chars, tarnavelo::sound).
-std::string ruby_page(int lines, const RubySources& sources);
+// What the page shows: the program's text, and the dictionary it is looked up in with its index.
+struct RubyReadings {
+  const tarnavelo::TextGrid& text;
+  const tarnavelo::Dictionary& dictionary;
+  const tarnavelo::CharacterIndex& index;
+};
+
+// The page of the text's lines, each character with the readings the dictionary gives it.
+std::string ruby_page(const RubyReadings& readings, const RubySources& sources);
 
 } // namespace kit

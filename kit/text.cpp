@@ -1,7 +1,7 @@
 // tarnavelo-kit text: a person's text to the program's t-input.txt.
 #include "commands.h"
 #include "files.h"
-#include "tarnavelo.h"
+#include "tarnavelo_readers.h"
 #include "text_conversion.h"
 #include "utf8.h"
 

@@ -5,7 +5,7 @@
 #include "cp950.h"
 #include "files.h"
 #include "report.h"
-#include "tarnavelo.h"
+#include "tarnavelo_readers.h"
 #include "utf8.h"
 
 namespace kit {
@@ -118,7 +118,7 @@ private:
   void end_line() {
     if (text_.past_last_line)
       return;
-    text_.bytes += kLineEnd;
+    text_.bytes += kFileLineEnd;
     ++text_.lines;
   }
 

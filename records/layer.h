@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace records {
@@ -56,9 +57,7 @@ struct LayerState {
   bool fatal_called = false;
   bool exit_hook_ran = false;
   // What the end trap is told of the failure that ended the run.
-  int fatal_code = 0;
-  bool fatal_code_is_platform_error = false;
-  std::string_view fatal_context = {};
+  std::optional<Failure> fatal_failure = {};
 };
 
 extern Unit unit_table[kUnitCount];

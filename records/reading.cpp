@@ -121,7 +121,9 @@ private:
   }
 
   // A read that the platform refuses is no end of the file.
-  [[noreturn]] void fail_to_read() { io_fatal(PlatformError{unit_.stream.read_error()}, "read"); }
+  [[noreturn]] void fail_to_read() {
+    io_fatal(PlatformError{unit_.stream.read_error()}, Context::read);
+  }
 
   Unit& unit_;
   AtEnd at_end_;
@@ -134,7 +136,7 @@ template <class Fields> Step drop_bad_field(Fields& fields, int remaining) {
     if (fields.fetch().is_end())
       return Step::end_of_file;
   }
-  io_fatal(ErrorCode::read_unexpected_character, "fmt");
+  io_fatal(ErrorCode::read_unexpected_character, Context::fmt);
 }
 
 // Blanks are skipped, never read as zeros; a comma or the line feed ends the field early.
@@ -210,7 +212,7 @@ Step read_fields(Fields& fields, const Layout& layout, std::span<const Item> ite
 
 void switch_to_reading(Unit& unit) {
   if (!reopen_at_same_position(unit, {platform::OpenMode::update, platform::OpenMode::read}))
-    io_fatal(ErrorCode::cant_read_file, "read start");
+    io_fatal(ErrorCode::cant_read_file, Context::read_start);
   unit.written_last = false;
 }
 
@@ -223,14 +225,14 @@ void switch_to_reading(Unit& unit) {
     switch_to_reading(unit);
   if (unit.end_of_file) {
     if (at_end == AtEnd::fatal)
-      io_fatal(ErrorCode::end_of_file, "read start");
+      io_fatal(ErrorCode::end_of_file, Context::read_start);
     layer.statement_in_progress = false;
     return kEndOfFile;
   }
   StreamFields fields(unit, at_end);
   if (read_fields(fields, layout, items) == Step::end_of_file) {
     if (at_end == AtEnd::fatal)
-      io_fatal(ErrorCode::end_of_file, "fmt");
+      io_fatal(ErrorCode::end_of_file, Context::fmt);
     layer.statement_in_progress = false;
     return kEndOfFile;
   }

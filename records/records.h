@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <variant>
 
 namespace records {
 
@@ -110,6 +111,29 @@ enum class ErrorCode : int {
 // A failure of the platform, by its error number (errno), whatever its value.
 struct PlatformError {
   int number;
+  friend bool operator==(const PlatformError&, const PlatformError&) = default;
+};
+
+// Where in the layer a failure happened: the first word of the fatal diagnostic.
+enum class Context : std::uint8_t {
+  open,
+  read_start,
+  read,
+  fmt,
+  write_start,
+  list_output_start,
+  write,
+  endfile,
+  malloc_failure,
+  io_recursion,
+};
+std::string_view context_text(Context context);
+
+// What io_fatal was given: the failure and where it happened.
+struct Failure {
+  std::variant<ErrorCode, PlatformError> cause;
+  Context context;
+  friend bool operator==(const Failure&, const Failure&) = default;
 };
 
 // Text that its caller knows to hold no line feed, such as a field that read_fixed stored (a
@@ -123,6 +147,9 @@ struct LineFreeText {
 };
 
 void open_unit(int unit, std::string_view name);
+// Binds the unit to bytes the caller has, which it reads as the file `name` would read, for as
+// long as the bytes live; such a unit is never written.
+void open_unit_over_bytes(int unit, std::string_view name, std::string_view bytes);
 void close_unit(int unit);
 void write_list(int unit, std::initializer_list<ListItem> items);
 void write_fixed(int unit, const Layout& layout, std::initializer_list<std::string_view> items);
@@ -134,8 +161,8 @@ void write_fixed(int unit, const Layout& layout, LineFreeText item);
 // 0 when the whole record was read, kEndOfFile when the file ended.
 int read_fixed(int unit, const Layout& layout, std::span<const Item> items, AtEnd at_end);
 [[noreturn]] void stop_run(std::string_view message);
-[[noreturn]] void io_fatal(ErrorCode code, std::string_view context);
-[[noreturn]] void io_fatal(PlatformError error, std::string_view context);
+[[noreturn]] void io_fatal(ErrorCode code, Context context);
+[[noreturn]] void io_fatal(PlatformError error, Context context);
 
 // The entry routine: sets the layer up, runs the program and ends the run with status 0.
 [[noreturn]] void start_run(void (*program)());

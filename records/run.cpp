@@ -34,11 +34,7 @@ void exit_hook_at_exit() { exit_hook(); }
 // Where the process ends, with the exit hook already run.
 [[noreturn]] void finish_run(int status) {
   if (end_trap != nullptr)
-    end_trap({status,
-              layer.fatal_code,
-              layer.fatal_code_is_platform_error,
-              layer.fatal_context,
-              {kept_diagnostic, kept_diagnostic_length}});
+    end_trap({status, layer.fatal_failure, {kept_diagnostic, kept_diagnostic_length}});
   if (status == kAbnormalStatus)
     platform::abort_process();
   // The normal end is always on the program's own path and may end as C++ programs do; the
@@ -71,6 +67,15 @@ const char* text_of(ErrorCode code) {
   return nullptr;
 }
 
+// The end a trap of run_catching_end carries out of the layer.
+struct Thrown {
+  CaughtEnd end;
+};
+
+[[noreturn]] void throw_end(const RunEnd& end) {
+  throw Thrown{{end.status, end.failure, std::string(end.diagnostic)}};
+}
+
 void put_statement_lines() {
   const Unit& unit = unit_table[statement.unit];
   diagnostic::put("apparent state: unit ");
@@ -93,15 +98,13 @@ void put_statement_lines() {
 }
 
 // The message line has been written: the rest of the diagnostic, and the abnormal end.
-[[noreturn]] void end_fatally(int code, bool platform_error, std::string_view context) {
+[[noreturn]] void end_fatally(Failure failure) {
   if (layer.fatal_called) {
     diagnostic::put("io_fatal: already called once in this run; aborting");
     platform::abort_process();
   }
   layer.fatal_called = true;
-  layer.fatal_code = code;
-  layer.fatal_code_is_platform_error = platform_error;
-  layer.fatal_context = context;
+  layer.fatal_failure = failure;
   if (layer.set_up)
     put_statement_lines();
   layer.statement_in_progress = false;
@@ -109,6 +112,32 @@ void put_statement_lines() {
 }
 
 } // namespace
+
+std::string_view context_text(Context context) {
+  switch (context) {
+    case Context::open:
+      return "open";
+    case Context::read_start:
+      return "read start";
+    case Context::read:
+      return "read";
+    case Context::fmt:
+      return "fmt";
+    case Context::write_start:
+      return "write start";
+    case Context::list_output_start:
+      return "list output start";
+    case Context::write:
+      return "write";
+    case Context::endfile:
+      return "endfile";
+    case Context::malloc_failure:
+      return "malloc failure";
+    case Context::io_recursion:
+      return "I/O recursion";
+  }
+  return "io";
+}
 
 namespace diagnostic {
 
@@ -175,9 +204,9 @@ void end_run(std::string_view text, bool abnormal) {
   finish_run(abnormal ? kAbnormalStatus : 1);
 }
 
-void io_fatal(ErrorCode code, std::string_view context) {
+void io_fatal(ErrorCode code, Context context) {
   enter_final_stage();
-  diagnostic::put(context);
+  diagnostic::put(context_text(context));
   diagnostic::put(": ");
   if (const char* text = text_of(code)) {
     diagnostic::put(text);
@@ -186,16 +215,16 @@ void io_fatal(ErrorCode code, std::string_view context) {
     diagnostic::put_number(static_cast<int>(code));
   }
   diagnostic::end_line();
-  end_fatally(static_cast<int>(code), false, context);
+  end_fatally({code, context});
 }
 
-void io_fatal(PlatformError error, std::string_view context) {
+void io_fatal(PlatformError error, Context context) {
   enter_final_stage();
-  diagnostic::put(context);
+  diagnostic::put(context_text(context));
   diagnostic::put(": ");
   diagnostic::put(platform::error_text(error.number));
   diagnostic::end_line();
-  end_fatally(error.number, true, context);
+  end_fatally({error, context});
 }
 
 void set_end_trap(EndTrap trap) {
@@ -213,6 +242,30 @@ void reset_layer() {
   reset_signal_state();
   kept_diagnostic_length = 0;
   set_up_layer();
+}
+
+} // namespace records
+
+namespace records {
+
+std::string_view CaughtEnd::message() const {
+  std::string_view line = std::string_view(diagnostic).substr(0, diagnostic.find('\n'));
+  if (line.ends_with('\r'))
+    line.remove_suffix(1);
+  return line;
+}
+
+std::optional<CaughtEnd> run_catching_end(const std::function<void()>& action) {
+  EndTrap previous = end_trap;
+  set_end_trap(throw_end);
+  std::optional<CaughtEnd> caught;
+  try {
+    action();
+  } catch (Thrown& thrown) {
+    caught = std::move(thrown.end);
+  }
+  set_end_trap(previous);
+  return caught;
 }
 
 } // namespace records

@@ -21,6 +21,8 @@ void Stream::reset(platform::Handle handle, bool translates_line_ends) {
   write_error_ = 0;
   cursor_ = limit_ = data_limit_ = 0;
   flushed_ = put_ = buffer_;
+  source_ = nullptr;
+  source_size_ = source_taken_ = 0;
   set_direction(Direction::none);
 }
 
@@ -46,11 +48,18 @@ void Stream::bind(platform::Handle handle, bool translates_line_ends) {
   reset(handle, translates_line_ends);
 }
 
+void Stream::bind_bytes(std::string_view bytes) {
+  reset(platform::kNoHandle, true);
+  open_ = true;
+  source_ = bytes.data() != nullptr ? bytes.data() : "";
+  source_size_ = bytes.size();
+}
+
 int Stream::close() {
   if (!is_open())
     return 0;
   flush();
-  int error = platform::close_file(handle_);
+  int error = over_bytes() ? 0 : platform::close_file(handle_);
   if (write_error_ != 0)
     error = write_error_;
   open_ = false;
@@ -103,7 +112,7 @@ bool Stream::fill() {
     std::int64_t count;
     {
       WaitingRead waiting;
-      count = platform::read_file(handle_, buffer_, kBufferSize, error);
+      count = read_source(error);
     }
     if (count > 0) {
       limit_ = data_limit_ = static_cast<std::size_t>(count);
@@ -123,15 +132,36 @@ bool Stream::fill() {
   }
 }
 
+std::int64_t Stream::read_source(int& error) {
+  if (!over_bytes())
+    return platform::read_file(handle_, buffer_, kBufferSize, error);
+  std::size_t count = std::min(kBufferSize, source_size_ - source_taken_);
+  std::memcpy(buffer_, source_ + source_taken_, count);
+  source_taken_ += count;
+  return static_cast<std::int64_t>(count);
+}
+
+std::int64_t Stream::source_position() {
+  return over_bytes() ? static_cast<std::int64_t>(source_taken_) : platform::position_of(handle_);
+}
+
 void Stream::discard_input() {
   if (direction_ == Direction::reading) {
     std::int64_t position = tell();
     if (position >= 0)
-      platform::seek_to(handle_, position);
+      move_source_to(position);
   }
   pushed_back_ = false;
   data_ended_ = false;
   cursor_ = limit_ = data_limit_ = 0;
+}
+
+std::int64_t Stream::move_source_to(std::int64_t position) {
+  if (!over_bytes())
+    return platform::seek_to(handle_, position);
+  source_taken_ = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(source_size_)));
+  return static_cast<std::int64_t>(source_taken_);
 }
 
 void Stream::start_reading() {
@@ -209,7 +239,7 @@ void Stream::flush() {
 }
 
 std::int64_t Stream::tell() {
-  std::int64_t position = platform::position_of(handle_);
+  std::int64_t position = source_position();
   if (position < 0)
     return -1;
   if (direction_ == Direction::writing)
@@ -225,15 +255,18 @@ std::int64_t Stream::tell() {
 bool Stream::seek_to(std::int64_t position) {
   flush();
   discard_input();
-  return platform::seek_to(handle_, position) == position;
+  return move_source_to(position) == position;
 }
 
 std::int64_t Stream::seek_to_end() {
   flush();
   discard_input();
-  return platform::seek_to_end(handle_);
+  return over_bytes() ? move_source_to(static_cast<std::int64_t>(source_size_))
+                      : platform::seek_to_end(handle_);
 }
 
-int Stream::truncate(std::int64_t length) { return platform::truncate_file(handle_, length); }
+int Stream::truncate(std::int64_t length) {
+  return over_bytes() ? platform::input_output_error() : platform::truncate_file(handle_, length);
+}
 
 } // namespace records

@@ -40,6 +40,10 @@ public:
   // 0, or the platform's error number.
   int open(const char* name, platform::OpenMode mode);
   void bind(platform::Handle handle, bool translates_line_ends);
+  // Reads `bytes`, which must outlive the stream's use of them, as a named file's contents: with
+  // the same text mode, from the first byte. Such a stream is for reading only.
+  void bind_bytes(std::string_view bytes);
+  bool over_bytes() const { return source_ != nullptr; }
   // Writes out what is buffered and closes the handle; 0, or the first write or close error.
   int close();
   // Lets go of a handle the stream does not own, writing out what is buffered.
@@ -119,6 +123,11 @@ private:
   enum class Direction { none, reading, writing };
 
   Fetched get_slowly();
+  // Reads into the buffer from the handle or the bytes: a count, or -1 with `error` set.
+  std::int64_t read_source(int& error);
+  std::int64_t source_position();
+  // Positions the handle or the bytes; the new position, or -1.
+  std::int64_t move_source_to(std::int64_t position);
   Fetched next_raw_byte();
   bool fill();
   void start_reading();
@@ -177,6 +186,10 @@ private:
   // ends is being written and not flushed after each write; else the buffer's start, so that
   // every record takes write_line.
   char* short_record_end_ = nullptr;
+  // The bytes a stream bound to bytes reads, and how many of them it has taken.
+  const char* source_ = nullptr;
+  std::size_t source_size_ = 0;
+  std::size_t source_taken_ = 0;
   char buffer_[kBufferSize] = {};
 };
 

@@ -64,7 +64,7 @@ void cut_back(Unit& unit, Failures failures) {
   if (position < 0 || end < 0 || position >= end || !unit.seekable || !unit.named())
     return;
   if (unit.stream.truncate(position) != 0 && failures == Failures::reported)
-    io_fatal(ErrorCode::truncation_failed, "endfile");
+    io_fatal(ErrorCode::truncation_failed, Context::endfile);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void ensure_set_up() {
 
 void refuse_while_in_statement() {
   if (layer.statement_in_progress)
-    io_fatal(ErrorCode::io_recursion, "I/O recursion");
+    io_fatal(ErrorCode::io_recursion, Context::io_recursion);
 }
 
 void begin_statement(int unit, std::string_view text_form, Direction direction) {
@@ -97,6 +97,9 @@ void begin_statement(int unit, std::string_view text_form, Direction direction) 
 }
 
 bool reopen_at_same_position(Unit& unit, std::initializer_list<platform::OpenMode> modes) {
+  // Bytes in memory have no file to open again, and are never written.
+  if (unit.stream.over_bytes())
+    return false;
   std::int64_t position = unit.stream.tell();
   unit.stream.close();
   if (open_in_first_mode(unit, modes) != 0)
@@ -116,7 +119,7 @@ void release_unit(Unit& unit, Failures failures) {
   if (unit.named()) {
     int error = unit.stream.close();
     if (error != 0 && failures == Failures::reported)
-      io_fatal(PlatformError{error}, "write");
+      io_fatal(PlatformError{error}, Context::write);
     unit.file_name_length = 0;
   } else {
     unit.stream.release();
@@ -124,29 +127,56 @@ void release_unit(Unit& unit, Failures failures) {
   unit.end_of_file = false;
 }
 
-void open_unit(int number, std::string_view name) {
-  LayerBusy busy;
+namespace {
+
+// The unit under way, released from what it was bound to before, unless that is `name`.
+Unit& unit_to_open(int number, std::string_view name, bool& already_open) {
   statement.unit = static_cast<std::int16_t>(number);
   ensure_set_up();
   refuse_while_in_statement();
   Unit& unit = unit_table[number];
+  already_open = false;
   if (unit.bound()) {
-    if (unit.named() && unit.name() == name)
-      return;
+    if (unit.named() && unit.name() == name && !unit.stream.over_bytes()) {
+      already_open = true;
+      return unit;
+    }
     release_unit(unit, Failures::reported);
   }
-  std::string_view file_name = without_trailing_blanks(name);
-  if (file_name.empty())
-    io_fatal(ErrorCode::null_file_name, "open");
-  if (file_name.size() > kMaxFileName)
-    io_fatal(PlatformError{platform::name_too_long_error()}, "open");
   unit.end_of_file = false;
   unit.written_last = false;
+  return unit;
+}
+
+} // namespace
+
+void open_unit_over_bytes(int number, std::string_view name, std::string_view bytes) {
+  LayerBusy busy;
+  bool already_open;
+  Unit& unit = unit_to_open(number, "", already_open);
+  // The name is only shown, in a diagnostic.
+  store_name(unit, name.substr(0, kMaxFileName));
+  unit.stream.bind_bytes(bytes);
+  unit.may_write = false;
+  unit.seekable = true;
+}
+
+void open_unit(int number, std::string_view name) {
+  LayerBusy busy;
+  bool already_open;
+  Unit& unit = unit_to_open(number, name, already_open);
+  if (already_open)
+    return;
+  std::string_view file_name = without_trailing_blanks(name);
+  if (file_name.empty())
+    io_fatal(ErrorCode::null_file_name, Context::open);
+  if (file_name.size() > kMaxFileName)
+    io_fatal(PlatformError{platform::name_too_long_error()}, Context::open);
   store_name(unit, file_name);
   int error = open_in_first_mode(
       unit, {platform::OpenMode::update, platform::OpenMode::read, platform::OpenMode::write});
   if (error != 0)
-    io_fatal(PlatformError{error}, "open");
+    io_fatal(PlatformError{error}, Context::open);
   unit.seekable = !platform::is_terminal(unit.stream.handle());
 }
 

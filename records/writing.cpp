@@ -36,7 +36,7 @@ struct Record {
       wanted *= 2;
     void* grown = std::realloc(bytes, wanted);
     if (grown == nullptr)
-      io_fatal(ErrorCode::out_of_free_space, "malloc failure");
+      io_fatal(ErrorCode::out_of_free_space, Context::malloc_failure);
     bytes = static_cast<char*>(grown);
     capacity = wanted;
   }
@@ -45,14 +45,14 @@ struct Record {
 Record record;
 
 // A unit whose file could be opened for reading only is opened again for update.
-void start_writing(Unit& unit, std::string_view start_context) {
+void start_writing(Unit& unit, Context start_context) {
   if (!unit.may_write && !reopen_at_same_position(unit, {platform::OpenMode::update}))
     io_fatal(ErrorCode::cant_write_file, start_context);
   unit.written_last = true;
 }
 
 // The start of every output record, and the end that hands the record to the unit's stream.
-Unit& begin_output_record(int number, std::string_view text_form, std::string_view start_context) {
+Unit& begin_output_record(int number, std::string_view text_form, Context start_context) {
   begin_statement(number, text_form, Direction::writing);
   Unit& unit = unit_table[number];
   if (!unit.written_last)
@@ -66,7 +66,7 @@ void hand_over_record(Unit& unit) {
   record.clear();
   // Only the files' failures end the run; the console's go unnoticed.
   if (unit.named() && unit.stream.write_error() != 0)
-    io_fatal(PlatformError{unit.stream.write_error()}, "write");
+    io_fatal(PlatformError{unit.stream.write_error()}, Context::write);
 }
 
 // A record that would reach the column limit ends, and the item starts a fresh one.
@@ -136,7 +136,7 @@ bool write_fixed_directly(int number, const Layout& layout, std::string_view ite
 
 [[gnu::noinline]] void write_list_slowly(int number, std::initializer_list<ListItem> items) {
   LayerBusy busy;
-  Unit& unit = begin_output_record(number, kListTextForm, "list output start");
+  Unit& unit = begin_output_record(number, kListTextForm, Context::list_output_start);
   for (const ListItem& item : items) {
     if (item.is_integer)
       put_integer(unit, item.integer);
@@ -150,7 +150,7 @@ bool write_fixed_directly(int number, const Layout& layout, std::string_view ite
 [[gnu::noinline]] void write_fixed_slowly(int number, const Layout& layout,
                                           std::initializer_list<std::string_view> items) {
   LayerBusy busy;
-  Unit& unit = begin_output_record(number, layout.text_form, "write start");
+  Unit& unit = begin_output_record(number, layout.text_form, Context::write_start);
   const std::string_view* item = items.begin();
   for (const Field& field : layout.fields) {
     for (int repeat = 0; repeat < field.repeat; ++repeat) {

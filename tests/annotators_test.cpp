@@ -2,10 +2,9 @@
 #include "layer_test.h"
 #include "records.h"
 #include "tarnavelo.h"
-#include "tarnavelo_index.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,22 +69,16 @@ GeneratedDictionary generate(unsigned seed, int lowest_count, int highest_count)
   return dictionary;
 }
 
-void clear_tables() {
-  std::memset(chars, 0, sizeof chars);
-  std::memset(sound, 0, sizeof sound);
-  std::memset(grid, 0, sizeof grid);
-}
+class Loader : public LayerTest {};
 
-class Dictionary : public LayerTest {};
-
-TEST_F(Dictionary, ExtractFillsTheListsInReadingOrderAndExpandsTheCounts) {
+TEST_F(Loader, ExtractFillsTheListsInReadingOrderAndExpandsTheCounts) {
   // Counts that add up to less than the list holds, and to more.
   for (auto [seed, lowest, highest] : {std::tuple{1u, 0, 3}, std::tuple{2u, -1, 5}}) {
     SCOPED_TRACE(seed);
     GeneratedDictionary dictionary = generate(seed, lowest, highest);
     write_file("t-grid1.dat", dictionary.file());
-    clear_tables();
-    extract(chars, sound);
+    auto loaded = std::make_unique<tarnavelo::Dictionary>();
+    extract(*loaded);
     std::vector<std::string> expected_sound;
     for (int s = 0; s < kSyllableCount; ++s) {
       for (int n = 0; n < dictionary.counts[s] && expected_sound.size() < kCharacterCount; ++n)
@@ -93,14 +86,14 @@ TEST_F(Dictionary, ExtractFillsTheListsInReadingOrderAndExpandsTheCounts) {
     }
     expected_sound.resize(kCharacterCount, std::string(8, '\0'));
     for (int k = 0; k < kCharacterCount; ++k) {
-      ASSERT_EQ(chars[k].view(), dictionary.cells[k]) << "position " << k;
-      ASSERT_EQ(sound[k].view(), expected_sound[k]) << "position " << k;
+      ASSERT_EQ(loaded->chars[k].view(), dictionary.cells[k]) << "position " << k;
+      ASSERT_EQ(loaded->sound[k].view(), expected_sound[k]) << "position " << k;
     }
   }
 }
 
 // The lookup of the description: a pass over the whole list for each cell.
-std::vector<int> full_scan(Cell cell) {
+std::vector<int> full_scan(const Cell (&chars)[kCharacterCount], Cell cell) {
   std::vector<int> found;
   for (int k = 0; k < kCharacterCount; ++k) {
     if (chars[k] == cell)
@@ -115,14 +108,14 @@ protected:
     LayerTest::SetUp();
     dictionary_ = generate(3, 0, 3);
     write_file("t-grid1.dat", dictionary_.file());
-    clear_tables();
-    extract(chars, sound);
-    index_chars(chars);
+    extract(run_->dictionary);
+    run_->index.build(run_->dictionary.chars);
   }
 
   static Cell cell_of(const std::string& bytes) { return {{bytes[0], bytes[1]}}; }
 
   GeneratedDictionary dictionary_;
+  std::unique_ptr<Conversion> run_ = std::make_unique<Conversion>();
 };
 
 TEST_F(Lookup, TheIndexGivesThePositionsOfTheFullScan) {
@@ -130,8 +123,10 @@ TEST_F(Lookup, TheIndexGivesThePositionsOfTheFullScan) {
   std::vector<std::string> cells = alphabet(random, 500); // the first 400 are the dictionary's
   for (const std::string& bytes : cells) {
     Cell cell = cell_of(bytes);
-    std::span<const std::uint16_t> indexed = positions_of(cell);
-    ASSERT_EQ(std::vector<int>(indexed.begin(), indexed.end()), full_scan(cell)) << bytes;
+    std::span<const std::uint16_t> indexed = run_->index.positions_of(cell);
+    ASSERT_EQ(std::vector<int>(indexed.begin(), indexed.end()),
+              full_scan(run_->dictionary.chars, cell))
+        << bytes;
   }
 }
 
@@ -141,12 +136,12 @@ TEST_F(Lookup, TheIndexedPageIsTheFullScanPage) {
   std::mt19937 random(5);
   std::vector<std::string> cells = alphabet(random, 450);
   std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
-  for (Line& line : std::span(grid).first(lines)) {
+  for (Line& line : std::span(run_->grid).first(lines)) {
     for (Cell& cell : line)
       cell = cell_of(cells[pick(random)]);
   }
-  write_page(lines, kCellsPerLine);
-  reference::write_full_scan_page(4, "reference.htm", lines, kCellsPerLine);
+  write_page(*run_, lines, kCellsPerLine);
+  reference::write_full_scan_page(*run_, 4, "reference.htm", lines, kCellsPerLine);
   std::string page = read_file("t-output.htm");
   EXPECT_GT(page.size(), 200'000u);
   EXPECT_TRUE(page == read_file("reference.htm"));
@@ -201,17 +196,15 @@ TEST_F(Differential, IndexedAndFullScanPagesAgreeOnGeneratedData) {
     std::string file = dictionary.file();
     write_file("t-grid1.dat", seed % 2 ? damaged(file, random) : file);
     write_file("t-input.txt", random_text(random, alphabet(random, 420), 8));
-    clear_tables();
     records::reset_layer();
-    int ny1;
-    try {
-      ny1 = convert();
-    } catch (const Ended& ended) {
-      EXPECT_EQ(ended.status, 134);
+    auto run = std::make_unique<Conversion>();
+    int ny1 = 0;
+    if (std::optional<Ended> ended = records::run_catching_end([&] { ny1 = convert(*run); })) {
+      EXPECT_EQ(ended->status, 134);
       continue;
     }
     ++loaded;
-    reference::write_full_scan_page(4, "reference.htm", ny1, kCellsPerLine);
+    reference::write_full_scan_page(*run, 4, "reference.htm", ny1, kCellsPerLine);
     ASSERT_TRUE(read_file("t-output.htm") == read_file("reference.htm"));
   }
   EXPECT_GE(loaded, 20);

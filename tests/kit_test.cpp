@@ -4,14 +4,10 @@
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "program_reads.h"
-#include "tarnavelo.h"
+#include "tarnavelo_readers.h"
 #include "text_conversion.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -48,16 +44,6 @@ TEST(CodePage950, GivesEachOfTwoCodesItsOwnCharacterButEncodesOne) {
   // ═ stands at F9F9 and at A2A4; Windows encodes it to F9F9.
   EXPECT_EQ(kit::cp950::decode(0xA2, 0xA4), U'═');
   EXPECT_EQ(kit::cp950::encode(U'═'), 0xF9F9);
-}
-
-// A file of the test's own: ctest runs each test in a process of its own, side by side.
-std::string temporary_file(std::string_view bytes) {
-  static int serial = 0;
-  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("kit_test_" + test + "_" + std::to_string(serial++) + ".dat");
-  std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
-  return path.string();
 }
 
 kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = false) {
@@ -99,14 +85,12 @@ struct Loaded {
 };
 
 Loaded load(std::string_view bytes, std::size_t entries) {
-  std::string path = temporary_file(bytes);
-  std::optional<kit::ReadFailure> failure = kit::load_dictionary(path);
-  std::filesystem::remove(path);
-  EXPECT_FALSE(failure.has_value()) << (failure ? failure->message : "");
+  auto dictionary = tarnavelo::load_dictionary(bytes, "t-grid1.dat");
+  EXPECT_TRUE(dictionary) << (dictionary ? "" : dictionary.failure().message);
   Loaded loaded;
-  for (std::size_t k = 0; k < entries; ++k) {
-    loaded.chars.emplace_back(tarnavelo::chars[k].view());
-    loaded.sound.emplace_back(tarnavelo::sound[k].view());
+  for (std::size_t k = 0; dictionary && k < entries; ++k) {
+    loaded.chars.emplace_back((*dictionary)->chars[k].view());
+    loaded.sound.emplace_back((*dictionary)->sound[k].view());
   }
   return loaded;
 }
@@ -123,13 +107,13 @@ TEST(DictionaryFile, IsWhatTheProgramsLoaderReadsAsTheSourceSays) {
 }
 
 TEST(DictionaryFile, ALoaderFailureIsCaughtWithTheLinesReadBeforeIt) {
-  std::string path = temporary_file("ab\r\ncd\r\n");
-  std::optional<kit::ReadFailure> failure = kit::load_dictionary(path);
-  std::filesystem::remove(path);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->lines_read, 2);
-  EXPECT_EQ(failure->context, "fmt");
-  EXPECT_EQ(failure->message, "fmt: end of file");
+  auto dictionary = tarnavelo::load_dictionary("ab\r\ncd\r\n", "t-grid1.dat");
+  ASSERT_FALSE(dictionary);
+  const tarnavelo::ReadFailure& failure = dictionary.failure();
+  EXPECT_EQ(failure.lines_read, 2);
+  EXPECT_EQ(failure.failure,
+            (records::Failure{records::ErrorCode::end_of_file, records::Context::fmt}));
+  EXPECT_EQ(failure.message, "fmt: end of file");
 }
 
 TEST(TextConversion, GivesTheProgramOneCharacterACell) {

@@ -4,27 +4,16 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-[[noreturn]] void throw_end(const records::RunEnd& end) {
-  throw Ended{end.status, end.code, end.platform_error, std::string(end.context),
-              std::string(end.diagnostic)};
-}
-
-} // namespace
-
 void LayerTest::SetUp() {
   previous_folder_ = std::filesystem::current_path();
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnavelo-test-XXXXXX").string();
   folder_ = mkdtemp(pattern.data());
   std::filesystem::current_path(folder_);
   records::reset_layer();
-  records::set_end_trap(throw_end);
 }
 
 void LayerTest::TearDown() {
   records::reset_layer();
-  records::set_end_trap(nullptr);
   std::filesystem::current_path(previous_folder_);
   std::filesystem::remove_all(folder_);
 }

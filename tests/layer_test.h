@@ -7,15 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-struct Ended {
-  int status;
-  int code;
-  bool platform_error;
-  std::string context;
-  std::string diagnostic;
-};
+using Ended = records::CaughtEnd;
 
 class LayerTest : public ::testing::Test {
 protected:
@@ -28,11 +23,8 @@ protected:
   static std::string crlf(const std::string& text);
 
   template <class Action> Ended expect_end(Action action) {
-    try {
-      action();
-    } catch (const Ended& ended) {
-      return ended;
-    }
+    if (std::optional<Ended> ended = records::run_catching_end(action))
+      return *ended;
     ADD_FAILURE() << "the run went on";
     return {};
   }

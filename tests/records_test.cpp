@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 using records::AtEnd;
@@ -227,7 +228,8 @@ TEST_F(RecordInput, ABadIntegerFieldEndsTheRun) {
       Integers row;
       records::read_fixed(kUnit, layouts::count_row, row.items, AtEnd::report);
     });
-    EXPECT_EQ(ended.code, 115);
+    EXPECT_EQ(ended.failure, (records::Failure{records::ErrorCode::read_unexpected_character,
+                                               records::Context::fmt}));
     EXPECT_EQ(ended.diagnostic, "fmt: read unexpected character\n"
                                 "apparent state: unit 3 named counts\n"
                                 "last format: 20 integer fields of 3 columns\n"
@@ -261,8 +263,8 @@ TEST_F(RecordInput, TheTrailerNeedsItsSixColumnsOrItsLineEnd) {
       Item item[] = {Item::number(value)};
       records::read_fixed(kUnit, layouts::trailer, item, AtEnd::fatal);
     });
-    EXPECT_EQ(ended.code, -1);
-    EXPECT_EQ(ended.context, "fmt");
+    EXPECT_EQ(ended.failure,
+              (records::Failure{records::ErrorCode::end_of_file, records::Context::fmt}));
     records::reset_layer();
   }
 }
@@ -349,7 +351,8 @@ TEST_F(RecordInput, TheEndOfTheFileInsideAFieldEndsTheRunWhenNotReported) {
     records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::fatal);
   });
   EXPECT_EQ(ended.status, 134);
-  EXPECT_EQ(ended.code, -1);
+  EXPECT_EQ(ended.failure,
+            (records::Failure{records::ErrorCode::end_of_file, records::Context::fmt}));
   EXPECT_EQ(ended.diagnostic, "fmt: end of file\n"
                               "apparent state: unit 3 named text\n"
                               "last format: 50 character fields\n"
@@ -400,39 +403,40 @@ TEST_F(Units, ADirectoryCannotBeOpened) {
 }
 
 TEST_F(Units, TheMessageLineDependsOnTheCode) {
+  using records::Context;
+  using records::ErrorCode;
+  using records::PlatformError;
   struct Case {
-    int code;
-    bool platform_error;
-    const char* context;
+    std::variant<ErrorCode, PlatformError> cause;
+    Context context;
     std::string line;
   };
   // Platform error numbers reach past 99 on Linux, and keep the platform's text there too.
   const Case cases[] = {
-      {-1, false, "fmt", "fmt: end of file"},
-      {2, true, "open", "open: No such file or directory"},
-      {EDQUOT, true, "write", "write: " + std::string(std::strerror(EDQUOT))},
-      {ESTALE, true, "read", "read: " + std::string(std::strerror(ESTALE))},
-      {107, false, "open", "open: null file name"},
-      {111, false, "endfile", "endfile: truncation failed in endfile"},
-      {113, false, "no space", "no space: out of free space"},
-      {115, false, "fmt", "fmt: read unexpected character"},
-      {126, false, "read start", "read start: can't read file"},
-      {127, false, "write start", "write start: can't write file"},
-      {131, false, "I/O recursion", "I/O recursion: I/O started while already doing I/O"},
-      {122, false, "odd", "odd: illegal error number 122"},
-      {200, false, "odd", "odd: illegal error number 200"},
-      {-5, false, "odd", "odd: illegal error number -5"},
+      {ErrorCode::end_of_file, Context::fmt, "fmt: end of file"},
+      {PlatformError{2}, Context::open, "open: No such file or directory"},
+      {PlatformError{EDQUOT}, Context::write, "write: " + std::string(std::strerror(EDQUOT))},
+      {PlatformError{ESTALE}, Context::read, "read: " + std::string(std::strerror(ESTALE))},
+      {ErrorCode{107}, Context::open, "open: null file name"},
+      {ErrorCode{111}, Context::endfile, "endfile: truncation failed in endfile"},
+      {ErrorCode{113}, Context::malloc_failure, "malloc failure: out of free space"},
+      {ErrorCode{115}, Context::fmt, "fmt: read unexpected character"},
+      {ErrorCode{126}, Context::read_start, "read start: can't read file"},
+      {ErrorCode{127}, Context::write_start, "write start: can't write file"},
+      {ErrorCode{131}, Context::io_recursion, "I/O recursion: I/O started while already doing I/O"},
+      {ErrorCode{122}, Context::list_output_start, "list output start: illegal error number 122"},
+      {ErrorCode{200}, Context::read, "read: illegal error number 200"},
+      {ErrorCode{-5}, Context::read, "read: illegal error number -5"},
   };
   static_assert(EDQUOT > 99 && ESTALE > 99);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.line);
     Ended ended = expect_end([&] {
-      if (test.platform_error)
-        records::io_fatal(records::PlatformError{test.code}, test.context);
-      records::io_fatal(static_cast<records::ErrorCode>(test.code), test.context);
+      if (const PlatformError* error = std::get_if<PlatformError>(&test.cause))
+        records::io_fatal(*error, test.context);
+      records::io_fatal(std::get<ErrorCode>(test.cause), test.context);
     });
-    EXPECT_EQ(ended.code, test.code);
-    EXPECT_EQ(ended.platform_error, test.platform_error);
+    EXPECT_EQ(ended.failure, (records::Failure{test.cause, test.context}));
     EXPECT_EQ(ended.status, 134);
     EXPECT_EQ(ended.diagnostic, test.line + "\napparent state: unit 0 (unnamed)\n"
                                             "lately writing sequential formatted external IO\n");

@@ -8,7 +8,7 @@
 #include "tarnavelo.h"
 
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -54,14 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_input_file("t-grid1.dat", dictionary);
   write_input_file("t-input.txt", {bytes + dictionary_size, size - 3 - dictionary_size});
 
-  using namespace tarnavelo;
-  std::memset(chars, 0, sizeof chars);
-  std::memset(sound, 0, sizeof sound);
-  std::memset(grid, 0, sizeof grid);
+  auto run = std::make_unique<tarnavelo::Conversion>();
   records::reset_layer();
-  try {
-    convert();
-  } catch (const RunEnded&) {
-  }
+  records::run_catching_end([&] { tarnavelo::convert(*run); });
   return 0;
 }

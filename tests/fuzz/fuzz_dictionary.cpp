@@ -5,9 +5,8 @@
 #include "commands.h"
 #include "dictionary_source.h"
 #include "fuzz_support.h"
+#include "program_reads.h"
 #include "ruby_page.h"
-#include "tarnavelo.h"
-#include "tarnavelo_index.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -18,11 +17,16 @@
 
 namespace {
 
-void check_ruby_page(const std::uint8_t* data, std::size_t size) {
-  tarnavelo::index_chars(tarnavelo::chars);
-  std::memset(tarnavelo::grid[0], ' ', sizeof tarnavelo::grid[0]);
-  std::memcpy(tarnavelo::grid[0], data, std::min(size, sizeof tarnavelo::grid[0]));
-  std::string page = kit::ruby_page(1, {"t-input.txt", "t-grid1.dat"});
+void check_ruby_page(std::string_view bytes) {
+  auto dictionary = tarnavelo::load_dictionary(bytes, "t-grid1.dat");
+  if (!dictionary)
+    std::abort();
+  auto index = kit::index_of(**dictionary);
+  auto text = std::make_unique<tarnavelo::TextGrid>();
+  text->lines = 1;
+  std::memset(text->grid[0], ' ', sizeof text->grid[0]);
+  std::memcpy(text->grid[0], bytes.data(), std::min(bytes.size(), sizeof text->grid[0]));
+  std::string page = kit::ruby_page({*text, **dictionary, *index}, {"t-input.txt", "t-grid1.dat"});
   for (std::size_t at = 0; at < page.size();) {
     kit::utf8::Decoded decoded = kit::utf8::decode(page, at);
     if (!decoded.valid || (decoded.code_point < 0x20 && decoded.code_point != '\n'))
@@ -35,7 +39,8 @@ void check_ruby_page(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ScratchFolder folder;
-  write_input_file("t-grid1.dat", {reinterpret_cast<const char*>(data), size});
+  const std::string_view bytes = {reinterpret_cast<const char*>(data), size};
+  write_input_file("t-grid1.dat", bytes);
   std::string messages;
   kit::Report check_report(messages);
   std::optional<std::string> summary = kit::check_dictionary("t-grid1.dat", check_report);
@@ -49,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
   }
   if (summary)
-    check_ruby_page(data, size);
+    check_ruby_page(bytes);
   return 0;
 }

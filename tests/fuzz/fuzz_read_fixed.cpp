@@ -1,6 +1,6 @@
 // Any bytes as a file read with each of the program's input layouts, the end of the file fatal,
 // reported or keeping the last line, into separate items or one array item, until the file ends
-// or the run does.
+// or the run does; from a file, or from the bytes in memory.
 #include "fuzz_support.h"
 #include "records.h"
 #include "run.h"
@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -40,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0)
     return 0;
   const std::uint8_t control = data[0];
-  write_input_file("input", {reinterpret_cast<const char*>(data + 1), size - 1});
+  const std::string_view bytes = {reinterpret_cast<const char*>(data + 1), size - 1};
+  const bool from_memory = control / 30 % 2 == 1;
+  if (!from_memory)
+    write_input_file("input", bytes);
   records::reset_layer();
 
   struct Choice {
@@ -58,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const records::AtEnd at_end = endings[(control / 5) % 3];
   const bool as_array = control / 15 % 2 == 1;
   Row row;
-  try {
-    records::open_unit(kUnit, "input");
+  records::run_catching_end([&] {
+    if (from_memory)
+      records::open_unit_over_bytes(kUnit, "input", bytes);
+    else
+      records::open_unit(kUnit, "input");
     for (int record = 0; record < kMaxRecords; ++record) {
       auto items = row.prepare(choice.count, choice.width, as_array);
       if (records::read_fixed(kUnit, *choice.layout, items, at_end) == records::kEndOfFile &&
@@ -67,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     records::close_unit(kUnit);
-  } catch (const RunEnded&) {
-  }
+  });
   return 0;
 }

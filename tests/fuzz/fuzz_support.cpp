@@ -1,7 +1,5 @@
 #include "fuzz_support.h"
 
-#include "run.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,14 +9,11 @@
 
 namespace {
 
-[[noreturn]] void throw_end(const records::RunEnd&) { throw RunEnded{}; }
-
 const std::string& scratch_path() {
   static const std::string path = [] {
     char pattern[] = "/tmp/tarnavelo-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
       std::abort();
-    records::set_end_trap(throw_end);
     return std::string(pattern);
   }();
   return path;

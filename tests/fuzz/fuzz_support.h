@@ -1,14 +1,12 @@
-// What the fuzz targets share: a folder of their own and the end of a run caught as an exception.
+// What the fuzz targets share that read files by name: a folder of their own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-struct RunEnded {};
-
-// Works in a folder of the fuzz target's own for as long as it lives, and sets the end trap.
-// The fuzzer's own paths may be relative, so the folder is left again after each input.
+// Works in a folder of the fuzz target's own for as long as it lives. The fuzzer's own paths may be
+// relative, so the folder is left again after each input.
 class ScratchFolder {
 public:
   ScratchFolder();

@@ -1,9 +1,7 @@
 // The kit's text conversion on any bytes, from UTF-8 or code page 950 (the first byte says
 // which, and whether to replace). A text it would write is read back by the program's text
 // reader to the same cells, within the program's limits.
-#include "fuzz_support.h"
-#include "program_reads.h"
-#include "tarnavelo.h"
+#include "tarnavelo_readers.h"
 #include "text_conversion.h"
 
 #include <cstdint>
@@ -22,17 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   if (text.lines > tarnavelo::kMaxLines)
     std::abort();
-  ScratchFolder folder;
-  write_input_file("t-input.txt", text.bytes);
-  kit::TextRead read = kit::read_text("t-input.txt");
-  if (read.failure || read.lines != text.lines)
+  auto read = tarnavelo::read_text(text.bytes, "t-input.txt");
+  if (!read || (*read)->lines != text.lines)
     std::abort();
   std::string_view bytes = text.bytes;
-  for (int y = 0; y < read.lines; ++y) {
+  for (int y = 0; y < text.lines; ++y) {
     std::size_t end = bytes.find("\r\n");
     std::string_view line = bytes.substr(0, end);
     if (line.size() % 2 != 0 || line.size() > 2 * tarnavelo::kCellsPerLine ||
-        std::memcmp(tarnavelo::grid[y], line.data(), line.size()) != 0)
+        std::memcmp((*read)->grid[y], line.data(), line.size()) != 0)
       std::abort();
     bytes.remove_prefix(end + 2);
   }

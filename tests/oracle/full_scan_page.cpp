@@ -9,7 +9,9 @@ namespace tarnavelo::reference {
 
 namespace {
 
-void write_readings(int unit, Cell cell) {
+void write_readings(const Dictionary& dictionary, int unit, Cell cell) {
+  const Cell* chars = dictionary.chars;
+  const Syllable* sound = dictionary.sound;
   int f = 0;
   for (int k = 0; k < kCharacterCount; ++k) {
     if (chars[k] == cell)
@@ -31,7 +33,9 @@ void write_readings(int unit, Cell cell) {
 
 } // namespace
 
-void write_full_scan_page(int unit, std::string_view name, int ny1, int nx1) {
+void write_full_scan_page(const Conversion& run, int unit, std::string_view name, int ny1,
+                          int nx1) {
+  const Line* grid = run.grid;
   records::open_unit(unit, name);
   records::write_list(unit, {kPageHeader});
   for (int j = 0; j < ny1; ++j) {
@@ -42,9 +46,9 @@ void write_full_scan_page(int unit, std::string_view name, int ny1, int nx1) {
     records::write_list(unit, {kLineBreak});
     for (int i = 0; i < nx1; ++i) {
       if (!grid[j][i].blank())
-        write_readings(unit, grid[j][i]);
+        write_readings(run.dictionary, unit, grid[j][i]);
     }
-    records::write_list(unit, {kLineEnd});
+    records::write_list(unit, {kPageLineEnd});
   }
   records::write_list(unit, {kPageFooter});
   records::close_unit(unit);

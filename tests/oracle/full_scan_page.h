@@ -3,10 +3,12 @@
 // reference that the indexed page must equal, byte for byte.
 #pragma once
 
+#include "tarnavelo.h"
+
 #include <string_view>
 
 namespace tarnavelo::reference {
 
-void write_full_scan_page(int unit, std::string_view name, int ny1, int nx1);
+void write_full_scan_page(const Conversion& run, int unit, std::string_view name, int ny1, int nx1);
 
 } // namespace tarnavelo::reference
