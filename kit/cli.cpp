@@ -41,7 +41,7 @@ int answer(const std::optional<std::string>& text, const Report& report) {
   return report.warnings() == 0 ? 0 : 1;
 }
 
-int run_command(const Command& command, std::span<char* const> words) {
+int run_command(const Command& command, std::span<const std::string> words) {
   Arguments arguments;
   bool options_ended = false;
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -42,7 +42,7 @@ struct Command {
 
 // Runs a subcommand with the words that follow its name: --help answers on standard output with
 // status 0; a usage mistake is said on standard error with status 2.
-int run_command(const Command& command, std::span<char* const> words);
+int run_command(const Command& command, std::span<const std::string> words);
 
 // Writes text to standard output; false, said on standard error, when it could not.
 bool write_standard_output(std::string_view text);

@@ -3,9 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
+#include "wide_text.h"
+
 #include <windows.h>
 #endif
 
@@ -48,18 +52,17 @@ std::string usage() {
   return text;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The words after the program's name, in UTF-8.
+int run_kit(std::span<const std::string> words) {
   show_utf8_on_console();
-  std::string_view first = argc > 1 ? argv[1] : "";
+  std::string_view first = words.empty() ? "" : std::string_view(words[0]);
   if (first == "--help" || first == "-h")
     return kit::write_standard_output(usage()) ? 0 : 1;
   if (first == "--version")
     return kit::write_standard_output("tarnavelo-kit " TARNAVELO_VERSION "\n") ? 0 : 1;
   for (const kit::Command* command : kCommands) {
     if (command->name == first)
-      return kit::run_command(*command, {argv + 2, argv + argc});
+      return kit::run_command(*command, words.subspan(1));
   }
   std::string mistake = first.empty()
                             ? "tarnavelo-kit: a command is needed\n"
@@ -67,3 +70,18 @@ int main(int argc, char** argv) {
   std::fputs((mistake + "Try 'tarnavelo-kit --help'.\n").c_str(), stderr);
   return kit::kUsageStatus;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows gives the command line in UTF-16, which holds every file name; the system's code page
+// would not.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i)
+    words.push_back(kit::utf8_of(argv[i]));
+  return run_kit(words);
+}
+#else
+int main(int argc, char** argv) { return run_kit(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

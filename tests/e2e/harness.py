@@ -87,6 +87,9 @@ class Program:
 
 
 class Directory:
+    def __init__(self, mode=None):
+        self.mode = mode
+
     def __repr__(self):
         return "<directory>"
 
@@ -130,10 +133,16 @@ class Run:
 
 
 def lay_out(folder, files):
+    """Lays the files out in the folder; a name with folders in it makes them first, and a
+    folder with a mode gets it once what it holds is laid out."""
+    modes = []
     for name, content in files.items():
         path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         if isinstance(content, Directory):
-            os.mkdir(path)
+            os.makedirs(path, exist_ok=True)
+            if content.mode is not None:
+                modes.append((path, content.mode))
         elif isinstance(content, Fifo):
             os.mkfifo(path)
         elif isinstance(content, Link):
@@ -145,6 +154,8 @@ def lay_out(folder, files):
         else:
             with open(path, "wb") as out:
                 out.write(content)
+    for path, mode in modes:
+        os.chmod(path, mode)
 
 
 def take_stock(folder):

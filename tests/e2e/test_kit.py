@@ -334,6 +334,40 @@ class Check(KitCase):
                        1, {})
 
 
+class Paths(KitCase):
+    """Every file is the one the path names, exactly as given."""
+
+    @unittest.skipIf(WINDOWS, "not under wine: Windows drops a trailing blank from every path")
+    def test_a_name_ending_in_a_blank_is_that_name_and_nothing_is_made(self):
+        files = {"y.dat": sample("t-grid1.dat"), "tx": sample("t-input.txt")}
+        for arguments, stderr in [(("check", "y.dat "), "y.dat : no such file\n"),
+                                  (("missing", "y.dat", "tx "), "tx : no such file\n")]:
+            with self.subTest(arguments):
+                self.assertRun(kit(files, *arguments), b"", out(stderr), 1, files)
+
+    def test_a_path_longer_than_the_programs_names_is_read(self):
+        folder = "f" * 200
+        path = f"{folder}/{'g' * 200}/t-grid1.dat"
+        result = kit({path: sample("t-grid1.dat")}, "check", path)
+        self.assertEqual((result.stderr, result.status, result.files),
+                         (b"", 0, {folder: Directory()}))
+        self.assertTrue(result.stdout.endswith(out("tarnavelo reads it as intended\n")))
+
+    def test_a_folder_that_may_not_be_entered_is_permission_denied(self):
+        files = {"locked": Directory(0o700), "locked/t-grid1.dat": sample("t-grid1.dat")}
+        result = kit(files, "check", "locked/t-grid1.dat", unprivileged=True)
+        # The platform's own words for it.
+        denied = "Access denied" if WINDOWS else "Permission denied"
+        self.assertRun(result, b"", out(f"locked/t-grid1.dat: cannot be read: {denied}\n"), 1,
+                       {"locked": Directory()})
+
+    def test_a_name_outside_every_code_page_is_read_and_written(self):
+        files = {"\U0002028e.txt": "我\n".encode("utf-8")}
+        result = kit(files, "text", "\U0002028e.txt", "-o", "\U0002028e-big5.txt")
+        self.assertRun(result, out("wrote \U0002028e-big5.txt: 1 line\n"), b"", 0,
+                       left_behind(files, {"\U0002028e-big5.txt": big5("我\r\n")}))
+
+
 class Text(KitCase):
     def text(self, data, *options):
         return kit({"in.txt": data}, "text", "in.txt", "-o", "t-input.txt", *options)
