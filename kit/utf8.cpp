@@ -1,29 +1,61 @@
-// A strict decoder: overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+// A strict decoder: overlong forms, surrogates and code points past U+10FFFF are not UTF-8. A
+// broken sequence is taken as its longest start that some character could have (the Unicode
+// standard's "maximal subpart"), so that one broken character is one mistake.
 #include "utf8.h"
 
 #include <cstdio>
 
 namespace kit::utf8 {
 
+namespace {
+
+// The bytes a character that starts with `lead` has, and the range its second byte lies in,
+// which is narrower than 80 to BF where a wider one would allow an overlong form, a surrogate or
+// a code point past U+10FFFF. Length 0 for a byte that starts no character.
+struct Shape {
+  std::size_t length;
+  unsigned char second_low = 0x80, second_high = 0xBF;
+};
+
+Shape shape_of(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return {2};
+  if (lead == 0xE0)
+    return {3, 0xA0};
+  if (lead == 0xED)
+    return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF)
+    return {3};
+  if (lead == 0xF0)
+    return {4, 0x90};
+  if (lead == 0xF4)
+    return {4, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3)
+    return {4};
+  return {0};
+}
+
+} // namespace
+
 Decoded decode(std::string_view text, std::size_t at) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80)
     return {lead, 1, true};
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size())
+  Shape shape = shape_of(lead);
+  if (shape.length == 0)
     return {lead, 1, false};
-  char32_t code_point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
+  char32_t code_point = lead & (0x7F >> shape.length);
+  for (std::size_t i = 1; i < shape.length; ++i) {
+    if (at + i == text.size())
+      return {lead, i, false};
     unsigned char next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80)
-      return {lead, 1, false};
+    unsigned char low = i == 1 ? shape.second_low : 0x80;
+    unsigned char high = i == 1 ? shape.second_high : 0xBF;
+    if (next < low || next > high)
+      return {lead, i, false};
     code_point = code_point << 6 | (next & 0x3F);
   }
-  constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code_point < smallest[length] || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF))
-    return {lead, 1, false};
-  return {code_point, length, true};
+  return {code_point, shape.length, true};
 }
 
 void append(std::string& out, char32_t code_point) {

@@ -9,7 +9,8 @@ namespace kit::utf8 {
 
 inline constexpr char32_t kByteOrderMark = 0xFEFF;
 
-// A character of a text, or, where the bytes are not UTF-8, the one byte that is not.
+// A character of a text, or, where the bytes are not UTF-8, the bytes of one broken character:
+// a byte that starts none, or the longest start of one that its next byte does not go on.
 struct Decoded {
   char32_t code_point;
   std::size_t length; // bytes taken

@@ -6,6 +6,7 @@
 #include "program_reads.h"
 #include "tarnavelo_readers.h"
 #include "text_conversion.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,43 @@ TEST(TextConversion, ListsWhatTheCodePageLacksAndReplacesItWhenAsked) {
   kit::PreparedText replaced = kit::prepare_text("个", kit::TextEncoding::utf8, true);
   EXPECT_EQ(replaced.bytes, "\xA1\xBC\r\n");
   EXPECT_EQ(replaced.replaced, 1);
+}
+
+TEST(Utf8, TakesABrokenCharacterAsOneMistake) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::size_t> lengths; // of what is taken, one piece after another
+    std::vector<bool> valid;
+  };
+  // The longest start that some character could have is one piece; a byte that cannot go on it
+  // starts the next.
+  const Case cases[] = {
+      {"a\xE2\x98" "b", {1, 2, 1}, {true, false, true}},
+      {"\xE2\x98\x83", {3}, {true}},
+      {"\xF0\x9F\x98", {3}, {false}},
+      {"\xC0\xAF", {1, 1}, {false, false}},    // overlong: C0 starts nothing
+      {"\xE0\x80\x80", {1, 1, 1}, {false, false, false}}, // overlong three bytes
+      {"\xED\xA0\x80", {1, 1, 1}, {false, false, false}}, // a surrogate
+      {"\xF4\x90\x80\x80", {1, 1, 1, 1}, {false, false, false, false}}, // past U+10FFFF
+      {"\xF0\x90\x80" "a", {3, 1}, {false, true}},
+      {"\xFF\xFE", {1, 1}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::size_t> lengths;
+    std::vector<bool> valid;
+    for (std::size_t at = 0; at < c.text.size();) {
+      kit::utf8::Decoded decoded = kit::utf8::decode(c.text, at);
+      lengths.push_back(decoded.length);
+      valid.push_back(decoded.valid);
+      at += decoded.length;
+    }
+    EXPECT_EQ(lengths, c.lengths) << kit::hex_bytes(c.text);
+    EXPECT_EQ(valid, c.valid) << kit::hex_bytes(c.text);
+  }
+  kit::PreparedText text = kit::prepare_text("a\xE2\x98" "b", kit::TextEncoding::utf8, true);
+  ASSERT_EQ(text.unwritable.size(), 1u);
+  EXPECT_EQ(text.unwritable[0].what, "bytes E2 98 are not UTF-8");
+  EXPECT_EQ(text.replaced, 1);
 }
 
 TEST(TextConversion, ReadsCodePage950AndKeepsCodesItsTableLacks) {
