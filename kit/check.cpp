@@ -3,12 +3,14 @@
 // reads differently from what the file seems to say is a warning at the first place it shows.
 #include "characters.h"
 #include "commands.h"
+#include "cp950.h"
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "files.h"
 #include "program_reads.h"
 #include "utf8.h"
 
+#include <map>
 #include <vector>
 
 namespace kit {
@@ -78,51 +80,170 @@ bool blank(std::string_view bytes) {
   return bytes.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// A section of the file: the lines the loader reads for it, and the width build gives them.
+struct Section {
+  std::string_view name;
+  int first_line; // from 0
+  int lines;
+};
+
+constexpr Section kSections[] = {{"characters", 0, kCharacterRows},
+                                 {"syllables", kCharacterRows, kSyllableRows},
+                                 {"counts", kCharacterRows + kSyllableRows, kSyllableRows}};
+
+// A section a line or more too long or too short shifts every line after it. The width of the
+// lines shows where a section really ends: the first line as wide as the next section's lines.
+// Said once, at the first section that does not end where the loader ends it.
+void warn_of_shifted_section(const std::string& path, const std::vector<std::string_view>& lines,
+                             Report& report) {
+  for (std::size_t i = 0; i + 1 < std::size(kSections); ++i) {
+    const Section& section = kSections[i];
+    const int expected_end = section.first_line + section.lines;
+    const std::size_t next_width = columns_read(expected_end);
+    int end = section.first_line;
+    while (end < static_cast<int>(lines.size()) && lines[end].size() != next_width)
+      ++end;
+    if (end == static_cast<int>(lines.size()) || end == expected_end)
+      continue;
+    const int shift = end - expected_end;
+    const std::string by = counted(shift > 0 ? shift : -shift, "line");
+    const std::string section_lines = std::to_string(section.lines) + " lines of " +
+                                      std::string(section.name) + " tarnavelo reads";
+    if (shift > 0)
+      report.warning({path, expected_end + 1},
+                     "the " + std::string(section.name) + " go on here: the section is " + by +
+                         " longer than the " + section_lines + ", so every count is read " + by +
+                         " early: nearly every reading is wrong");
+    else
+      report.warning({path, end + 1}, "the " + std::string(kSections[i + 1].name) +
+                                          " start here: the section before is " + by +
+                                          " shorter than the " + section_lines +
+                                          ", so every count is read " + by +
+                                          " late: nearly every reading is wrong");
+    return;
+  }
+}
+
 // The warnings of a loaded dictionary; the number of syllables and characters it holds.
 struct Contents {
   int syllables = 0;
   int characters = 0;
+  std::int64_t counted_characters = 0; // what the counts add up to
 };
 
-Contents warn_of_misreadings(const std::string& path, const LoadedDictionary& loaded,
-                             Report& report) {
-  const std::string_view bytes = loaded.bytes;
-  const Cell* cells = &loaded.tables->gdc[0][0];
-  const Syllable* syllables = &loaded.tables->gdh[0][0];
-  const std::int32_t* counts = &loaded.tables->count[0][0];
-
-  Finding not_big5, odd_syllable, negative, unnamed, blank_cell, uncounted, ignored_bytes,
-      after_trailer;
-  std::int64_t total = 0;
+Contents warn_of_syllables_and_counts(const std::string& path, const Dictionary& loaded,
+                                      Report& report) {
+  const Syllable* syllables = &loaded.gdh[0][0];
+  const std::int32_t* counts = &loaded.count[0][0];
+  Finding odd_syllable, negative, unnamed;
   Contents contents;
   for (int s = 0; s < kSyllableCount; ++s) {
     std::string_view field = syllables[s].view();
     if (!blank(field)) {
       ++contents.syllables;
-      if (!writable_syllable(field))
+      if (!printable_syllable(field))
         odd_syllable.add(place_of_syllable(path, s));
     }
     if (counts[s] < 0)
       negative.add(place_of_count(path, s));
     if (counts[s] > 0) {
-      total += counts[s];
+      contents.counted_characters += counts[s];
       if (blank(field))
         unnamed.add(place_of_count(path, s));
     }
   }
-  for (int k = 0; k < kCharacterCount; ++k) {
-    const Cell cell = cells[k];
-    if (!cell.blank()) {
-      ++contents.characters;
-      if (character_of(cell) == 0)
-        not_big5.add(place_of_cell(path, k));
-      if (k >= total)
-        uncounted.add(place_of_cell(path, k));
-    } else if (k < total) {
-      blank_cell.add(place_of_cell(path, k));
+  odd_syllable.warn(report,
+                    "this syllable field is not printable ASCII without blanks; is the "
+                    "character section longer than its " +
+                        std::to_string(kCharacterRows) + " lines?",
+                    "other field");
+  negative.warn(report, "a negative count gives its syllable no characters", "other count");
+  unnamed.warn(report, "this count gives characters to a blank syllable field", "other count");
+  if (contents.counted_characters > kCharacterCount)
+    report.warning({path, kCharacterRows + kSyllableRows + 1},
+                   "the counts add up to " + std::to_string(contents.counted_characters) +
+                       ", more than the " + std::to_string(kCharacterCount) +
+                       " positions of the characters");
+  return contents;
+}
+
+// A character listed twice under one syllable: the page shows that reading twice.
+void warn_of_duplicates(const std::string& path, const Dictionary& loaded, Report& report) {
+  Finding duplicate;
+  std::string first_text;
+  int k = 0;
+  for (int s = 0; s < kSyllableCount && k < kCharacterCount; ++s) {
+    std::map<std::uint16_t, int> under_syllable; // a cell's first position
+    for (std::int32_t n = 0; n < loaded.listct[s] && k < kCharacterCount; ++n, ++k) {
+      // A blank cell among the counted ones has a warning of its own.
+      if (loaded.chars[k].blank())
+        continue;
+      auto [first, added] = under_syllable.try_emplace(loaded.chars[k].key(), k);
+      if (added)
+        continue;
+      if (!duplicate.found()) {
+        Place earlier = place_of_cell(path, first->second);
+        first_text = cell_in_source(loaded.chars[k]) + " stands twice under the syllable '" +
+                     std::string(trimmed_syllable(loaded.listgdh[s].view())) + "' (also at line " +
+                     std::to_string(earlier.line) + ", column " + std::to_string(earlier.column) +
+                     "), and the page shows that reading twice";
+      }
+      duplicate.add(place_of_cell(path, k));
     }
   }
-  std::vector<std::string_view> lines = split_lines(bytes);
+  duplicate.warn(report, first_text, "other character");
+}
+
+void warn_of_cells(const std::string& path, const Dictionary& loaded, std::string_view bytes,
+                   Contents& contents, Report& report) {
+  const Cell* cells = &loaded.gdc[0][0];
+  const std::int64_t total = contents.counted_characters;
+  Finding not_big5, second_code, blank_cell, uncounted;
+  std::string second_code_text;
+  for (int k = 0; k < kCharacterCount; ++k) {
+    const Cell cell = cells[k];
+    if (cell.blank()) {
+      if (k < total)
+        blank_cell.add(place_of_cell(path, k));
+      continue;
+    }
+    ++contents.characters;
+    char32_t character = character_of(cell);
+    std::uint16_t code = static_cast<std::uint16_t>(static_cast<unsigned char>(cell.bytes[0]) << 8 |
+                                                    static_cast<unsigned char>(cell.bytes[1]));
+    if (character == 0) {
+      not_big5.add(place_of_cell(path, k));
+    } else if (std::uint16_t usual = cp950::encode(character); usual != code) {
+      if (!second_code.found())
+        second_code_text = "this cell is " + hex_bytes(cell.view()) + ", a second code of " +
+                           utf8::described(character) + ", which texts write as " +
+                           hex_bytes(cell_of(usual).view()) + "; no text matches it";
+      second_code.add(place_of_cell(path, k));
+    }
+    if (k >= total)
+      uncounted.add(place_of_cell(path, k));
+  }
+  if (not_big5.found()) {
+    std::string hint = looks_like_utf8(bytes) ? "; the file looks saved as UTF-8, which "
+                                                "tarnavelo reads as Big5 and matches nowhere"
+                                              : "";
+    not_big5.warn(report, "this cell is not a Big5 character" + hint, "other cell");
+  }
+  second_code.warn(report, second_code_text, "other cell");
+  blank_cell.warn(report,
+                  "a blank cell among the " + std::to_string(total) +
+                      " characters the counts give; the counts and the characters part here",
+                  "blank cell");
+  uncounted.warn(report,
+                 "a character past the " + std::to_string(total) +
+                     " the counts give; tarnavelo shows it with an empty reading",
+                 "other character");
+}
+
+// Bytes past the columns the loader reads, and lines past the trailer.
+void warn_of_unread_bytes(const std::string& path, const std::vector<std::string_view>& lines,
+                          Report& report) {
+  Finding ignored_bytes, after_trailer;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     int index = static_cast<int>(i);
     if (index < kDictionaryLines) {
@@ -133,35 +254,19 @@ Contents warn_of_misreadings(const std::string& path, const LoadedDictionary& lo
       after_trailer.add({path, index + 1});
     }
   }
-
-  if (not_big5.found()) {
-    std::string hint = looks_like_utf8(bytes) ? "; the file looks saved as UTF-8, which "
-                                                "tarnavelo reads as Big5 and matches nowhere"
-                                              : "";
-    not_big5.warn(report, "this cell is not a Big5 character" + hint, "other cell");
-  }
-  odd_syllable.warn(report,
-                    "this syllable field is not printable ASCII without blanks; is the "
-                    "character section longer than its " +
-                        std::to_string(kCharacterRows) + " lines?",
-                    "other field");
-  negative.warn(report, "a negative count gives its syllable no characters", "other count");
-  unnamed.warn(report, "this count gives characters to a blank syllable field", "other count");
-  if (total > kCharacterCount)
-    report.warning({path, kCharacterRows + kSyllableRows + 1},
-                   "the counts add up to " + std::to_string(total) + ", more than the " +
-                       std::to_string(kCharacterCount) + " positions of the characters");
-  blank_cell.warn(report,
-                  "a blank cell among the " + std::to_string(total) +
-                      " characters the counts give; the counts and the characters part here",
-                  "blank cell");
-  uncounted.warn(report,
-                 "a character past the " + std::to_string(total) +
-                     " the counts give; tarnavelo shows it with an empty reading",
-                 "other character");
   ignored_bytes.warn(report, "tarnavelo never reads the bytes from here to the line's end",
                      "other line");
   after_trailer.warn(report, "a line after the trailer, which tarnavelo never reads", "other line");
+}
+
+Contents warn_of_misreadings(const std::string& path, const LoadedDictionary& loaded,
+                             Report& report) {
+  std::vector<std::string_view> lines = split_lines(loaded.bytes);
+  warn_of_shifted_section(path, lines, report);
+  Contents contents = warn_of_syllables_and_counts(path, *loaded.tables, report);
+  warn_of_duplicates(path, *loaded.tables, report);
+  warn_of_cells(path, *loaded.tables, loaded.bytes, contents, report);
+  warn_of_unread_bytes(path, lines, report);
   return contents;
 }
 

@@ -148,7 +148,8 @@ private:
     auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || problem != std::errc() || end != value.data() + value.size() ||
         number > kMaxTrailer || number < kMinTrailer)
-      return error(line, words[1].front().column + 2,
+      // At the value, or just past the '=' where there is none.
+      return error(line, words.size() > 2 ? words[2].front().column : words[1].front().column + 1,
                    "the trailer is 'trailer = N', N a whole number of at most " +
                        std::to_string(kTrailerColumns) + " columns");
     if (source_.trailer)
@@ -298,15 +299,15 @@ std::string_view trimmed_syllable(std::string_view field) {
   return field.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
-bool writable_syllable(std::string_view field) {
+bool printable_syllable(std::string_view field) {
   std::string_view syllable = trimmed_syllable(field);
-  if (syllable.empty())
-    return false;
-  for (char byte : syllable) {
-    if (!is_printable_ascii(static_cast<unsigned char>(byte)) || byte == '#')
-      return false;
-  }
-  return true;
+  return !syllable.empty() && std::all_of(syllable.begin(), syllable.end(), [](char byte) {
+    return is_printable_ascii(static_cast<unsigned char>(byte));
+  });
+}
+
+bool writable_syllable(std::string_view field) {
+  return printable_syllable(field) && trimmed_syllable(field).find('#') == std::string_view::npos;
 }
 
 std::string cell_in_source(Cell cell) {

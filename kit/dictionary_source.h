@@ -39,8 +39,10 @@ int character_total(const DictionarySource& source);
 // The trailer's value in the dictionary.
 std::int32_t trailer_value(const DictionarySource& source);
 
-// Whether a syllable field (blank-padded) can be written in the source: printable ASCII
-// without blanks inside or before it, and without the comment sign.
+// Whether a syllable field (blank-padded) is printable ASCII without blanks inside or before it,
+// as a syllable is.
+bool printable_syllable(std::string_view field);
+// Whether it can be written in the source: printable, and without the comment sign.
 bool writable_syllable(std::string_view field);
 // The syllable of a field, without its padding.
 std::string_view trimmed_syllable(std::string_view field);

@@ -175,14 +175,20 @@ TEST(Utf8, TakesABrokenCharacterAsOneMistake) {
   // The longest start that some character could have is one piece; a byte that cannot go on it
   // starts the next.
   const Case cases[] = {
-      {"a\xE2\x98" "b", {1, 2, 1}, {true, false, true}},
+      {"a\xE2\x98"
+       "b",
+       {1, 2, 1},
+       {true, false, true}},
       {"\xE2\x98\x83", {3}, {true}},
       {"\xF0\x9F\x98", {3}, {false}},
-      {"\xC0\xAF", {1, 1}, {false, false}},    // overlong: C0 starts nothing
+      {"\xC0\xAF", {1, 1}, {false, false}},               // overlong: C0 starts nothing
       {"\xE0\x80\x80", {1, 1, 1}, {false, false, false}}, // overlong three bytes
       {"\xED\xA0\x80", {1, 1, 1}, {false, false, false}}, // a surrogate
       {"\xF4\x90\x80\x80", {1, 1, 1, 1}, {false, false, false, false}}, // past U+10FFFF
-      {"\xF0\x90\x80" "a", {3, 1}, {false, true}},
+      {"\xF0\x90\x80"
+       "a",
+       {3, 1},
+       {false, true}},
       {"\xFF\xFE", {1, 1}, {false, false}},
   };
   for (const Case& c : cases) {
@@ -197,7 +203,9 @@ TEST(Utf8, TakesABrokenCharacterAsOneMistake) {
     EXPECT_EQ(lengths, c.lengths) << kit::hex_bytes(c.text);
     EXPECT_EQ(valid, c.valid) << kit::hex_bytes(c.text);
   }
-  kit::PreparedText text = kit::prepare_text("a\xE2\x98" "b", kit::TextEncoding::utf8, true);
+  kit::PreparedText text = kit::prepare_text("a\xE2\x98"
+                                             "b",
+                                             kit::TextEncoding::utf8, true);
   ASSERT_EQ(text.unwritable.size(), 1u);
   EXPECT_EQ(text.unwritable[0].what, "bytes E2 98 are not UTF-8");
   EXPECT_EQ(text.replaced, 1);

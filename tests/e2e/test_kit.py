@@ -137,6 +137,10 @@ class Build(KitCase):
              "program reads bytes 0A and 1A as the end of a line and of the file"),
             ("a1 阿\ntrailer = x\n", "s.txt:2:11: the trailer is 'trailer = N', N a whole number "
              "of at most 6 columns"),
+            ("a1 阿\ntrailer =   abc\n", "s.txt:2:13: the trailer is 'trailer = N', N a whole "
+             "number of at most 6 columns"),
+            ("a1 阿\ntrailer =\n", "s.txt:2:10: the trailer is 'trailer = N', N a whole number "
+             "of at most 6 columns"),
             ("a1 " + han(1000) + "\n", "s.txt:1: 1000 characters under one syllable; the "
              "dictionary holds at most 999"),
             ("".join(f"s{n}\n" for n in range(10821)), "s.txt:10821: more than 10820 syllables; "
@@ -260,7 +264,10 @@ class Check(KitCase):
         return kit({"t.dat": data}, "check", "t.dat")
 
     def test_the_sample_and_a_last_line_without_its_end_pass(self):
-        for data in (sample("t-grid1.dat"), sample("t-grid1.dat")[:-2]):
+        # A syllable may hold '#', which the source cannot: the program reads it as it is.
+        hashed = sample("t-grid1.dat").replace(b"\r\na1      on1", b"\r\na#1     on1", 1)
+        self.assertNotEqual(hashed, sample("t-grid1.dat"))
+        for data in (sample("t-grid1.dat"), sample("t-grid1.dat")[:-2], hashed):
             self.assertRun(self.check(data), out("t.dat: 134 syllables, 150 characters; "
                                                  "tarnavelo reads it as intended\n"), b"", 0,
                            {"t.dat": data})
@@ -296,13 +303,31 @@ class Check(KitCase):
         utf8 = sample("t-grid1.dat").decode("cp950").encode("utf-8")
         cases = [
             ("a line too many in the characters", join_lines(lines[:3] + [b""] + lines[3:]),
+             "t.dat:1045: warning: the characters go on here: the section is 1 line longer "
+             "than the 1044 lines of characters tarnavelo reads, so every count is read 1 line "
+             "early: nearly every reading is wrong\n"
              "t.dat:4:1: warning: a blank cell among the 150 characters the counts give; the "
              "counts and the characters part here (and 19 blank cells after it)\n"
              "t.dat:8:21: warning: a character past the 150 the counts give; tarnavelo shows it "
              "with an empty reading (and 19 other characters after it)\n"
              "t.dat:2127:7: warning: tarnavelo never reads the bytes from here to the line's end\n"
              "t.dat:2128: warning: a line after the trailer, which tarnavelo never reads\n",
+             "5 warnings"),
+            ("a character line repeated", join_lines(lines[:5] + [lines[4]] + lines[5:]),
+             "t.dat:1045: warning: the characters go on here: the section is 1 line longer "
+             "than the 1044 lines of characters tarnavelo reads, so every count is read 1 line "
+             "early: nearly every reading is wrong\n"
+             "t.dat:8:21: warning: a character past the 150 the counts give; tarnavelo shows it "
+             "with an empty reading (and 19 other characters after it)\n"
+             "t.dat:2127:7: warning: tarnavelo never reads the bytes from here to the line's end\n"
+             "t.dat:2128: warning: a line after the trailer, which tarnavelo never reads\n",
              "4 warnings"),
+            ("a second code, and a character twice under one syllable",
+             join_lines([b"\xa2\xcc" + lines[0][2:8] + lines[0][6:8] + lines[0][10:]] + lines[1:]),
+             "t.dat:1:9: warning: 車 stands twice under the syllable 'chha1' (also at line 1, "
+             "column 7), and the page shows that reading twice\n"
+             "t.dat:1:1: warning: this cell is A2 CC, a second code of 十 (U+5341), which texts "
+             "write as A4 51; no text matches it\n", "2 warnings"),
             ("saved as UTF-8", utf8,
              "t.dat:1:1: warning: this cell is not a Big5 character; the file looks saved as "
              "UTF-8, which tarnavelo reads as Big5 and matches nowhere (and 92 other cells after "
