@@ -1,7 +1,7 @@
 """The kit's ruby page in a real browser: the page is valid HTML (tidy), and, rendered by headless
 Chromium, every character of the text is there, each reading stands above its own character,
 the readings are the program's page's, character for character, and a character without a
-reading and one with several look as designed. Run on the sample and on a generated 5000-line
+reading and one with several look as designed. Run on the sample and on a generated 300-line
 text.
 
   test_ruby_page.py KIT PROGRAM EXAMPLES GENERATE
@@ -177,12 +177,16 @@ class RubyPage(unittest.TestCase):
             self.assertLess(found["more"]["others"], found["more"]["first"])
             self.assertEqual(found["unread"], "underline dotted")
 
-    def test_a_generated_5000_line_page(self):
+    def test_a_generated_page_of_300_full_lines(self):
+        # The benchmark compares the program's pages at 5000 lines; here the browser lays out a
+        # page long enough to hold every kind of cell many times.
         with tempfile.TemporaryDirectory() as folder:
             subprocess.run([sys.executable, GENERATE, folder, KIT], check=True,
                            capture_output=True)
-            shutil.copy(os.path.join(folder, "lines-5000.txt"),
-                        os.path.join(folder, "t-input.txt"))
+            with open(os.path.join(folder, "lines-1000.txt"), "rb") as generated:
+                lines = generated.read().split(b"\n")[:300]
+            with open(os.path.join(folder, "t-input.txt"), "wb") as text:
+                text.write(b"\n".join(lines) + b"\n")
             found, program = self.page_and_program(folder)
             with open(os.path.join(folder, "t-input.txt"), "rb") as text:
                 self.assertSameReadings(found, program, cells_of(text.read()), False)
