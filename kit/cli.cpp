@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace kit {
 
@@ -41,68 +42,87 @@ int answer(const std::optional<std::string>& text, const Report& report) {
   return report.warnings() == 0 ? 0 : 1;
 }
 
+namespace {
+
+std::string help_of(const Command& command) {
+  return "Usage: tarnavelo-kit " + std::string(command.name) + ' ' + std::string(command.synopsis) +
+         "\n\n" + std::string(command.summary) + "\n\n" + std::string(command.help);
+}
+
+std::string values_named(const Option& option) {
+  std::string named;
+  for (std::size_t v = 0; v < option.values.size(); ++v)
+    named += (v == 0                          ? ""
+              : v + 1 == option.values.size() ? " or "
+                                              : ", ") +
+             std::string(option.values[v]);
+  return named;
+}
+
+// Takes the option that words[i] names, and its value: the next word unless it is given with
+// '='. A usage mistake, or nothing.
+std::optional<std::string> take_option(const Command& command, std::span<const std::string> words,
+                                       std::size_t& i, Arguments& arguments) {
+  const std::string& word = words[i];
+  std::string name = word;
+  std::string value;
+  bool value_given = false;
+  if (auto equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
+    name = word.substr(0, equals);
+    value = word.substr(equals + 1);
+    value_given = true;
+  }
+  const Option* option = find_option(command, name);
+  if (option == nullptr)
+    return "unknown option '" + name + "'";
+  if (option->takes_value && !value_given) {
+    if (i + 1 == words.size())
+      return "option '" + name + "' needs a value";
+    value = words[++i];
+  }
+  if (!option->values.empty() &&
+      std::find(option->values.begin(), option->values.end(), value) == option->values.end())
+    return "option '" + name + "' takes " + values_named(*option) + ", not '" + value + "'";
+  if (!option->takes_value && value_given)
+    return "option '" + name + "' takes no value";
+  if (arguments.has(name))
+    return "option '" + name + "' given twice";
+  arguments.values.emplace(name, value);
+  return std::nullopt;
+}
+
+// What the command needs and was not given, or too many files: a usage mistake, or nothing.
+std::optional<std::string> missing_words(const Command& command, const Arguments& arguments) {
+  for (std::string_view required : command.required) {
+    if (!arguments.has(required))
+      return "option '" + std::string(required) + "' is needed";
+  }
+  if (arguments.operands.size() == command.operands)
+    return std::nullopt;
+  std::string wanted = std::to_string(command.operands);
+  return arguments.operands.size() < command.operands ? "too few files: " + wanted + " wanted"
+                                                      : "too many files: " + wanted + " wanted";
+}
+
+} // namespace
+
 int run_command(const Command& command, std::span<const std::string> words) {
   Arguments arguments;
   bool options_ended = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string word = words[i];
+    const std::string& word = words[i];
     if (options_ended || word == "-" || word.empty() || word[0] != '-') {
       arguments.operands.push_back(word);
-      continue;
-    }
-    if (word == "--") {
+    } else if (word == "--") {
       options_ended = true;
-      continue;
+    } else if (word == "--help" || word == "-h") {
+      return write_standard_output(help_of(command)) ? 0 : 1;
+    } else if (std::optional<std::string> mistake = take_option(command, words, i, arguments)) {
+      return usage_mistake(command, *mistake);
     }
-    if (word == "--help" || word == "-h") {
-      std::string help = "Usage: tarnavelo-kit " + std::string(command.name) + ' ' +
-                         std::string(command.synopsis) + "\n\n" + std::string(command.summary) +
-                         "\n\n" + std::string(command.help);
-      return write_standard_output(help) ? 0 : 1;
-    }
-    std::string name = word;
-    std::string value;
-    bool value_given = false;
-    if (auto equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
-      name = word.substr(0, equals);
-      value = word.substr(equals + 1);
-      value_given = true;
-    }
-    const Option* option = find_option(command, name);
-    if (option == nullptr)
-      return usage_mistake(command, "unknown option '" + name + "'");
-    if (option->takes_value && !value_given) {
-      if (i + 1 == words.size())
-        return usage_mistake(command, "option '" + name + "' needs a value");
-      value = words[++i];
-    }
-    if (!option->values.empty() &&
-        std::find(option->values.begin(), option->values.end(), value) == option->values.end()) {
-      std::string named;
-      for (std::size_t v = 0; v < option->values.size(); ++v)
-        named += (v == 0                           ? ""
-                  : v + 1 == option->values.size() ? " or "
-                                                   : ", ") +
-                 std::string(option->values[v]);
-      return usage_mistake(command,
-                           "option '" + name + "' takes " + named + ", not '" + value + "'");
-    }
-    if (!option->takes_value && value_given)
-      return usage_mistake(command, "option '" + name + "' takes no value");
-    if (arguments.has(name))
-      return usage_mistake(command, "option '" + name + "' given twice");
-    arguments.values.emplace(name, value);
   }
-  for (std::string_view required : command.required) {
-    if (!arguments.has(required))
-      return usage_mistake(command, "option '" + std::string(required) + "' is needed");
-  }
-  if (arguments.operands.size() != command.operands) {
-    std::string wanted = std::to_string(command.operands);
-    return usage_mistake(command, (arguments.operands.size() < command.operands
-                                       ? "too few files: " + wanted + " wanted"
-                                       : "too many files: " + wanted + " wanted"));
-  }
+  if (std::optional<std::string> mistake = missing_words(command, arguments))
+    return usage_mistake(command, *mistake);
   return command.run(arguments);
 }
 
