@@ -26,6 +26,29 @@ struct Dumped {
   bool has_duplicates = false;
 };
 
+// The syllable positions up to the last one with a text or a count.
+int syllables_used(const Dictionary& loaded) {
+  int used = kSyllableCount;
+  while (used > 0 && trimmed_syllable(loaded.listgdh[used - 1].view()).empty() &&
+         loaded.listct[used - 1] == 0)
+    --used;
+  return used;
+}
+
+// Characters past the `counted` ones the counts give, which the source cannot hold.
+void warn_of_characters_past(const std::string& path, const Dictionary& loaded, int counted,
+                             Report& report) {
+  for (int past = counted; past < kCharacterCount; ++past) {
+    if (!loaded.chars[past].blank()) {
+      report.warning(place_of_cell(path, past),
+                     "a character past the " + std::to_string(counted) +
+                         " the counts give, which tarnavelo shows with an empty reading; the "
+                         "dump leaves it and those after it out");
+      return;
+    }
+  }
+}
+
 // The source of the loaded tables; what it cannot hold is a warning.
 Dumped source_of_loaded(const std::string& path, const Dictionary& loaded, Report& report) {
   const Syllable* listgdh = loaded.listgdh;
@@ -33,10 +56,7 @@ Dumped source_of_loaded(const std::string& path, const Dictionary& loaded, Repor
   const Cell* chars = loaded.chars;
   Dumped dumped;
   DictionarySource& source = dumped.source;
-  int last_used = kSyllableCount;
-  while (last_used > 0 && trimmed_syllable(listgdh[last_used - 1].view()).empty() &&
-         listct[last_used - 1] == 0)
-    --last_used;
+  const int last_used = syllables_used(loaded);
   // Each character under each syllable's text, over every position that syllable has.
   std::set<std::pair<std::string_view, std::uint16_t>> seen;
   int k = 0;
@@ -70,15 +90,7 @@ Dumped source_of_loaded(const std::string& path, const Dictionary& loaded, Repor
                          " characters here; the dump stops the syllable there");
     source.groups.push_back(std::move(group));
   }
-  for (int past = k; past < kCharacterCount; ++past) {
-    if (!chars[past].blank()) {
-      report.warning(place_of_cell(path, past),
-                     "a character past the " + std::to_string(k) +
-                         " the counts give, which tarnavelo shows with an empty reading; the "
-                         "dump leaves it and those after it out");
-      break;
-    }
-  }
+  warn_of_characters_past(path, loaded, k, report);
   source.trailer = loaded.max;
   return dumped;
 }
