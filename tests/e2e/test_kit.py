@@ -188,6 +188,13 @@ class Build(KitCase):
                 self.assertEqual((result.stdout, result.status, result.files),
                                  (b"", 1, left_behind(files)))
 
+    @unittest.skipIf(WINDOWS, "not under wine: a FIFO")
+    def test_an_output_that_is_not_a_regular_file_is_kept(self):
+        files = {"s.txt": sample("dictionary.txt"), "pipe": harness.Fifo()}
+        result = kit(files, "build", "s.txt", "-o", "pipe")
+        self.assertRun(result, b"", out("pipe: is not a regular file; not written over\n"), 1,
+                       files)
+
     @unittest.skipIf(WINDOWS, "not under wine: a link to the source")
     def test_the_source_under_another_name_is_not_written_over(self):
         files = {"s.txt": sample("dictionary.txt"), "other.txt": harness.Link("s.txt")}
