@@ -209,11 +209,9 @@ void warn_of_cells(const std::string& path, const Dictionary& loaded, std::strin
     }
     ++contents.characters;
     char32_t character = character_of(cell);
-    std::uint16_t code = static_cast<std::uint16_t>(static_cast<unsigned char>(cell.bytes[0]) << 8 |
-                                                    static_cast<unsigned char>(cell.bytes[1]));
     if (character == 0) {
       not_big5.add(place_of_cell(path, k));
-    } else if (std::uint16_t usual = cp950::encode(character); usual != code) {
+    } else if (std::uint16_t usual = cp950::encode(character); usual != code_of(cell)) {
       if (!second_code.found())
         second_code_text = "this cell is " + hex_bytes(cell.view()) + ", a second code of " +
                            utf8::described(character) + ", which texts write as " +

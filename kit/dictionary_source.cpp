@@ -317,7 +317,7 @@ std::string cell_in_source(Cell cell) {
   // A character that encodes to another code, and the ideographic space, which separates,
   // keep their code.
   if (code_point != 0 && code_point != kIdeographicSpace &&
-      cp950::encode(code_point) == (lead << 8 | trail))
+      cp950::encode(code_point) == code_of(cell))
     return utf8::encode(code_point);
   char escape[8];
   std::snprintf(escape, sizeof escape, "<%02X%02X>", lead, trail);
