@@ -33,8 +33,24 @@ bool is_directory(int descriptor) {
 
 SignalHandler installed_handler = nullptr;
 
+// Whether the signal comes from inside the process: a fault of the instruction being run (its
+// si_code names the fault; a signal that the kernel or a process sends has SI_KERNEL or a code
+// of 0 or less), or an abort that this process made. Any other signal was sent from outside: an
+// interrupt typed on a terminal comes with SI_KERNEL, one sent with kill with SI_USER.
+bool comes_from_inside(int number, const siginfo_t* info) {
+  if (info == nullptr)
+    return false;
+#ifdef SI_KERNEL
+  if (info->si_code == SI_KERNEL)
+    return false;
+#endif
+  if (number == SIGFPE)
+    return info->si_code > 0;
+  return number == SIGABRT && info->si_pid == getpid();
+}
+
 void dispatch(int number, siginfo_t* info, void*) {
-  Signal signal = Signal::terminate;
+  Signal signal = Signal::terminate; // SIGTERM, and a hang-up or quit, which end the run as it
   switch (number) {
     case SIGFPE:
       signal = Signal::floating_point;
@@ -46,7 +62,7 @@ void dispatch(int number, siginfo_t* info, void*) {
       signal = Signal::interrupt;
       break;
   }
-  installed_handler(signal, info == nullptr || info->si_code <= 0);
+  installed_handler(signal, !comes_from_inside(number, info));
 }
 
 void install(int number) {
@@ -131,8 +147,12 @@ void install_signal_handlers(SignalHandler handler) {
   installed_handler = handler;
   install(SIGFPE);
   install(SIGABRT);
-  if (!is_ignored(SIGINT))
-    install(SIGINT);
+  // A signal ignored when the run starts stays ignored, as nohup asks for SIGHUP; SIGTERM is
+  // always handled.
+  for (int number : {SIGINT, SIGHUP, SIGQUIT}) {
+    if (!is_ignored(number))
+      install(number);
+  }
   install(SIGTERM);
 }
 

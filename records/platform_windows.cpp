@@ -1,5 +1,5 @@
 // The record layer's platform part on Windows: Win32 file handles, the C runtime's signals, and
-// the console's interrupt, delivered on a thread of its own.
+// the console's interrupt and close events, delivered on a thread of their own.
 #include "platform.h"
 
 #include <windows.h>
@@ -78,18 +78,35 @@ void __cdecl on_termination(int) {
   installed_handler(Signal::terminate, true);
 }
 
-// The console delivers an interrupt on a thread of its own: the program's thread is stopped
+// The console delivers its events on a thread of its own: the program's thread is stopped
 // while the layer decides, and a read or write it is blocked in is broken off when the layer
-// leaves the interrupt for it to act on.
-void __cdecl on_interrupt(int) {
-  std::signal(SIGINT, on_interrupt);
+// leaves the signal for it to act on.
+void decide_with_program_stopped(Signal signal) {
   SuspendThread(program_thread);
   CONTEXT context;
   context.ContextFlags = CONTEXT_CONTROL;
   GetThreadContext(program_thread, &context); // returns once the thread is really suspended
-  installed_handler(Signal::interrupt, true);
+  installed_handler(signal, true);
   ResumeThread(program_thread);
   CancelSynchronousIo(program_thread);
+}
+
+void __cdecl on_interrupt(int) {
+  std::signal(SIGINT, on_interrupt);
+  decide_with_program_stopped(Signal::interrupt);
+}
+
+// Ctrl+Break, and the console closed or the session ending, end the run as a termination
+// request does. Ctrl+C is left to the runtime, which raises SIGINT. Once the handler of a close
+// returns, the system ends the process, so it waits for the program's thread to end the run at
+// the end of its record; the system allows it a few seconds.
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event == CTRL_C_EVENT)
+    return FALSE;
+  decide_with_program_stopped(Signal::terminate);
+  if (event != CTRL_BREAK_EVENT)
+    Sleep(INFINITE);
+  return TRUE;
 }
 
 } // namespace
@@ -180,6 +197,7 @@ void install_signal_handlers(SignalHandler handler) {
   if (std::signal(SIGINT, on_interrupt) == SIG_IGN)
     std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, on_termination);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
 void abort_process() {

@@ -80,7 +80,11 @@ void reset_signal_state() {
   waiting_in_read = 0;
 }
 
-WaitingRead::WaitingRead() { waiting_in_read = 1; }
+WaitingRead::WaitingRead() {
+  waiting_in_read = 1;
+  if (pending_signal != 0 && ending == 0 && may_end_now())
+    end_by_signal(static_cast<platform::Signal>(pending_signal - 1));
+}
 
 WaitingRead::~WaitingRead() { waiting_in_read = 0; }
 

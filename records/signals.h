@@ -1,6 +1,7 @@
 // Signals end the run, but never from inside an operation of the layer: while one is under way
-// the handler only notes the signal, and the operation acts on it when it is done, or when a
-// system call that the signal interrupted (a read blocked on a pipe) comes back.
+// the handler only notes the signal, and the operation acts on it when it is done, when a
+// system call that the signal interrupted (a read blocked on a pipe) comes back, or when a read
+// goes on to the next part of the line it is reading.
 #pragma once
 
 #include "platform.h"
@@ -17,8 +18,9 @@ void enter_final_stage();
 // For the tests, which end many runs in one process.
 void reset_signal_state();
 
-// Marks a read that may wait for its data (a pipe, a terminal). The stream is consistent while
-// it waits, so a signal may end the run there and then.
+// Marks a read of the line under way from the file (a pipe, a terminal, or a line that never
+// ends). The stream is consistent there: a signal that waits ends the run as the read begins,
+// and one that comes while the read waits for its data ends it there and then.
 class WaitingRead {
 public:
   WaitingRead();

@@ -195,22 +195,28 @@ def left_behind(files, changes=None):
     return result
 
 
+# What typing on a terminal sends: Ctrl+C and Ctrl+\\; a hang-up is the terminal closed.
+TYPED = {signal.SIGINT: b"\x03", signal.SIGQUIT: b"\x1c"}
+
+
 def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
-        arguments=()):
+        arguments=(), typed=None):
     """Runs the program with the arguments in a fresh folder holding the files, and takes stock
     of the folder after.
     Each of `signals` is a signal and when to send it: once the program sleeps with the file of
-    that name open, or after that many seconds. The standard streams named in `closed` are
-    closed before it starts."""
+    that name open, or after that many seconds. With `typed`, the program runs on a terminal of
+    its own, and an interrupt or quit is typed on it and a hang-up is the terminal closed, as a
+    user does; under wine that is the only way an interrupt reaches a Windows program, and so
+    the default there. The standard streams named in `closed` are closed before it starts."""
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
+    if typed is None:
+        typed = program.windows and bool(signals)
+    console, terminal = pty.openpty() if typed else (None, None)
     try:
         os.chmod(folder, 0o777)
         lay_out(folder, files)
         command = (UNPRIVILEGED if unprivileged else []) + program.command(unprivileged)
         command += list(arguments)
-        # Under wine an interrupt is what it is on Windows, a Ctrl+C typed on the console: the
-        # program then runs on a terminal of its own, which the test types on.
-        console, terminal = pty.openpty() if program.windows and signals else (None, None)
         process = subprocess.Popen(command, cwd=folder, env=program.environment(unprivileged),
                                    stdin=terminal if terminal else subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -224,8 +230,11 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
                 time.sleep(when)
             if process.poll() is not None:
                 break
-            if console is not None and sent == signal.SIGINT:
-                os.write(console, b"\x03")
+            if console is not None and sent in TYPED:
+                os.write(console, TYPED[sent])
+            elif console is not None and sent == signal.SIGHUP:
+                os.close(console)
+                console = None
             else:
                 process.send_signal(sent)
         stdout, stderr = process.communicate(timeout=120)

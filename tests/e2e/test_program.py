@@ -323,17 +323,25 @@ class Signals(Case):
                 self.assertRun(result, banner(WEBSITE, EMAIL), stderr, status, left_behind(files))
 
 
-    def test_an_interrupt_leaves_whole_records_or_the_old_page(self):
+    def test_every_way_of_stopping_leaves_whole_records_or_the_old_page(self):
         text = (A * 25 + C * 25 + b"\r\n") * 5000
         old = b"old page " * 1_000_000
         full = page(*[line_of([A] * 25 + [C] * 25)] * 5000)
         delays = (0.001, 0.002, 0.004, 0.006, 0.008, 0.012, 0.016, 0.024)
+        # (what, the signal, typed on a terminal, its line)
+        ways = [("Ctrl+C", signal.SIGINT, True, b"Interrupt\n"),
+                ("kill -INT", signal.SIGINT, False, b"Interrupt\n"),
+                ("a hang-up", signal.SIGHUP, True, b"Killed\n"),
+                ("Ctrl+\\", signal.SIGQUIT, True, b"Killed\n"),
+                ("kill -TERM", signal.SIGTERM, False, b"Killed\n")]
         if WINDOWS:
+            # Only Ctrl+C reaches a program under wine, and a start takes longer.
+            ways = ways[:1]
             delays = (0.01, 0.02, 0.03, 0.04, 0.05, 0.07, 0.1)
-        for delay in delays:
-            with self.subTest(delay=delay):
+        for (what, sent, typed, line), delay in [(way, d) for way in ways for d in delays]:
+            with self.subTest(what, delay=delay):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": text, "t-output.htm": old}
-                result = run(files, signals=[(signal.SIGINT, delay)])
+                result = run(files, signals=[(sent, delay)], typed=typed)
                 written = result.files["t-output.htm"]
                 self.assertFiles(dict(result.files, **{"t-output.htm": b""}),
                                  left_behind(files, {"t-output.htm": b""}))
@@ -344,12 +352,25 @@ class Signals(Case):
                     self.assertEqual(result.stderr, b"")
                     self.assertTrue(written == full, first_difference(written, full))
                     continue
-                self.assertEqual((result.status, result.stderr),
-                                 (1, PROGRAM.console(b"Interrupt\n")))
+                self.assertEqual((result.status, result.stderr), (1, PROGRAM.console(line)))
                 self.assertTrue(PROGRAM.console(console(5000)).startswith(result.stdout))
                 if written != old:
                     self.assertTrue(full.startswith(written) and written.endswith(b"\r\n"),
                                     f"{len(written)} bytes are not whole records of the page")
+
+    def test_a_signal_ends_a_run_reading_a_line_that_never_ends(self):
+        cases = [("the text", "t-input.txt", signal.SIGINT, False, b"Interrupt\n"),
+                 ("the text, Ctrl+C", "t-input.txt", signal.SIGINT, True, b"Interrupt\n"),
+                 ("the dictionary", "t-grid1.dat", signal.SIGTERM, False, b"Killed\n")]
+        for what, endless, sent, typed, line in cases:
+            if WINDOWS and not typed:
+                continue
+            with self.subTest(what):
+                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC,
+                         "t-output.htm": b"an older page", endless: Link("/dev/zero")}
+                result = run(files, signals=[(sent, 0.5)], typed=typed)
+                stdout = banner(WEBSITE, EMAIL)
+                self.assertRun(result, stdout, line, 1, left_behind(files))
 
     @linux_only("wine does not break off a write blocked on a pipe")
     def test_a_second_interrupt_frees_a_run_stuck_writing_to_a_pipe(self):
