@@ -53,18 +53,6 @@ private:
   int count_ = 0;
 };
 
-bool looks_like_utf8(std::string_view bytes) {
-  bool beyond_ascii = false;
-  for (std::size_t at = 0; at < bytes.size();) {
-    utf8::Decoded decoded = utf8::decode(bytes, at);
-    if (!decoded.valid)
-      return false;
-    beyond_ascii = beyond_ascii || decoded.code_point >= 0x80;
-    at += decoded.length;
-  }
-  return beyond_ascii;
-}
-
 // The columns the loader reads of each line.
 std::size_t columns_read(int line_index) {
   if (line_index < kCharacterRows)
@@ -222,9 +210,10 @@ void warn_of_cells(const std::string& path, const Dictionary& loaded, std::strin
       uncounted.add(place_of_cell(path, k));
   }
   if (not_big5.found()) {
-    std::string hint = looks_like_utf8(bytes) ? "; the file looks saved as UTF-8, which "
-                                                "tarnavelo reads as Big5 and matches nowhere"
-                                              : "";
+    std::string hint = utf8::is_text_beyond_ascii(bytes)
+                           ? "; the file looks saved as UTF-8, which "
+                             "tarnavelo reads as Big5 and matches nowhere"
+                           : "";
     not_big5.warn(report, "this cell is not a Big5 character" + hint, "other cell");
   }
   second_code.warn(report, second_code_text, "other cell");

@@ -10,6 +10,14 @@ namespace kit {
 
 namespace {
 
+const Option* find_option(const Command& command, std::string_view name) {
+  auto found = std::find_if(command.options.begin(), command.options.end(),
+                            [&](const Option& option) { return option.name == name; });
+  return found == command.options.end() ? nullptr : &*found;
+}
+
+} // namespace
+
 int usage_mistake(const Command& command, const std::string& text) {
   std::string message = "tarnavelo-kit " + std::string(command.name) + ": " + text + "\n" +
                         "Usage: tarnavelo-kit " + std::string(command.name) + ' ' +
@@ -18,14 +26,6 @@ int usage_mistake(const Command& command, const std::string& text) {
   std::fputs(message.c_str(), stderr);
   return kUsageStatus;
 }
-
-const Option* find_option(const Command& command, std::string_view name) {
-  auto found = std::find_if(command.options.begin(), command.options.end(),
-                            [&](const Option& option) { return option.name == name; });
-  return found == command.options.end() ? nullptr : &*found;
-}
-
-} // namespace
 
 bool write_standard_output(std::string_view text) {
   bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -36,7 +36,8 @@ bool write_standard_output(std::string_view text) {
   return true;
 }
 
-int answer(const std::optional<std::string>& text, const Report& report) {
+int answer(const std::optional<std::string>& text, Report& report) {
+  report.say_unshown();
   if (!text || !write_standard_output(*text))
     return 1;
   return report.warnings() == 0 ? 0 : 1;
@@ -80,6 +81,8 @@ std::optional<std::string> take_option(const Command& command, std::span<const s
       return "option '" + name + "' needs a value";
     value = words[++i];
   }
+  if (option->takes_value && value.empty())
+    return "option '" + name + "' needs a value, not an empty word";
   if (!option->values.empty() &&
       std::find(option->values.begin(), option->values.end(), value) == option->values.end())
     return "option '" + name + "' takes " + values_named(*option) + ", not '" + value + "'";
@@ -111,7 +114,9 @@ int run_command(const Command& command, std::span<const std::string> words) {
   bool options_ended = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (options_ended || word == "-" || word.empty() || word[0] != '-') {
+    if (word.empty()) {
+      return usage_mistake(command, "an empty word where a file is named");
+    } else if (options_ended || word == "-" || word[0] != '-') {
       arguments.operands.push_back(word);
     } else if (word == "--") {
       options_ended = true;

@@ -44,12 +44,15 @@ struct Command {
 // status 0; a usage mistake is said on standard error with status 2.
 int run_command(const Command& command, std::span<const std::string> words);
 
+// Says a usage mistake of the command on standard error, with its usage: status 2.
+int usage_mistake(const Command& command, const std::string& text);
+
 // Writes text to standard output; false, said on standard error, when it could not.
 bool write_standard_output(std::string_view text);
 
-// Writes a command's text on standard output: status 0, or 1 when there is no text, after a
-// warning, or when standard output cannot take it.
-int answer(const std::optional<std::string>& text, const Report& report);
+// Writes a command's text on standard output, after the line of the messages not shown: status
+// 0, or 1 when there is no text, after a warning, or when standard output cannot take it.
+int answer(const std::optional<std::string>& text, Report& report);
 
 inline constexpr int kUsageStatus = 2;
 

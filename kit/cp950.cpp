@@ -68,4 +68,16 @@ std::uint16_t encode(char32_t code_point) {
   return found != table.end() && found->code_point == code_point ? found->code : 0;
 }
 
+bool is_text(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+      continue;
+    if (at + 1 == text.size() || decode(lead, static_cast<unsigned char>(text[at + 1])) == 0)
+      return false;
+    ++at;
+  }
+  return true;
+}
+
 } // namespace kit::cp950

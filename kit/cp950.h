@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace kit::cp950 {
 
@@ -26,6 +27,9 @@ inline bool is_trail_byte(unsigned char byte) {
 
 // The character of a two-byte code, or 0 when the code page has none there.
 char32_t decode(unsigned char lead, unsigned char trail);
+// Whether every byte of the text beyond ASCII is part of a two-byte code that the code page has
+// a character for.
+bool is_text(std::string_view text);
 // The two-byte code of a character (lead byte high), or 0 when the code page has none for it.
 // ASCII, which the code page keeps as single bytes, has none here.
 std::uint16_t encode(char32_t code_point);

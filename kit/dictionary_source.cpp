@@ -25,7 +25,6 @@ constexpr int kMaxGroupSize = power_of_ten(tarnavelo::kCountColumns) - 1;
 constexpr int kTrailerColumns = tarnavelo::kTrailerColumns;
 constexpr std::int32_t kMaxTrailer = power_of_ten(kTrailerColumns) - 1;
 constexpr std::int32_t kMinTrailer = -(power_of_ten(kTrailerColumns - 1) - 1);
-constexpr int kMostErrors = 100;
 constexpr std::string_view kTrailerWord = "trailer";
 
 constexpr char32_t kIdeographicSpace = 0x3000;
@@ -70,7 +69,7 @@ public:
     if (text.starts_with("\xEF\xBB\xBF"))
       text.remove_prefix(3);
     int line = 0;
-    while (!text.empty() && !stopped()) {
+    while (!text.empty()) {
       std::size_t end = text.find('\n');
       std::string_view content = text.substr(0, end);
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
@@ -78,15 +77,12 @@ public:
         content.remove_suffix(1);
       parse_line(content, ++line);
     }
-    if (stopped())
-      report_.error({file_, line}, "too many mistakes; the rest of the source was not read");
     if (report_.errors() > errors_before_)
       return std::nullopt;
     return std::move(source_);
   }
 
 private:
-  bool stopped() const { return report_.errors() - errors_before_ >= kMostErrors; }
   void error(int line, int column, const std::string& text) {
     report_.error({file_, line, column}, text);
   }
@@ -272,7 +268,7 @@ private:
   std::string_view file_;
   bool allow_duplicates_;
   Report& report_;
-  int errors_before_ = report_.errors();
+  long long errors_before_ = report_.errors();
   DictionarySource source_;
   int characters_ = 0;
   bool reported_characters_ = false;

@@ -2,8 +2,11 @@
 #include "file_system.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,8 @@ namespace {
 Kind kind_of_mode(mode_t mode) {
   if (S_ISREG(mode))
     return Kind::regular;
+  if (S_ISLNK(mode))
+    return Kind::link;
   return S_ISDIR(mode) ? Kind::folder : Kind::other;
 }
 
@@ -25,6 +30,45 @@ Error close_keeping(int descriptor, Error error) {
   return error;
 }
 
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The partial file, for the signal handlers: its path while it exists and is not in its place.
+char partial_path[PATH_MAX];
+volatile std::sig_atomic_t partial_exists = 0;
+
+// Holds the ending signals back while the partial file comes or goes, so that a handler never
+// finds a path that names no file of the kit's, or misses one that does.
+class EndingSignalsHeld {
+public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int number : kEndingSignals)
+      sigaddset(&held, number);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+  sigset_t before_;
+};
+
+void forget_partial(const std::string& path) {
+  if (partial_exists != 0 && path == partial_path)
+    partial_exists = 0;
+}
+
+// Removes the partial file, then ends the kit by the signal's own default action, once the
+// handler returns and the signal is no longer held.
+void on_ending_signal(int number) {
+  if (partial_exists != 0)
+    ::unlink(partial_path);
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
 } // namespace
 
 std::string Error::text() const { return std::strerror(number); }
@@ -34,7 +78,7 @@ bool Error::already_exists() const { return number == EEXIST; }
 Kind kind_of(const std::string& path, Error& error) {
   struct stat status;
   error = {};
-  if (::stat(path.c_str(), &status) == 0)
+  if (::lstat(path.c_str(), &status) == 0)
     return kind_of_mode(status.st_mode);
   if (errno != ENOENT)
     error = last_error();
@@ -68,38 +112,69 @@ Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
 }
 
 Error write_new(const std::string& path, std::string_view bytes) {
-  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (descriptor < 0)
-    return last_error();
-  while (!bytes.empty()) {
-    ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count <= 0) {
-      Error error = close_keeping(descriptor, count < 0 ? last_error() : Error{EIO});
-      ::unlink(path.c_str());
-      return error;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
+  if (path.size() >= sizeof partial_path)
+    return {ENAMETOOLONG};
+  int descriptor;
+  {
+    EndingSignalsHeld held;
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+      return last_error();
+    std::memcpy(partial_path, path.c_str(), path.size() + 1);
+    partial_exists = 1;
   }
-  Error error = close_keeping(descriptor, {});
+  Error error;
+  while (!bytes.empty() && !error) {
+    ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+    if (count > 0)
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    else if (count == 0 || errno != EINTR)
+      error = count < 0 ? last_error() : Error{EIO};
+  }
+  error = close_keeping(descriptor, error);
   if (error)
-    ::unlink(path.c_str());
+    remove(path);
   return error;
 }
 
 Error replace(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? Error{} : last_error();
+  struct stat status;
+  if (::stat(to.c_str(), &status) == 0 && ::chmod(from.c_str(), status.st_mode & 07777) != 0)
+    return last_error();
+  EndingSignalsHeld held;
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return last_error();
+  forget_partial(from);
+  return {};
 }
 
 Error remove(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? Error{} : last_error();
+  EndingSignalsHeld held;
+  if (::unlink(path.c_str()) != 0)
+    return last_error();
+  forget_partial(path);
+  return {};
 }
 
 bool same_file(const std::string& a, const std::string& b) {
   struct stat first, second;
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void remove_partial_file_on_signals() {
+  for (int number : kEndingSignals) {
+    struct sigaction current;
+    if (sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+      continue; // ignored when the kit started, as under nohup: it stays so
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = on_ending_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(number, &action, nullptr);
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace kit::file_system

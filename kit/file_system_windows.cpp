@@ -3,6 +3,7 @@
 #include "wide_text.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <system_error>
 #include <windows.h>
 
@@ -17,6 +18,8 @@ bool is_missing(DWORD error) {
 }
 
 Kind kind_of_attributes(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    return Kind::link;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
     return Kind::folder;
   return (attributes & FILE_ATTRIBUTE_DEVICE) ? Kind::other : Kind::regular;
@@ -28,6 +31,35 @@ Error close_keeping(HANDLE handle, Error error) {
   return error;
 }
 
+// The partial file, for the console's handler, which runs on a thread of its own: its wide name
+// while it exists and is not in its place.
+SRWLOCK partial_lock = SRWLOCK_INIT;
+std::wstring partial_name;
+
+class PartialHeld {
+public:
+  PartialHeld() { AcquireSRWLockExclusive(&partial_lock); }
+  ~PartialHeld() { ReleaseSRWLockExclusive(&partial_lock); }
+  PartialHeld(const PartialHeld&) = delete;
+  PartialHeld& operator=(const PartialHeld&) = delete;
+};
+
+void forget_partial(const std::wstring& name) {
+  PartialHeld held;
+  if (name == partial_name)
+    partial_name.clear();
+}
+
+// The file was opened with FILE_SHARE_DELETE, so it goes even while the kit still writes it.
+// The next handler, the system's, then ends the process.
+BOOL WINAPI on_console_event(DWORD) {
+  PartialHeld held;
+  if (!partial_name.empty())
+    DeleteFileW(partial_name.c_str());
+  partial_name.clear();
+  return FALSE;
+}
+
 } // namespace
 
 std::string Error::text() const { return std::system_category().message(number); }
@@ -36,14 +68,33 @@ bool Error::already_exists() const {
   return number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS;
 }
 
+// Whether the name opens a device, as NUL and CON do in every folder, whatever the attributes
+// the system gives them; the console opens only for reading or writing.
+bool is_device(const std::wstring& name) {
+  for (DWORD access : {DWORD{0}, DWORD{GENERIC_WRITE}}) {
+    HANDLE handle =
+        CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      bool device = GetFileType(handle) != FILE_TYPE_DISK;
+      CloseHandle(handle);
+      return device;
+    }
+  }
+  return false;
+}
+
 Kind kind_of(const std::string& path, Error& error) {
   error = {};
-  DWORD attributes = GetFileAttributesW(wide_of(path).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES)
-    return kind_of_attributes(attributes);
-  if (!is_missing(GetLastError()))
-    error = last_error();
-  return Kind::missing;
+  std::wstring name = wide_of(path);
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  DWORD failure = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+  Kind kind = failure == 0 ? kind_of_attributes(attributes) : Kind::missing;
+  if ((kind == Kind::regular || kind == Kind::missing) && is_device(name))
+    return Kind::other;
+  if (failure != 0 && !is_missing(failure))
+    error = {static_cast<int>(failure)};
+  return kind;
 }
 
 Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
@@ -77,34 +128,51 @@ Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
 }
 
 Error write_new(const std::string& path, std::string_view bytes) {
-  HANDLE handle = CreateFileW(wide_of(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return last_error();
-  while (!bytes.empty()) {
+  std::wstring name = wide_of(path);
+  HANDLE handle;
+  {
+    PartialHeld held;
+    handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+      return last_error();
+    partial_name = name;
+  }
+  Error error;
+  while (!bytes.empty() && !error) {
     DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
     DWORD count = 0;
-    if (!WriteFile(handle, bytes.data(), part, &count, nullptr) || count == 0) {
-      Error error = close_keeping(handle, last_error());
-      DeleteFileW(wide_of(path).c_str());
-      return error;
-    }
-    bytes.remove_prefix(count);
+    if (!WriteFile(handle, bytes.data(), part, &count, nullptr))
+      error = last_error();
+    else if (count == 0)
+      error = {ERROR_WRITE_FAULT};
+    else
+      bytes.remove_prefix(count);
   }
-  Error error = close_keeping(handle, {});
+  error = close_keeping(handle, error);
   if (error)
-    DeleteFileW(wide_of(path).c_str());
+    remove(path);
   return error;
 }
 
+// MoveFileExW gives the file that stood at `to` no say in the new one's attributes; a read-only
+// file there refuses to be replaced.
 Error replace(const std::string& from, const std::string& to) {
-  return MoveFileExW(wide_of(from).c_str(), wide_of(to).c_str(), MOVEFILE_REPLACE_EXISTING)
-             ? Error{}
-             : last_error();
+  std::wstring name = wide_of(from);
+  PartialHeld held;
+  if (!MoveFileExW(name.c_str(), wide_of(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    return last_error();
+  if (name == partial_name)
+    partial_name.clear();
+  return {};
 }
 
 Error remove(const std::string& path) {
-  return DeleteFileW(wide_of(path).c_str()) ? Error{} : last_error();
+  std::wstring name = wide_of(path);
+  if (!DeleteFileW(name.c_str()))
+    return last_error();
+  forget_partial(name);
+  return {};
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -124,5 +192,7 @@ bool same_file(const std::string& a, const std::string& b) {
          first.nFileIndexHigh == second.nFileIndexHigh &&
          first.nFileIndexLow == second.nFileIndexLow;
 }
+
+void remove_partial_file_on_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
 
 } // namespace kit::file_system

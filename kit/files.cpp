@@ -66,6 +66,10 @@ bool write_file(const std::string& path, std::string_view bytes,
     report.error({path}, "is a folder; name the file to write");
     return false;
   }
+  if (kind == file_system::Kind::link) {
+    report.error({path}, "is a symbolic link; not replaced: name the file it points to");
+    return false;
+  }
   if (kind == file_system::Kind::other) {
     report.error({path}, "is not a regular file; not written over");
     return false;

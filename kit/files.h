@@ -19,8 +19,10 @@ inline constexpr std::string_view kFileLineEnd = "\r\n";
 // The whole regular file, or nothing after an error that names it and says why.
 std::optional<std::string> read_file(const std::string& path, Report& report);
 // Writes the bytes to a new file beside the path and renames it over the path, so that the path
-// holds the old file or the whole new one. Refuses a path that is one of the inputs, under any
-// name, or that holds anything but a regular file. False after an error that names the path.
+// holds the old file, or the whole new one with the old one's permissions. Refuses a path that is
+// one of the inputs, under any name, or that holds anything but a regular file (a symbolic link
+// too: the kit writes no file through one). False after an error that names the path; the
+// partial file is gone then, and when the kit is interrupted.
 bool write_file(const std::string& path, std::string_view bytes,
                 std::initializer_list<std::string_view> inputs, Report& report);
 

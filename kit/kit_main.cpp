@@ -1,5 +1,6 @@
 // tarnavelo-kit's entry: the subcommand named by the first word, or the kit's own help.
 #include "commands.h"
+#include "file_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,7 @@ std::string usage() {
 // The words after the program's name, in UTF-8.
 int run_kit(std::span<const std::string> words) {
   show_utf8_on_console();
+  kit::file_system::remove_partial_file_on_signals();
   std::string_view first = words.empty() ? "" : std::string_view(words[0]);
   if (first == "--help" || first == "-h")
     return kit::write_standard_output(usage()) ? 0 : 1;

@@ -6,21 +6,63 @@
 
 namespace kit {
 
-void Report::say(const Place& place, std::string_view kind, std::string_view text) {
-  std::string line(place.file.empty() ? std::string_view("tarnavelo-kit") : place.file);
+namespace {
+
+std::string place_text(const Place& place) {
+  std::string text(place.file.empty() ? std::string_view("tarnavelo-kit") : place.file);
   if (place.line > 0) {
-    line += ':' + std::to_string(place.line);
+    text += ':' + std::to_string(place.line);
     if (place.column > 0)
-      line += ':' + std::to_string(place.column);
+      text += ':' + std::to_string(place.column);
   }
-  line += ": ";
-  line += kind;
-  line += text;
-  line += '\n';
+  return text;
+}
+
+} // namespace
+
+Report::~Report() { say_unshown(); }
+
+void Report::write(const std::string& line) {
   if (kept_ != nullptr)
     *kept_ += line;
   else
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void Report::say(const Place& place, std::string_view kind, std::string_view text) {
+  if (!showing()) {
+    tally_unshown(place, 1);
+    return;
+  }
+  ++shown_;
+  write(place_text(place) + ": " + std::string(kind) + std::string(text) + '\n');
+}
+
+void Report::count_unshown(const Place& place, long long count, bool notes) {
+  if (count <= 0)
+    return;
+  tally_unshown(place, count);
+  if (!notes)
+    errors_ += count;
+}
+
+void Report::tally_unshown(const Place& place, long long count) {
+  if (unshown_ == 0)
+    unshown_file_ = place_text({place.file});
+  unshown_ += count;
+}
+
+void Report::say_unshown() {
+  if (unshown_ == 0)
+    return;
+  write(unshown_file_ + ": " + counted(unshown_, "more message") + " not shown\n");
+  unshown_ = 0;
+}
+
+void Report::conclusion(const Place& place, std::string_view text) {
+  say_unshown();
+  ++errors_;
+  write(place_text(place) + ": " + std::string(text) + '\n');
 }
 
 void Report::error(const Place& place, std::string_view text) {
@@ -37,8 +79,8 @@ void Report::note(const Place& place, std::string_view text) { say(place, "note:
 
 void report_nothing_written(Report& report, std::string_view input, std::string_view output,
                             std::string_view hint) {
-  report.error({input}, counted(report.errors(), "mistake") + "; " + std::string(output) +
-                            " not written" + std::string(hint));
+  report.conclusion({input}, counted(report.errors(), "mistake") + "; " + std::string(output) +
+                                 " not written" + std::string(hint));
 }
 
 std::string hex_bytes(std::string_view bytes) {
@@ -52,7 +94,7 @@ std::string hex_bytes(std::string_view bytes) {
   return text;
 }
 
-std::string counted(int count, std::string_view thing) {
+std::string counted(long long count, std::string_view thing) {
   std::string text = std::to_string(count) + ' ';
   text += thing;
   if (count != 1)

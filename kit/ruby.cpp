@@ -1,11 +1,13 @@
 // tarnavelo-kit ruby: the text with each reading above its character, as an HTML page; from the
 // program's text, or from a person's UTF-8 text converted on the way.
 #include "commands.h"
+#include "cp950.h"
 #include "dictionary_file.h"
 #include "files.h"
 #include "program_reads.h"
 #include "ruby_page.h"
 #include "text_conversion.h"
+#include "utf8.h"
 
 namespace kit {
 
@@ -17,8 +19,13 @@ constexpr std::string_view kRequired[] = {"-o"};
 // The text as the program reads it: its own text, or a UTF-8 text converted in memory.
 std::optional<std::string> program_text(const std::string& text_file, bool from_utf8, bool replace,
                                         const std::string& output, Report& report) {
-  if (!from_utf8)
-    return read_file(text_file, report);
+  if (!from_utf8) {
+    std::optional<std::string> bytes = read_file(text_file, report);
+    if (bytes && utf8::is_text_beyond_ascii(*bytes) && !cp950::is_text(*bytes))
+      report.warning({text_file}, "the text looks saved as UTF-8, which is read here as code "
+                                  "page 950 (Big5) and comes out garbled; give --from utf-8");
+    return bytes;
+  }
   std::optional<PreparedText> prepared =
       prepare_text_file(text_file, TextEncoding::utf8, replace, report);
   if (!prepared || report.errors() > 0) {
@@ -35,6 +42,8 @@ int ruby(const Arguments& arguments) {
   Report report;
   const bool from_utf8 =
       arguments.has("--from") && encoding_named(arguments.value("--from")) == TextEncoding::utf8;
+  if (arguments.has("--replace") && !from_utf8)
+    return usage_mistake(kRubyCommand, "option '--replace' needs '--from utf-8'");
   std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
   if (!loaded)
     return 1;

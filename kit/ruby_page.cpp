@@ -65,6 +65,19 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
+// A file name, which may hold bytes that are not UTF-8: each broken character is shown as one
+// unknown character, so that the page stays UTF-8.
+void append_name(std::string& out, std::string_view name) {
+  for (std::size_t at = 0; at < name.size();) {
+    utf8::Decoded decoded = utf8::decode(name, at);
+    if (decoded.valid)
+      append_escaped(out, name.substr(at, decoded.length));
+    else
+      utf8::append(out, kUnknownCharacter);
+    at += decoded.length;
+  }
+}
+
 // A syllable field without its padding; bytes a syllable does not hold are shown as unknown, and
 // the zero bytes of a reading past the dictionary's counts as nothing.
 void append_syllable(std::string& out, const Syllable& syllable) {
@@ -121,13 +134,13 @@ void append_line(std::string& out, const RubyReadings& readings, const Line& lin
 std::string ruby_page(const RubyReadings& readings, const RubySources& sources) {
   std::string out(kHead);
   out += "<title>";
-  append_escaped(out, sources.text);
+  append_name(out, sources.text);
   out += " \xE2\x80\x94 Hakka readings</title>\n";
   out += kStyle;
   out += "</head>\n<body>\n<h1>";
-  append_escaped(out, sources.text);
+  append_name(out, sources.text);
   out += ", with the Hakka readings of ";
-  append_escaped(out, sources.dictionary);
+  append_name(out, sources.dictionary);
   out += "</h1>\n<main>\n";
   for (int y = 0; y < readings.text.lines; ++y)
     append_line(out, readings, readings.text.grid[y]);

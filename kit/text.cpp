@@ -51,7 +51,8 @@ const Command kTextCommand = {
     .summary = "Turns the text INPUT into the text tarnavelo reads, FILE (t-input.txt).",
     .help = "INPUT is UTF-8 (a byte-order mark is dropped), or code page 950 with --from cp950.\n"
             "FILE is code page 950 (Big5) with CR LF line ends, one character a two-byte cell:\n"
-            "half-width letters, digits and signs become their full-width forms, a blank or a\n"
+            "half-width letters, digits and signs become their full-width forms (\" ' [ ] ^ `,\n"
+            "whose forms code page 950 lacks, become “ or ”, ‘ or ’, 〔 〕 ︿ ‵), a blank or a\n"
             "tab a blank cell. Lines longer than 50 characters are wrapped; a text that passes\n"
             "5000 lines is refused, since tarnavelo reads no more.\n"
             "\n"

@@ -37,6 +37,20 @@ Taken take(std::string_view line, std::size_t at, TextEncoding from) {
   return {code_point, 2, true, code_point == 0};
 }
 
+bool opens(char32_t before) {
+  return before == 0 || before == ' ' || before == '\t' || before == '(' || before == '[' ||
+         before == '{' || before == '<';
+}
+
+// The character that stands in the program's text for printable ASCII.
+char32_t full_width_form(char32_t ascii, char32_t before) {
+  for (const AsciiStandIn& stand_in : kAsciiStandIns) {
+    if (static_cast<char32_t>(stand_in.ascii) == ascii)
+      return opens(before) ? stand_in.opening : stand_in.closing;
+  }
+  return ascii + kFullWidthOffset;
+}
+
 class Converter {
 public:
   Converter(TextEncoding from, bool replace) : from_(from), replace_(replace) {}
@@ -63,12 +77,14 @@ private:
     bool wrapped = false;
     start_line({line_number, 1});
     int column = 0;
+    char32_t before = 0;
     for (std::size_t at = 0; at < line.size() && !text_.past_last_line;) {
       Taken taken = take(line, at, from_);
       ++column;
       std::string_view bytes = line.substr(at, taken.length);
       at += taken.length;
-      std::string cell = cell_for(taken, bytes, {line_number, column});
+      std::string cell = cell_for(taken, bytes, before, {line_number, column});
+      before = taken.valid ? taken.code_point : 0xFFFD;
       if (cell.empty())
         continue;
       if (cells_ == tarnavelo::kCellsPerLine) {
@@ -85,25 +101,31 @@ private:
   }
 
   // The cell of a character; empty when it has none.
-  std::string cell_for(const Taken& taken, std::string_view bytes, TextPlace place) {
+  std::string cell_for(const Taken& taken, std::string_view bytes, char32_t before,
+                       TextPlace place) {
     char32_t c = taken.code_point;
     if (!taken.valid)
-      return unwritable(place, "bytes " + hex_bytes(bytes) + " are not " +
-                                   (from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950"));
+      return unwritable(place, [&] {
+        return "bytes " + hex_bytes(bytes) + " are not " +
+               (from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950");
+      });
     if (taken.kept)
       return std::string(bytes);
     if (c == ' ' || c == '\t')
       return "  ";
-    if (c > 0x20 && c < 0x7F)
-      c += kFullWidthOffset;
-    std::uint16_t code = c < 0x80 ? 0 : cp950::encode(c);
+    char32_t shown = c > 0x20 && c < 0x7F ? full_width_form(c, before) : c;
+    std::uint16_t code = shown < 0x80 ? 0 : cp950::encode(shown);
     if (code == 0)
-      return unwritable(place, utf8::described(c) + " has no code in code page 950 (Big5)");
+      return unwritable(
+          place, [&] { return utf8::described(c) + " has no code in code page 950 (Big5)"; });
     return std::string(cell_of(code).view());
   }
 
-  std::string unwritable(TextPlace place, std::string what) {
-    text_.unwritable.push_back({place, std::move(what)});
+  // Counts what cannot be written, and keeps what a report shows of it, made only then.
+  template <class What> std::string unwritable(TextPlace place, What what) {
+    if (text_.unwritable.size() < static_cast<std::size_t>(kMostMessages))
+      text_.unwritable.push_back({place, what()});
+    ++text_.unwritable_count;
     if (!replace_)
       return {};
     ++text_.replaced;
@@ -139,6 +161,10 @@ std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncod
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
     return std::nullopt;
+  if (bytes->starts_with("\xFF\xFE") || bytes->starts_with("\xFE\xFF")) {
+    report.error({path, 1, 1}, "the text is UTF-16; save it as UTF-8");
+    return PreparedText{};
+  }
   PreparedText prepared = prepare_text(*bytes, from, replace);
   report_conversion_mistakes(prepared, path, replace, report);
   return prepared;
@@ -153,6 +179,8 @@ void report_conversion_mistakes(const PreparedText& text, std::string_view input
     else
       report.error(place, character.what);
   }
+  report.count_unshown(
+      {input}, text.unwritable_count - static_cast<long long>(text.unwritable.size()), replace);
   if (text.past_last_line)
     report.error({input, text.past_last_line->line, text.past_last_line->column},
                  "the text passes " + std::to_string(tarnavelo::kMaxLines) +

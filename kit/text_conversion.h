@@ -36,21 +36,39 @@ struct Unwritable {
 };
 
 struct PreparedText {
-  std::string bytes;     // the program's text
-  int lines = 0;         // lines of it
-  int wrapped_lines = 0; // input lines cut into several
-  int replaced = 0;      // characters written as the replacement
+  std::string bytes;      // the program's text
+  int lines = 0;          // lines of it
+  int wrapped_lines = 0;  // input lines cut into several
+  long long replaced = 0; // characters written as the replacement
+  // The first of the unwritable, as many as a report shows, and how many there were in all.
   std::vector<Unwritable> unwritable;
+  long long unwritable_count = 0;
   std::optional<TextPlace> past_last_line; // where the text passes the lines the program reads
 };
 
+// What a printable ASCII character becomes in the program's text when code page 950 lacks its
+// full-width form: a quote opens or closes by what stands before it.
+struct AsciiStandIn {
+  char ascii;
+  char32_t opening; // at the start of a line, after a blank or an opening bracket
+  char32_t closing; // anywhere else
+};
+inline constexpr AsciiStandIn kAsciiStandIns[] = {
+    {'"', 0x201C, 0x201D},  // “ ”
+    {'\'', 0x2018, 0x2019}, // ‘ ’
+    {'[', 0x3014, 0x3014},  // 〔
+    {']', 0x3015, 0x3015},  // 〕
+    {'^', 0xFE3F, 0xFE3F},  // ︿
+    {'`', 0x2035, 0x2035},  // ‵
+};
+
 // A half-width blank or tab becomes a blank cell, which the program never looks up; the other
-// printable ASCII characters their full-width forms. A byte-order mark is dropped. Without
-// `replace`, the unwritable are listed and the bytes are not to be used.
+// printable ASCII characters their full-width forms, or their stand-ins above. A byte-order mark
+// is dropped. Without `replace`, the unwritable are listed and the bytes are not to be used.
 PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace);
 
 // The text of a file prepared, with its mistakes said as report_conversion_mistakes says them;
-// nothing when the file cannot be read.
+// nothing when the file cannot be read. A file saved as UTF-16 is one mistake, said once.
 std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
                                               bool replace, Report& report);
 

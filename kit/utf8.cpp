@@ -94,4 +94,16 @@ std::string described(char32_t code_point) {
                  : encode(code_point) + " (" + code_point_name(code_point) + ")";
 }
 
+bool is_text_beyond_ascii(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t at = 0; at < text.size();) {
+    Decoded decoded = decode(text, at);
+    if (!decoded.valid)
+      return false;
+    beyond_ascii = beyond_ascii || decoded.code_point >= 0x80;
+    at += decoded.length;
+  }
+  return beyond_ascii;
+}
+
 } // namespace kit::utf8

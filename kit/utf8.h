@@ -22,6 +22,9 @@ void append(std::string& out, char32_t code_point);
 std::string encode(char32_t code_point);
 // "U+4E2A".
 std::string code_point_name(char32_t code_point);
+// Whether the text is UTF-8 throughout and holds a character beyond ASCII: a file saved as UTF-8,
+// not in an older code page.
+bool is_text_beyond_ascii(std::string_view text);
 // A character as a message shows it: "个 (U+4E2A)"; a control character by its code point only.
 std::string described(char32_t code_point);
 

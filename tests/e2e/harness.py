@@ -5,6 +5,7 @@ import pty
 import resource
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import tempfile
@@ -105,6 +106,24 @@ class Fifo:
         return isinstance(other, Fifo)
 
 
+class Device:
+    """A character device node, the null device's (made as root)."""
+
+    def __repr__(self):
+        return "<device>"
+
+    def __eq__(self, other):
+        return isinstance(other, Device)
+
+
+class Socket:
+    def __repr__(self):
+        return "<socket>"
+
+    def __eq__(self, other):
+        return isinstance(other, Socket)
+
+
 class Link:
     def __init__(self, target):
         self.target = target
@@ -125,11 +144,12 @@ class WithMode:
 
 
 class Run:
-    def __init__(self, stdout, stderr, status, files):
+    def __init__(self, stdout, stderr, status, files, modes):
         self.stdout = stdout
         self.stderr = stderr
         self.status = status
         self.files = files
+        self.modes = modes  # the permissions of each regular file
 
 
 def lay_out(folder, files):
@@ -145,6 +165,11 @@ def lay_out(folder, files):
                 modes.append((path, content.mode))
         elif isinstance(content, Fifo):
             os.mkfifo(path)
+        elif isinstance(content, Device):
+            os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        elif isinstance(content, Socket):
+            with socket.socket(socket.AF_UNIX) as bound:
+                bound.bind(path)
         elif isinstance(content, Link):
             os.symlink(content.target, path)
         elif isinstance(content, WithMode):
@@ -159,7 +184,8 @@ def lay_out(folder, files):
 
 
 def take_stock(folder):
-    files = {}
+    """What the folder holds, and the permissions of its regular files."""
+    files, modes = {}, {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
         mode = os.lstat(path).st_mode
@@ -169,15 +195,22 @@ def take_stock(folder):
             files[name] = Directory()
         elif stat.S_ISFIFO(mode):
             files[name] = Fifo()
+        elif stat.S_ISCHR(mode):
+            files[name] = Device()
+        elif stat.S_ISSOCK(mode):
+            files[name] = Socket()
         else:
             with open(path, "rb") as data:
                 files[name] = data.read()
-    return files
+            modes[name] = stat.S_IMODE(mode)
+    return files, modes
 
 
-def prepare_child(ignore_interrupt, closed, terminal=False):
+def prepare_child(ignore_interrupt, closed, terminal=False, limits=()):
     def prepare():
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        for limit, value in limits:
+            resource.setrlimit(limit, (value, value))
         if terminal:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
         if ignore_interrupt:
@@ -200,14 +233,16 @@ TYPED = {signal.SIGINT: b"\x03", signal.SIGQUIT: b"\x1c"}
 
 
 def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
-        arguments=(), typed=None):
+        arguments=(), typed=None, limits=(), environment=None):
     """Runs the program with the arguments in a fresh folder holding the files, and takes stock
     of the folder after.
     Each of `signals` is a signal and when to send it: once the program sleeps with the file of
     that name open, or after that many seconds. With `typed`, the program runs on a terminal of
     its own, and an interrupt or quit is typed on it and a hang-up is the terminal closed, as a
     user does; under wine that is the only way an interrupt reaches a Windows program, and so
-    the default there. The standard streams named in `closed` are closed before it starts."""
+    the default there. The standard streams named in `closed` are closed before it starts;
+    `limits` are resource limits (resource.RLIMIT_FSIZE and a value) set on it, `environment`
+    variables added to its own."""
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     if typed is None:
         typed = program.windows and bool(signals)
@@ -217,12 +252,15 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
         lay_out(folder, files)
         command = (UNPRIVILEGED if unprivileged else []) + program.command(unprivileged)
         command += list(arguments)
-        process = subprocess.Popen(command, cwd=folder, env=program.environment(unprivileged),
+        variables = program.environment(unprivileged)
+        if environment:
+            variables = dict(variables or os.environ, **environment)
+        process = subprocess.Popen(command, cwd=folder, env=variables,
                                    stdin=terminal if terminal else subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    start_new_session=terminal is not None,
                                    preexec_fn=prepare_child(ignore_interrupt, closed,
-                                                            terminal is not None))
+                                                            terminal is not None, limits))
         for sent, when in signals:
             if isinstance(when, str):
                 wait_until_asleep_with(process.pid, when)
@@ -238,7 +276,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             else:
                 process.send_signal(sent)
         stdout, stderr = process.communicate(timeout=120)
-        return Run(stdout, stderr, process.returncode, take_stock(folder))
+        return Run(stdout, stderr, process.returncode, *take_stock(folder))
     finally:
         for end in (console, terminal):
             if end is not None:
@@ -263,12 +301,13 @@ def wait_until_asleep_with(pid, name, seconds=20):
     raise AssertionError(f"the program never waited on {name}")
 
 
-def peak_memory(measure, program, files):
+def peak_memory(measure, program, files, arguments=()):
     """The peak resident memory in KiB of a run in a fresh folder holding the files."""
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     try:
         lay_out(folder, files)
-        result = subprocess.run([os.path.abspath(measure)] + program.command(), cwd=folder,
+        command = [os.path.abspath(measure)] + program.command() + list(arguments)
+        result = subprocess.run(command, cwd=folder,
                                 capture_output=True, text=True, preexec_fn=prepare_child(False, ()))
         return int(result.stdout.split()[1])
     finally:

@@ -1,12 +1,17 @@
 """End-to-end tests of tarnavelo-kit: the built kit in a fresh folder, its standard output,
 messages, exit status and every file it leaves, compared byte for byte.
 
-  test_kit.py KIT PROGRAM EXAMPLES GENERATE VERSION LINUX_KIT GOLDEN [--windows]
+  test_kit.py KIT PROGRAM EXAMPLES GENERATE VERSION LINUX_KIT GOLDEN MEASURE [--windows]
 
 PROGRAM is the tarnavelo built beside KIT, GENERATE the benchmark's data generator, which
-LINUX_KIT runs, GOLDEN the folder of the expected ruby pages. With --windows, KIT and PROGRAM are the Windows builds, run under wine.
+LINUX_KIT runs, GOLDEN the folder of the expected ruby pages, MEASURE the benchmark's tool that
+reports a run's peak memory. With --windows, KIT and PROGRAM are the Windows builds, run under
+wine. TARNAVELO_INTERRUPT_ON_WRITE names the library that interrupts the Linux kit on its first
+write.
 """
 import os
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -14,9 +19,9 @@ import unittest
 
 import harness
 from fixtures import dictionary, dictionary_lines, join_lines
-from harness import Directory, left_behind
+from harness import Device, Directory, Fifo, Link, Socket, WithMode, left_behind
 
-KIT = PROGRAM = EXAMPLES = GENERATE = VERSION = KIT_FOR_GENERATE = GOLDEN = None
+KIT = PROGRAM = EXAMPLES = GENERATE = VERSION = KIT_FOR_GENERATE = GOLDEN = MEASURE = None
 WINDOWS = "--windows" in sys.argv
 
 NEEDS = ("tarnavelo needs 2127 lines: 1044 of characters, 541 of syllables, 541 of counts and "
@@ -93,6 +98,15 @@ class Usage(KitCase):
              "Try 'tarnavelo-kit ruby --help'.\n"),
             (("dump", "--all", "a"), "tarnavelo-kit dump: unknown option '--all'\n"
              "Usage: tarnavelo-kit dump FILE\nTry 'tarnavelo-kit dump --help'.\n"),
+            (("build", "s.txt", "-o", ""), "tarnavelo-kit build: option '-o' needs a value, not "
+             "an empty word\nUsage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates]\n"
+             "Try 'tarnavelo-kit build --help'.\n"),
+            (("check", ""), "tarnavelo-kit check: an empty word where a file is named\n"
+             "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
+            (("ruby", "d", "t", "-o", "p", "--replace"),
+             "tarnavelo-kit ruby: option '--replace' needs '--from utf-8'\n"
+             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]\n"
+             "Try 'tarnavelo-kit ruby --help'.\n"),
         ]
         for arguments, stderr in cases:
             with self.subTest(arguments):
@@ -188,12 +202,35 @@ class Build(KitCase):
                 self.assertEqual((result.stdout, result.status, result.files),
                                  (b"", 1, left_behind(files)))
 
-    @unittest.skipIf(WINDOWS, "not under wine: a FIFO")
-    def test_an_output_that_is_not_a_regular_file_is_kept(self):
-        files = {"s.txt": sample("dictionary.txt"), "pipe": harness.Fifo()}
-        result = kit(files, "build", "s.txt", "-o", "pipe")
-        self.assertRun(result, b"", out("pipe: is not a regular file; not written over\n"), 1,
-                       files)
+    def test_only_regular_files_are_written(self):
+        refused = "is not a regular file; not written over"
+        linked = "is a symbolic link; not replaced: name the file it points to"
+        # (what, what stands at the output, its name)
+        cases = [("a device", Device(), "out", refused), ("a FIFO", Fifo(), "out", refused),
+                 ("a socket", Socket(), "out", refused),
+                 ("a link to a file", Link("d.dat"), "out", linked),
+                 ("a link to nothing", Link("nowhere.dat"), "out", linked),
+                 ("a link to the null device", Link("/dev/null"), "out", linked)]
+        if WINDOWS:  # wine has none of these, but the device names of every folder
+            cases = [("the null device", None, "NUL", refused)]
+        for what, output, name, message in cases:
+            with self.subTest(what):
+                files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
+                if output is not None:
+                    files[name] = output
+                self.assertRun(kit(files, "build", "s.txt", "-o", name), b"",
+                               out(f"{name}: {message}\n"), 1, files)
+
+    def test_an_output_keeps_its_permissions(self):
+        if WINDOWS:
+            self.skipTest("not under wine: POSIX permissions")
+        files = {"s.txt": sample("dictionary.txt"), "d.dat": WithMode(b"old", 0o444),
+                 "e.dat": WithMode(b"old", 0o640)}
+        for output, mode in [("d.dat", 0o444), ("e.dat", 0o640)]:
+            with self.subTest(output):
+                result = kit(files, "build", "s.txt", "-o", output)
+                self.assertEqual((result.status, result.files[output], result.modes[output]),
+                                 (0, sample("t-grid1.dat"), mode))
 
     @unittest.skipIf(WINDOWS, "not under wine: a link to the source")
     def test_the_source_under_another_name_is_not_written_over(self):
@@ -208,6 +245,55 @@ class Build(KitCase):
         self.assertTrue(result.stderr.startswith(out("out/d.dat: cannot be written")),
                         result.stderr)
         self.assertEqual((result.stdout, result.status, result.files), (b"", 1, files))
+
+
+@unittest.skipIf(WINDOWS, "not under wine: signals sent and a file size limit")
+class Interrupted(KitCase):
+    """However a write ends, the output is the old file or the whole new one, and nothing is left
+    beside it."""
+
+    def test_an_interrupt_on_the_first_write_leaves_the_old_output(self):
+        preload = os.environ["TARNAVELO_INTERRUPT_ON_WRITE"]
+        for sent in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(sent.name):
+                files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
+                result = kit(files, "build", "s.txt", "-o", "d.dat",
+                             environment={"LD_PRELOAD": preload,
+                                          "TARNAVELO_SIGNAL_ON_WRITE": str(int(sent)),
+                                          "ASAN_OPTIONS": "verify_asan_link_order=0"})
+                self.assertRun(result, b"", b"", -sent, files)
+
+    def test_a_write_past_the_file_size_limit_leaves_the_old_output(self):
+        files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
+        result = kit(files, "build", "s.txt", "-o", "d.dat",
+                     limits=[(resource.RLIMIT_FSIZE, 4096)])
+        self.assertRun(result, b"", out("d.dat: cannot be written: File too large; left as it "
+                                        "was\n"), 1, files)
+
+
+class Messages(KitCase):
+    """However many mistakes an input holds, 100 are shown and one line counts the rest."""
+
+    def test_a_hundred_mistakes_are_shown_inside_one_line_too(self):
+        source = ("a1 " + "x" * 500 + "\n").encode("utf-8")
+        shown = "".join(f"s.txt:1:{column}: 'x' is ASCII; the dictionary's characters are "
+                        "two-byte Big5 characters\n" for column in range(4, 104))
+        self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"), b"",
+                       out(shown + "s.txt: 400 more messages not shown\n"
+                           "s.txt: 500 mistakes; d.dat not written\n"), 1, {"s.txt": source})
+
+    def test_a_text_of_bad_bytes_is_a_hundred_lines_and_little_memory(self):
+        data = b"\xff" * 20_000_000
+        shown = "".join(f"in.txt:1:{column}: bytes FF are not UTF-8\n"
+                        for column in range(1, 101))
+        self.assertRun(kit({"in.txt": data}, "text", "in.txt", "-o", "t.txt"), b"",
+                       out(shown + "in.txt: 19999900 more messages not shown\n"
+                           "in.txt: 20000000 mistakes; t.txt not written (--replace writes □ "
+                           "for what code page 950 lacks)\n"), 1, {"in.txt": data})
+        if not WINDOWS:  # under wine the peak would be wine's
+            peak = harness.peak_memory(MEASURE, KIT, {"in.txt": data},
+                                       ["text", "in.txt", "-o", "t.txt", "--replace"])
+            self.assertLess(peak, 256 * 1024)
 
 
 class Dump(KitCase):
@@ -444,6 +530,18 @@ class Text(KitCase):
                        out("wrote t-input.txt: 2 lines, 3 characters replaced with □\n"),
                        out(noted), 0, {"in.txt": data, "t-input.txt": big5("□人\r\n□係□\r\n")})
 
+    def test_signs_without_a_full_width_form_get_the_form_the_code_page_has(self):
+        data = "\"Hi\" 'a' [1] 2^3 `x` (\"q\")\n".encode("utf-8")
+        expected = big5("“Ｈｉ”  ‘ａ’  〔１〕  ２︿３  ‵ｘ‵  （“ｑ”）\r\n")
+        self.assertRun(self.text(data), out("wrote t-input.txt: 1 line\n"), b"", 0,
+                       {"in.txt": data, "t-input.txt": expected})
+
+    def test_a_utf16_text_is_one_mistake(self):
+        data = "客家\n".encode("utf-16")
+        self.assertRun(self.text(data), b"",
+                       out("in.txt:1:1: the text is UTF-16; save it as UTF-8\n"
+                           "in.txt: 1 mistake; t-input.txt not written\n"), 1, {"in.txt": data})
+
     def test_a_cp950_text_keeps_the_codes_windows_added(self):
         data = b"\xf9\xd6\xf9\xf9\xa3\xe1 ab\r\n"
         self.assertRun(self.text(data, "--from", "cp950"), out("wrote t-input.txt: 1 line\n"), b"",
@@ -505,6 +603,26 @@ class Ruby(KitCase):
                                files)
 
 
+    def test_a_utf8_text_without_from_is_a_warning(self):
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "mine.txt": sample("text.txt")}
+        result = kit(files, "ruby", "t-grid1.dat", "mine.txt", "-o", "page.html")
+        self.assertEqual((result.stdout, result.stderr, result.status),
+                         (out("wrote page.html: 5 lines\n"),
+                          out("mine.txt: warning: the text looks saved as UTF-8, which is read "
+                              "here as code page 950 (Big5) and comes out garbled; give --from "
+                              "utf-8\n"), 1))
+
+    @unittest.skipIf(WINDOWS, "not under wine: a file name that is not UTF-8")
+    def test_a_file_name_that_is_not_utf8_gives_a_utf8_page(self):
+        name = os.fsdecode(b"\xb5\xa7-text.txt")
+        files = {"t-grid1.dat": sample("t-grid1.dat"), name: sample("t-input.txt")}
+        result = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html")
+        page = result.files["page.html"]
+        page.decode("utf-8")
+        self.assertIn("<title>\ufffd\ufffd-text.txt \u2014".encode("utf-8"), page)
+        self.assertIn("<h1>\ufffd\ufffd-text.txt, with".encode("utf-8"), page)
+
+
 class Workflow(KitCase):
     def test_from_a_utf8_text_and_the_sample_source_to_a_page(self):
         """Prepare the text, build and check the dictionary, list what it lacks, add a reading
@@ -536,11 +654,12 @@ class Workflow(KitCase):
 
 if __name__ == "__main__":
     arguments = [argument for argument in sys.argv[1:] if argument != "--windows"]
-    kit_binary, program_binary, EXAMPLES, GENERATE, VERSION, KIT_FOR_GENERATE, GOLDEN = arguments[:7]
+    (kit_binary, program_binary, EXAMPLES, GENERATE, VERSION, KIT_FOR_GENERATE, GOLDEN,
+     MEASURE) = arguments[:8]
     KIT = harness.Program(kit_binary, WINDOWS)
     PROGRAM = harness.Program(program_binary, WINDOWS)
     try:
         KIT.warm_up()
-        unittest.main(argv=sys.argv[:1] + arguments[7:], verbosity=2)
+        unittest.main(argv=sys.argv[:1] + arguments[8:], verbosity=2)
     finally:
         KIT.finish()
