@@ -3,6 +3,7 @@
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "files.h"
+#include "utf8.h"
 
 namespace kit {
 
@@ -10,6 +11,28 @@ namespace {
 
 constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}};
 constexpr std::string_view kRequired[] = {"-o"};
+constexpr std::size_t kCharactersNamed = 10;
+
+// What the source holds that the program's dictionary cannot: said, never dropped silently.
+void note_left_out(const DictionarySource& source, const std::string& source_file,
+                   const std::string& output, Report& report) {
+  if (!source.words.empty())
+    report.note({source_file}, counted(static_cast<long long>(source.words.size()), "word") +
+                                   " left out of " + output +
+                                   ", since tarnavelo reads single characters; 'tarnavelo-kit "
+                                   "ruby' reads them from the source");
+  std::vector<char32_t> beyond = characters_beyond_code_page(source);
+  if (beyond.empty())
+    return;
+  std::string named;
+  for (std::size_t i = 0; i < beyond.size() && i < kCharactersNamed; ++i)
+    named += (i == 0 ? "" : ", ") + utf8::described(beyond[i]);
+  if (beyond.size() > kCharactersNamed)
+    named += ", and " + std::to_string(beyond.size() - kCharactersNamed) + " more";
+  report.note({source_file}, counted(static_cast<long long>(beyond.size()), "character") +
+                                 " left out of " + output +
+                                 ", which code page 950 lacks: " + named);
+}
 
 int build(const Arguments& arguments) {
   const std::string& source_file = arguments.operands[0];
@@ -26,6 +49,7 @@ int build(const Arguments& arguments) {
   }
   if (!write_file(output, dictionary_bytes(*source), {source_file}, report))
     return 1;
+  note_left_out(*source, source_file, output, report);
   int characters = character_total(*source);
   return answer("wrote " + output + ": " +
                     counted(static_cast<int>(source->groups.size()), "syllable") + ", " +

@@ -26,10 +26,12 @@ inline char32_t character_of(tarnavelo::Cell cell) {
                        static_cast<unsigned char>(cell.bytes[1]));
 }
 
-// The CJK unified ideographs, their extension A, the compatibility ideographs, and 〇.
+// The CJK unified ideographs and their extensions (the supplementary planes' too, where 𠊎 is),
+// the compatibility ideographs, and 〇.
 inline bool is_han(char32_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007;
+         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007 || (c >= 0x20000 && c <= 0x323AF) ||
+         (c >= 0x2F800 && c <= 0x2FA1F);
 }
 
 } // namespace kit

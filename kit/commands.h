@@ -15,6 +15,7 @@ extern const Command kCheckCommand;   // check.cpp
 extern const Command kTextCommand;    // text.cpp
 extern const Command kMissingCommand; // missing.cpp
 extern const Command kRubyCommand;    // ruby.cpp
+extern const Command kImportCommand;  // import.cpp
 
 // The work of check and dump without the console, which the fuzz targets use too: check's
 // summary line, and dump's source; nothing when the file cannot be read or loaded.

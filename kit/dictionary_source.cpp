@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace kit {
@@ -28,6 +29,7 @@ constexpr std::int32_t kMinTrailer = -(power_of_ten(kTrailerColumns - 1) - 1);
 constexpr std::string_view kTrailerWord = "trailer";
 
 constexpr char32_t kIdeographicSpace = 0x3000;
+constexpr char32_t kFullWidthColon = 0xFF1A;
 
 bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpace; }
 bool is_printable_ascii(char32_t c) { return c > 0x20 && c < 0x7F; }
@@ -122,6 +124,8 @@ private:
       return;
     if (text_of((*words)[0]) == kTrailerWord && words->size() > 1 && text_of((*words)[1]) == "=")
       return parse_trailer(*words, line);
+    if ((*words)[0][0].code_point >= 0x80)
+      return parse_entry(*words, line);
     std::optional<std::string> syllable = syllable_of((*words)[0], line);
     SourceGroup group;
     if (syllable)
@@ -225,38 +229,154 @@ private:
               shown + " is ASCII; the dictionary's characters are two-byte Big5 characters");
         good = false;
       } else if (std::uint16_t code = cp950::encode(character.code_point); code == 0) {
-        error(line, character.column,
-              utf8::described(character.code_point) +
-                  " has no code in code page 950 (Big5); the program's texts cannot hold it");
-        good = false;
+        // The kit's alone: no cell in the program's dictionary.
+        if (syllable_good)
+          good = first_under_syllable(group.syllable, character.code_point,
+                                      utf8::encode(character.code_point), line, character.column) &&
+                 good;
+        source_.readings.push_back({character.code_point, group.syllable});
+        continue;
       } else {
         group.cells.push_back(cell_of(code));
       }
-      if (group.cells.size() > cells_before && syllable_good && !allow_duplicates_)
-        good = first_under_syllable(group, line, character.column) && good;
+      if (group.cells.size() > cells_before) {
+        if (syllable_good)
+          good = first_under_syllable(group.syllable, cell_key(group.cells.back()),
+                                      cell_in_source(group.cells.back()), line, character.column) &&
+                 good;
+        if (char32_t c = character_of(group.cells.back()); c != 0)
+          source_.readings.push_back({c, group.syllable});
+      }
     }
     return good;
   }
 
-  // Whether the group's newest cell is new under its syllable, as far as the source has come.
-  bool first_under_syllable(const SourceGroup& group, int line, int column) {
-    auto [place, added] = seen_.try_emplace({group.syllable, group.cells.back().key()}, line);
+  // What tells a reading from another under one syllable: a cell by its code, so that a
+  // character's second code is another cell; a character the code page lacks by itself.
+  static std::uint32_t cell_key(Cell cell) { return 0x80000000u | cell.key(); }
+
+  // Whether the reading is new under its syllable, as far as the source has come.
+  bool first_under_syllable(const std::string& syllable, std::uint32_t key,
+                            const std::string& shown, int line, int column) {
+    if (allow_duplicates_)
+      return true;
+    auto [place, added] = seen_.try_emplace({syllable, key}, line);
     if (added)
       return true;
     error(line, column,
-          cell_in_source(group.cells.back()) + " is listed twice under " + group.syllable +
-              " (also on line " + std::to_string(place->second) +
+          shown + " is listed twice under " + syllable + " (also on line " +
+              std::to_string(place->second) +
               "), and the page would show that reading twice; --allow-duplicates keeps both");
     return false;
   }
 
+  // A line that starts with a character: an entry, "阿: a24" or "阿爸: a24 ba24".
+  void parse_entry(const std::vector<Word>& words, int line) {
+    Word headword = words[0];
+    std::vector<Word> rest(words.begin() + 1, words.end());
+    auto colon = std::find_if(headword.begin(), headword.end(), [](const Character& c) {
+      return c.code_point == ':' || c.code_point == kFullWidthColon;
+    });
+    if (colon == headword.end() && !rest.empty() &&
+        (rest[0][0].code_point == ':' || rest[0][0].code_point == kFullWidthColon)) {
+      headword.insert(headword.end(), rest[0].begin(), rest[0].end());
+      rest.erase(rest.begin());
+      colon = headword.end() - static_cast<std::ptrdiff_t>(words[1].size());
+    }
+    if (colon == headword.end())
+      return error(line, headword[0].column,
+                   "the line starts with " + utf8::described(headword[0].code_point) +
+                       ", not with a syllable; a syllable of printable ASCII comes first, or "
+                       "the line is an entry: '" +
+                       text_of(headword, 0, 1) + ": SYLLABLE'");
+    if (colon + 1 != headword.end())
+      rest.insert(rest.begin(), Word(colon + 1, headword.end()));
+    headword.erase(colon, headword.end());
+    if (headword.empty())
+      return error(line, 1, "an entry starts with its characters, before the colon");
+    bool good = true;
+    for (const Character& character : headword) {
+      if (character.code_point < 0x80) {
+        error(line, character.column,
+              "'" + utf8::encode(character.code_point) +
+                  "' is ASCII; an entry's characters are written characters");
+        good = false;
+      }
+    }
+    std::vector<std::string> syllables;
+    for (const Word& word : rest) {
+      if (std::optional<std::string> syllable = syllable_of(word, line))
+        syllables.push_back(*syllable);
+      else
+        good = false;
+    }
+    if (!good)
+      return;
+    int column_after = headword.back().column + 1;
+    if (syllables.empty())
+      return error(line, column_after, "no syllable after the colon");
+    if (headword.size() == 1)
+      return add_readings(headword[0], syllables, line);
+    if (syllables.size() != headword.size())
+      return error(line, rest[0][0].column,
+                   text_of(headword) + " has " +
+                       counted(static_cast<int>(headword.size()), "character") + " and " +
+                       counted(static_cast<int>(syllables.size()), "syllable") +
+                       "; a word takes one syllable for each of its characters");
+    std::u32string characters;
+    for (const Character& character : headword)
+      characters += character.code_point;
+    auto [place, added] = seen_words_.try_emplace({characters, syllables}, line);
+    if (!added && !allow_duplicates_)
+      return error(line, headword[0].column,
+                   "the word " + text_of(headword) + " is listed twice with these syllables " +
+                       "(also on line " + std::to_string(place->second) + ")");
+    source_.words.push_back({std::move(characters), std::move(syllables)});
+  }
+
+  // A character's readings from an entry, each under its syllable's first line.
+  void add_readings(const Character& character, const std::vector<std::string>& syllables,
+                    int line) {
+    std::uint16_t code = cp950::encode(character.code_point);
+    for (const std::string& syllable : syllables) {
+      std::uint32_t key = code == 0 ? character.code_point : cell_key(cell_of(code));
+      if (!first_under_syllable(syllable, key, utf8::encode(character.code_point), line,
+                                character.column))
+        continue;
+      source_.readings.push_back({character.code_point, syllable});
+      if (code == 0)
+        continue;
+      SourceGroup& group = group_of(syllable, line);
+      group.cells.push_back(cell_of(code));
+      if (static_cast<int>(group.cells.size()) == kMaxGroupSize + 1)
+        error(line, character.column,
+              "more than " + std::to_string(kMaxGroupSize) + " characters under " + syllable +
+                  "; the dictionary holds at most " + std::to_string(kMaxGroupSize));
+      count_characters(1, line);
+    }
+  }
+
+  // The first group of the syllable, or a new one after all.
+  SourceGroup& group_of(const std::string& syllable, int line) {
+    auto [place, added] = first_group_.try_emplace(syllable, source_.groups.size());
+    if (added)
+      add_group({syllable, {}}, line);
+    return source_.groups[place->second];
+  }
+
   void add_group(SourceGroup group, int line) {
-    characters_ += static_cast<int>(group.cells.size());
+    int cells = static_cast<int>(group.cells.size());
+    first_group_.try_emplace(group.syllable, source_.groups.size());
     source_.groups.push_back(std::move(group));
     if (static_cast<int>(source_.groups.size()) == tarnavelo::kSyllableCount + 1)
       error(line, 0,
             "more than " + std::to_string(tarnavelo::kSyllableCount) +
                 " syllables; the dictionary holds no more");
+    count_characters(cells, line);
+  }
+
+  void count_characters(int cells, int line) {
+    characters_ += cells;
     if (characters_ > tarnavelo::kCharacterCount && !reported_characters_) {
       reported_characters_ = true;
       error(line, 0,
@@ -273,8 +393,12 @@ private:
   int characters_ = 0;
   bool reported_characters_ = false;
   int trailer_line_ = 0;
-  // The line where each character first stands under each syllable.
-  std::map<std::pair<std::string, std::uint16_t>, int> seen_;
+  // The line where each reading first stands under each syllable.
+  std::map<std::pair<std::string, std::uint32_t>, int> seen_;
+  // The line where each word first stands with its syllables.
+  std::map<std::pair<std::u32string, std::vector<std::string>>, int> seen_words_;
+  // The group of each syllable's first line.
+  std::map<std::string, std::size_t, std::less<>> first_group_;
 };
 
 } // namespace
@@ -318,6 +442,16 @@ std::string cell_in_source(Cell cell) {
   char escape[8];
   std::snprintf(escape, sizeof escape, "<%02X%02X>", lead, trail);
   return escape;
+}
+
+std::vector<char32_t> characters_beyond_code_page(const DictionarySource& source) {
+  std::vector<char32_t> beyond;
+  std::set<char32_t> seen;
+  for (const SourceReading& reading : source.readings) {
+    if (cp950::encode(reading.character) == 0 && seen.insert(reading.character).second)
+      beyond.push_back(reading.character);
+  }
+  return beyond;
 }
 
 std::optional<DictionarySource> parse_source(std::string_view text, std::string_view file,

@@ -1,15 +1,21 @@
-// The dictionary's readable source, in UTF-8: one syllable a line, then its characters, in the
-// dictionary's order. A character with several readings stands under each of them.
+// The dictionary's readable source, in UTF-8: Hakka as it is written, any character and words.
+// A syllable line gives a syllable and the characters that take it, in the dictionary's order
+// (a character with several readings stands under each of them); an entry gives a character
+// its readings, commonest first, or a word a syllable for each of its characters.
 //
 //   # a comment, to the end of the line
 //   ngai2   涯
 //   ho3     好
+//   阿: a24                one character's readings
+//   阿爸: a24 ba24          a word
 //   trailer = 0        the value of the dictionary's last line, when it is not the
 //                      number of characters
 //
 // Blanks, tabs and ideographic spaces separate the syllable from its characters and may stand
-// between the characters. A cell that no character stands for is written as its two bytes in
-// hexadecimal between angle brackets: <A140>, <2020> for a blank cell.
+// between the characters; an entry's colon may be ASCII or full-width. A cell that no character
+// stands for is written as its two bytes in hexadecimal between angle brackets: <A140>, <2020>
+// for a blank cell. The program's dictionary holds the characters code page 950 has, under
+// their syllables; words and the other characters are the kit's alone.
 #pragma once
 
 #include "report.h"
@@ -29,9 +35,26 @@ struct SourceGroup {
   std::vector<tarnavelo::Cell> cells;
 };
 
+// A character's reading, where the source gives it: under a syllable, or in an entry.
+struct SourceReading {
+  char32_t character;
+  std::string syllable;
+};
+
+// Two or more characters, and a syllable for each.
+struct SourceWord {
+  std::u32string characters;
+  std::vector<std::string> syllables;
+};
+
 struct DictionarySource {
+  // What the program's dictionary holds: the syllables in order, each with its cells. An entry's
+  // reading goes under the first line of its syllable, or one after all.
   std::vector<SourceGroup> groups;
   std::optional<std::int32_t> trailer; // when absent, the number of characters
+  // Every reading of a character, in the source's order, whether code page 950 has it or not.
+  std::vector<SourceReading> readings;
+  std::vector<SourceWord> words;
 };
 
 // The number of characters of all groups together.
@@ -52,7 +75,12 @@ std::string_view trimmed_syllable(std::string_view field);
 std::optional<DictionarySource> parse_source(std::string_view text, std::string_view file,
                                              bool allow_duplicates, Report& report);
 
-// The source text of a dictionary: the header's lines as comments, then a line a group.
+// The characters of the readings that code page 950 lacks, once each, in the source's order:
+// what the program's dictionary cannot hold.
+std::vector<char32_t> characters_beyond_code_page(const DictionarySource& source);
+
+// The source text of a dictionary's groups and trailer: the header's lines as comments, then a
+// line a group.
 std::string format_source(const DictionarySource& source, std::string_view header);
 
 // How a cell is written in the source: its character, or its escape.

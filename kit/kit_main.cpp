@@ -26,9 +26,9 @@ void show_utf8_on_console() {
 #endif
 }
 
-constexpr const kit::Command* kCommands[] = {&kit::kBuildCommand,   &kit::kDumpCommand,
-                                             &kit::kCheckCommand,   &kit::kTextCommand,
-                                             &kit::kMissingCommand, &kit::kRubyCommand};
+constexpr const kit::Command* kCommands[] = {
+    &kit::kBuildCommand,   &kit::kDumpCommand, &kit::kCheckCommand, &kit::kTextCommand,
+    &kit::kMissingCommand, &kit::kRubyCommand, &kit::kImportCommand};
 
 std::string usage() {
   std::string text = "Usage: tarnavelo-kit COMMAND ...\n"

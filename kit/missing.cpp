@@ -1,10 +1,13 @@
 // tarnavelo-kit missing: the characters of a text for which the dictionary has no reading, as
-// the program looks them up (the cells it reads, blank cells never looked up).
+// the program looks them up (the cells it reads, blank cells never looked up) or as a source
+// gives them (a character of a word has the word's reading).
 #include "characters.h"
 #include "commands.h"
 #include "dictionary_file.h"
 #include "files.h"
+#include "program_lookup.h"
 #include "program_reads.h"
+#include "source_lookup.h"
 #include "tarnavelo_readers.h"
 #include "utf8.h"
 
@@ -16,12 +19,11 @@ namespace kit {
 
 namespace {
 
-using tarnavelo::Cell;
 using tarnavelo::kCellsPerLine;
 using tarnavelo::kMaxLines;
 
 struct Missing {
-  Cell cell;
+  const AnnotatedCharacter* character;
   int times = 0;
   int first_line = 0;
 };
@@ -39,8 +41,8 @@ std::string listed(const std::vector<Missing>& missing, std::string_view text_fi
   for (const Missing& entry : missing) {
     std::string count = std::to_string(entry.times);
     out.append(count.size() < 7 ? 7 - count.size() : 0, ' ');
-    out += count + "  " + cell_in_source(entry.cell);
-    char32_t c = character_of(entry.cell);
+    out += count + "  " + entry.character->named;
+    char32_t c = entry.character->character;
     out += c == 0 ? "  not a character of code page 950" : "  " + utf8::code_point_name(c);
     out += "  first on line " + std::to_string(entry.first_line) + "\n";
   }
@@ -68,39 +70,50 @@ void note_unread(const std::string& path, std::string_view bytes, Report& report
                     " that long)");
 }
 
-int missing(const Arguments& arguments) {
-  const std::string& dictionary = arguments.operands[0];
-  const std::string& text_file = arguments.operands[1];
-  Report report;
+// The text as the program looks it up in its dictionary, with what it never reads noted.
+std::optional<AnnotatedText> looked_up_as_the_program(const std::string& dictionary,
+                                                      const std::string& text_file,
+                                                      Report& report) {
   std::optional<std::string> text_bytes = read_file(text_file, report);
   if (!text_bytes)
-    return 1;
+    return std::nullopt;
   std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
   if (!loaded)
-    return 1;
+    return std::nullopt;
   auto index = index_of(*loaded->tables);
   std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
   if (!text)
-    return 1;
-  const int lines = text->lines;
+    return std::nullopt;
   note_unread(text_file, *text_bytes, report);
-  std::map<std::uint16_t, Missing> by_cell;
-  std::vector<std::uint16_t> order;
-  for (int y = 0; y < lines; ++y) {
-    for (const Cell& cell : text->grid[y]) {
-      if (cell.blank() || !index->positions_of(cell).empty())
+  return annotate_program_text({*text, *loaded->tables, *index});
+}
+
+int missing(const Arguments& arguments) {
+  const std::string& dictionary = arguments.operands[0];
+  const std::string& text_file = arguments.operands[1];
+  const bool program = names_program_dictionary(dictionary);
+  Report report;
+  std::optional<AnnotatedText> text = program
+                                          ? looked_up_as_the_program(dictionary, text_file, report)
+                                          : annotate_with_source(dictionary, text_file, report);
+  if (!text)
+    return 1;
+  std::map<std::string, Missing, std::less<>> by_name;
+  std::vector<const Missing*> order;
+  for (std::size_t y = 0; y < text->lines.size(); ++y) {
+    for (const AnnotatedCharacter& character : text->lines[y]) {
+      if (!character.looked_up || !character.readings.empty())
         continue;
-      auto [entry, added] = by_cell.try_emplace(cell.key(), Missing{cell, 0, y + 1});
+      auto [entry, added] =
+          by_name.try_emplace(character.named, Missing{&character, 0, static_cast<int>(y) + 1});
       if (added)
-        order.push_back(cell.key());
+        order.push_back(&entry->second);
       ++entry->second.times;
     }
   }
   std::vector<Missing> han, others;
-  for (std::uint16_t key : order) {
-    const Missing& entry = by_cell[key];
-    (is_han(character_of(entry.cell)) ? han : others).push_back(entry);
-  }
+  for (const Missing* entry : order)
+    (is_han(entry->character->character) ? han : others).push_back(*entry);
   for (auto* list : {&han, &others})
     std::stable_sort(list->begin(), list->end(),
                      [](const Missing& a, const Missing& b) { return a.times > b.times; });
@@ -108,8 +121,9 @@ int missing(const Arguments& arguments) {
       listed(han, text_file, "Han character", "") +
       listed(others, text_file, "other character", " (punctuation, symbols, letters)");
   if (out.empty())
-    out = text_file + ": every character of the " + counted(lines, "line") +
-          " tarnavelo reads has a reading\n";
+    out = text_file + ": every character of the " +
+          counted(static_cast<long long>(text->lines.size()), "line") +
+          (program ? " tarnavelo reads" : "") + " has a reading\n";
   return answer(out, report);
 }
 
@@ -120,9 +134,13 @@ const Command kMissingCommand = {
     .synopsis = "DICTIONARY TEXT",
     .summary = "Lists the characters of TEXT (t-input.txt) that DICTIONARY (t-grid1.dat) "
                "gives no reading.",
-    .help = "Both files are read as tarnavelo reads them. Each character that tarnavelo would\n"
-            "show as +++ is listed once, with the times it stands in the text and the first line\n"
-            "where it does, the most frequent first: Han characters, then the others\n"
+    .help = "With tarnavelo's dictionary (a name ending in .dat), both files are read as\n"
+            "tarnavelo reads them: each character that tarnavelo would show as +++. With a\n"
+            "dictionary source (any other name), TEXT is UTF-8 and is looked up as 'ruby' looks\n"
+            "it up, a character of a word with the word's reading.\n"
+            "\n"
+            "Each character is listed once, with the times it stands in the text and the first\n"
+            "line where it does, the most frequent first: Han characters, then the others\n"
             "(punctuation, symbols, letters). Add the readings to the dictionary's source and\n"
             "build it again.\n",
     .options = {},

@@ -13,6 +13,10 @@
 
 namespace kit {
 
+// Whether a command's DICTIONARY is the program's dictionary, a name ending in .dat
+// (t-grid1.dat); any other is a dictionary source.
+bool names_program_dictionary(std::string_view path);
+
 // A dictionary file, its bytes and what the program's loader made of them.
 struct LoadedDictionary {
   std::string bytes;

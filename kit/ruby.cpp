@@ -1,11 +1,14 @@
-// tarnavelo-kit ruby: the text with each reading above its character, as an HTML page; from the
-// program's text, or from a person's UTF-8 text converted on the way.
+// tarnavelo-kit ruby: a text with each reading above its character, as an HTML page; looked up
+// as the program looks it up (its dictionary and its text, or a UTF-8 text converted on the
+// way), or in a dictionary source, words and all.
 #include "commands.h"
 #include "cp950.h"
 #include "dictionary_file.h"
 #include "files.h"
+#include "program_lookup.h"
 #include "program_reads.h"
 #include "ruby_page.h"
+#include "source_lookup.h"
 #include "text_conversion.h"
 #include "utf8.h"
 
@@ -35,30 +38,49 @@ std::optional<std::string> program_text(const std::string& text_file, bool from_
   return std::move(prepared->bytes);
 }
 
+// The program's readings: its dictionary, and the text it would read.
+std::optional<AnnotatedText> looked_up_as_the_program(const Arguments& arguments, Report& report) {
+  const std::string& dictionary = arguments.operands[0];
+  const std::string& text_file = arguments.operands[1];
+  const bool from_utf8 =
+      arguments.has("--from") && encoding_named(arguments.value("--from")) == TextEncoding::utf8;
+  std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
+  if (!loaded)
+    return std::nullopt;
+  std::optional<std::string> text_bytes =
+      program_text(text_file, from_utf8, arguments.has("--replace"), arguments.value("-o"), report);
+  if (!text_bytes)
+    return std::nullopt;
+  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
+  if (!text)
+    return std::nullopt;
+  auto index = index_of(*loaded->tables);
+  return annotate_program_text({*text, *loaded->tables, *index});
+}
+
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
   const std::string& output = arguments.value("-o");
-  Report report;
+  const bool program = names_program_dictionary(dictionary);
   const bool from_utf8 =
       arguments.has("--from") && encoding_named(arguments.value("--from")) == TextEncoding::utf8;
-  if (arguments.has("--replace") && !from_utf8)
-    return usage_mistake(kRubyCommand, "option '--replace' needs '--from utf-8'");
-  std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
-  if (!loaded)
-    return 1;
-  std::optional<std::string> text_bytes =
-      program_text(text_file, from_utf8, arguments.has("--replace"), output, report);
-  if (!text_bytes)
-    return 1;
-  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
+  if (!program && arguments.has("--from") && !from_utf8)
+    return usage_mistake(kRubyCommand, "a text looked up in a source is UTF-8, not cp950");
+  if (arguments.has("--replace") && !(program && from_utf8))
+    return usage_mistake(kRubyCommand, "option '--replace' needs '--from utf-8' and a .dat "
+                                       "dictionary");
+  Report report;
+  std::optional<AnnotatedText> text = program ? looked_up_as_the_program(arguments, report)
+                                              : annotate_with_source(dictionary, text_file, report);
   if (!text)
     return 1;
-  auto index = index_of(*loaded->tables);
-  std::string page = ruby_page({*text, *loaded->tables, *index}, {text_file, dictionary});
+  std::string page = ruby_page(*text, {text_file, dictionary});
   if (!write_file(output, page, {dictionary, text_file}, report))
     return 1;
-  return answer("wrote " + output + ": " + counted(text->lines, "line") + "\n", report);
+  return answer("wrote " + output + ": " +
+                    counted(static_cast<long long>(text->lines.size()), "line") + "\n",
+                report);
 }
 
 } // namespace
@@ -67,18 +89,29 @@ const Command kRubyCommand = {
     .name = "ruby",
     .synopsis = "DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]",
     .summary = "Writes TEXT with each reading above its character, as the HTML page PAGE.",
-    .help = "The readings are tarnavelo's: the same lookup in DICTIONARY (t-grid1.dat), in the\n"
-            "dictionary's order. PAGE is a standalone UTF-8 page, without scripts or outside\n"
-            "resources, one paragraph a line of the text: each character with readings in HTML\n"
-            "ruby, the first reading above it and the others beside it, smaller; a Han\n"
-            "character without a reading with a dotted line under it.\n"
+    .help = "PAGE is a standalone UTF-8 page, without scripts or outside resources, one\n"
+            "paragraph a line of the text: each character with readings in HTML ruby, the\n"
+            "first reading above it and the others beside it, smaller; a Han character without\n"
+            "a reading with a dotted line under it.\n"
             "\n"
-            "TEXT is tarnavelo's text (t-input.txt, code page 950), or, with --from utf-8, a\n"
-            "UTF-8 text converted on the way as 'tarnavelo-kit text' converts it.\n"
+            "DICTIONARY is tarnavelo's dictionary (a name ending in .dat, as t-grid1.dat) or a\n"
+            "dictionary source (any other name).\n"
+            "\n"
+            "With tarnavelo's dictionary the readings are tarnavelo's: the same lookup, in the\n"
+            "dictionary's order. TEXT is then tarnavelo's text (t-input.txt, code page 950),\n"
+            "or, with --from utf-8, a UTF-8 text converted on the way as 'tarnavelo-kit text'\n"
+            "converts it.\n"
+            "\n"
+            "With a source, TEXT is UTF-8 and is shown as it is written, every line and\n"
+            "character kept. At each point the longest word of the source that starts there is\n"
+            "taken, each of its characters with the word's syllable for it; any other character\n"
+            "shows its readings in the source's order.\n"
             "\n"
             "  -o PAGE      the page to write; never DICTIONARY or TEXT\n"
-            "  --from ENC   the encoding of TEXT: cp950 (the default) or utf-8\n"
-            "  --replace    with --from utf-8: write \u25A1 for what code page 950 lacks\n",
+            "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
+            "               utf-8 (the only one with a source)\n"
+            "  --replace    with --from utf-8 and a .dat dictionary: write \u25A1 for what code\n"
+            "               page 950 lacks\n",
     .options = kOptions,
     .operands = 2,
     .required = kRequired,

@@ -1,7 +1,7 @@
 // The page's markup. A character with readings is a <ruby> whose <rt> holds the first reading
-// and, smaller, the others; <rp> parentheses keep them readable where ruby is not shown. A Han
-// character without a reading is marked with a dotted underline; other characters and blanks
-// stand as they are.
+// and, smaller, the others; a word is one <ruby> of its characters, each with its <rt>; <rp>
+// parentheses keep them readable where ruby is not shown. A Han character without a reading is
+// marked with a dotted underline; other characters and blanks stand as they are.
 #include "ruby_page.h"
 
 #include "characters.h"
@@ -11,13 +11,7 @@ namespace kit {
 
 namespace {
 
-using tarnavelo::Cell;
-using tarnavelo::kCellsPerLine;
-using tarnavelo::Line;
-using tarnavelo::Syllable;
-
 constexpr char32_t kUnknownCharacter = 0xFFFD;
-constexpr char32_t kBlankCell = 0x3000; // a blank cell keeps a character's width
 
 constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
@@ -78,60 +72,60 @@ void append_name(std::string& out, std::string_view name) {
   }
 }
 
-// A syllable field without its padding; bytes a syllable does not hold are shown as unknown, and
-// the zero bytes of a reading past the dictionary's counts as nothing.
-void append_syllable(std::string& out, const Syllable& syllable) {
-  std::string_view field = syllable.view();
-  field = field.substr(0, field.find_last_not_of(' ') + 1);
-  for (char byte : field) {
-    if (byte == '\0')
-      continue;
-    if (byte < 0x20 || byte > 0x7E)
-      utf8::append(out, kUnknownCharacter);
-    else
-      append_escaped(out, {&byte, 1});
+void append_reading_of(std::string& out, const AnnotatedCharacter& character) {
+  out += "<rp>(</rp><rt>";
+  append_escaped(out, character.readings[0]);
+  for (std::size_t i = 1; i < character.readings.size(); ++i) {
+    out += "<span class=\"more\"> ";
+    append_escaped(out, character.readings[i]);
+    out += "</span>";
   }
+  out += "</rt><rp>)</rp>";
 }
 
-void append_cell(std::string& out, const RubyReadings& readings, Cell cell) {
-  std::span<const std::uint16_t> matches = readings.index.positions_of(cell);
-  const Syllable* sound = readings.dictionary.sound;
-  char32_t character = character_of(cell);
-  std::string shown = utf8::encode(character == 0 ? kUnknownCharacter : character);
-  if (!matches.empty()) {
-    out += "<ruby>" + shown + "<rp>(</rp><rt>";
-    append_syllable(out, sound[matches[0]]);
-    for (std::size_t i = 1; i < matches.size(); ++i) {
-      out += "<span class=\"more\"> ";
-      append_syllable(out, sound[matches[i]]);
-      out += "</span>";
-    }
-    out += "</rt><rp>)</rp></ruby>";
-  } else if (is_han(character)) {
-    out += "<span class=\"unread\" title=\"no reading in the dictionary\">" + shown + "</span>";
+// A word's characters share one <ruby>, each with its own syllable.
+std::size_t append_word(std::string& out, const AnnotatedLine& line, std::size_t first) {
+  std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
+  out += "<ruby>";
+  for (std::size_t i = first; i < end; ++i) {
+    append_escaped(out, line[i].shown);
+    append_reading_of(out, line[i]);
+  }
+  out += "</ruby>";
+  return end;
+}
+
+void append_character(std::string& out, const AnnotatedCharacter& character) {
+  if (!character.readings.empty()) {
+    out += "<ruby>";
+    append_escaped(out, character.shown);
+    append_reading_of(out, character);
+    out += "</ruby>";
+  } else if (character.looked_up && is_han(character.character)) {
+    out += "<span class=\"unread\" title=\"no reading in the dictionary\">" + character.shown +
+           "</span>";
   } else {
-    append_escaped(out, shown);
+    append_escaped(out, character.shown);
   }
 }
 
-void append_line(std::string& out, const RubyReadings& readings, const Line& line) {
-  int length = kCellsPerLine;
-  while (length > 0 && line[length - 1].blank())
-    --length;
+void append_line(std::string& out, const AnnotatedLine& line) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
-  out += length == 0 ? "<p><br>" : "<p>";
-  for (int i = 0; i < length; ++i) {
-    if (line[i].blank())
-      utf8::append(out, kBlankCell);
-    else
-      append_cell(out, readings, line[i]);
+  out += line.empty() ? "<p><br>" : "<p>";
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i].word_length > 0) {
+      i = append_word(out, line, i);
+    } else {
+      append_character(out, line[i]);
+      ++i;
+    }
   }
   out += "</p>\n";
 }
 
 } // namespace
 
-std::string ruby_page(const RubyReadings& readings, const RubySources& sources) {
+std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   std::string out(kHead);
   out += "<title>";
   append_name(out, sources.text);
@@ -142,8 +136,8 @@ std::string ruby_page(const RubyReadings& readings, const RubySources& sources) 
   out += ", with the Hakka readings of ";
   append_name(out, sources.dictionary);
   out += "</h1>\n<main>\n";
-  for (int y = 0; y < readings.text.lines; ++y)
-    append_line(out, readings, readings.text.grid[y]);
+  for (const AnnotatedLine& line : text.lines)
+    append_line(out, line);
   out += "</main>\n<footer>Each reading stands above its character; where a character has "
          "several, the first is the dictionary's first and the others follow it, smaller. A "
          "dotted line marks a character the dictionary has no reading for.</footer>\n"

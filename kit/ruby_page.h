@@ -1,9 +1,9 @@
-// A page a reader can read: the text with each reading above its character, in HTML ruby, as a
-// standalone UTF-8 page (no scripts, no outside resources). The readings are the program's: its
-// index over the loaded dictionary, in the dictionary's order, duplicates as it lists them.
+// A page a reader can read: a text with each reading above its character, in HTML ruby, as a
+// standalone UTF-8 page (no scripts, no outside resources), written from the text as a lookup
+// annotated it.
 #pragma once
 
-#include "tarnavelo_readers.h"
+#include "annotated_text.h"
 
 #include <string>
 #include <string_view>
@@ -16,14 +16,7 @@ struct RubySources {
   std::string_view dictionary;
 };
 
-// What the page shows: the program's text, and the dictionary it is looked up in with its index.
-struct RubyReadings {
-  const tarnavelo::TextGrid& text;
-  const tarnavelo::Dictionary& dictionary;
-  const tarnavelo::CharacterIndex& index;
-};
-
-// The page of the text's lines, each character with the readings the dictionary gives it.
-std::string ruby_page(const RubyReadings& readings, const RubySources& sources);
+// The page of the text's lines, one paragraph a line.
+std::string ruby_page(const AnnotatedText& text, const RubySources& sources);
 
 } // namespace kit

@@ -161,13 +161,18 @@ std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncod
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
     return std::nullopt;
-  if (bytes->starts_with("\xFF\xFE") || bytes->starts_with("\xFE\xFF")) {
-    report.error({path, 1, 1}, "the text is UTF-16; save it as UTF-8");
+  if (refused_as_utf16(*bytes, path, report))
     return PreparedText{};
-  }
   PreparedText prepared = prepare_text(*bytes, from, replace);
   report_conversion_mistakes(prepared, path, replace, report);
   return prepared;
+}
+
+bool refused_as_utf16(std::string_view bytes, std::string_view path, Report& report) {
+  if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF"))
+    return false;
+  report.error({path, 1, 1}, "the text is UTF-16; save it as UTF-8");
+  return true;
 }
 
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,

@@ -104,7 +104,7 @@ class Usage(KitCase):
             (("check", ""), "tarnavelo-kit check: an empty word where a file is named\n"
              "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
             (("ruby", "d", "t", "-o", "p", "--replace"),
-             "tarnavelo-kit ruby: option '--replace' needs '--from utf-8'\n"
+             "tarnavelo-kit ruby: option '--replace' needs '--from utf-8' and a .dat dictionary\n"
              "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]\n"
              "Try 'tarnavelo-kit ruby --help'.\n"),
         ]
@@ -132,15 +132,23 @@ class Build(KitCase):
     def test_every_mistake_is_named_and_nothing_is_written(self):
         cases = [
             ("a1 阿\n秋\n", "s.txt:2:1: the line starts with 秋 (U+79CB), not with a syllable; a "
-             "syllable of printable ASCII comes first"),
+             "syllable of printable ASCII comes first, or the line is an entry: '秋: SYLLABLE'"),
+            ("阿爸: a24\n", "s.txt:1:5: 阿爸 has 2 characters and 1 syllable; a word takes one "
+             "syllable for each of its characters"),
+            ("阿x: a24\n", "s.txt:1:2: 'x' is ASCII; an entry's characters are written characters"),
+            ("𠊎：\n", "s.txt:1:2: no syllable after the colon"),
+            ("𠊎: ngài11\n", "s.txt:1:6: the syllable 'ngài11' holds à (U+00E0), which is not "
+             "printable ASCII; write it without diacritics"),
+            ("阿爸: a24 ba24\n屋下: vug2 ha24\n阿爸 : a24 ba24\n", "s.txt:3:1: the word 阿爸 is "
+             "listed twice with these syllables (also on line 1)"),
+            ("𠊎: ngai11\nngai11 𠊎\n", "s.txt:2:8: 𠊎 is listed twice under ngai11 (also on "
+             "line 1), and the page would show that reading twice; --allow-duplicates keeps both"),
             ("chhiu1秋\n", "s.txt:1:7: no blank between the syllable 'chhiu1' and 秋 (U+79CB)"),
             ("ngâi2 涯\n", "s.txt:1:3: the syllable 'ngâi2' holds â (U+00E2), which is not "
              "printable ASCII; write it without diacritics"),
             ("ngai2 涯\nho3 好\nngai2 涯\n", "s.txt:3:7: 涯 is listed twice under ngai2 (also on "
              "line 1), and the page would show that reading twice; --allow-duplicates keeps both"),
             ("toolongsy 阿\n", "s.txt:1:1: the syllable 'toolongsy' is longer than 8 bytes"),
-            ("a1 😀\n", "s.txt:1:4: 😀 (U+1F600) has no code in code page 950 (Big5); the "
-             "program's texts cannot hold it"),
             ("a1 阿x\n", "s.txt:1:5: 'x' is ASCII; the dictionary's characters are two-byte Big5 "
              "characters"),
             ("a1 \x01\n", "s.txt:1:4: the control character U+0001 is ASCII; the dictionary's "
@@ -166,11 +174,33 @@ class Build(KitCase):
             with self.subTest(message):
                 files = {"s.txt": source.encode("utf-8"), "d.dat": b"old"}
                 stderr = message + "\ns.txt: 1 mistake; d.dat not written\n"
-                if "twice" in message:
+                if "twice under" in message:
                     self.assertEqual(kit(files, "build", "s.txt", "-o", "d.dat",
                                          "--allow-duplicates").status, 0)
                 self.assertRun(kit(files, "build", "s.txt", "-o", "d.dat"), b"", out(stderr), 1,
                                files)
+
+    def test_words_and_what_code_page_950_lacks_are_left_out_and_said(self):
+        # Readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1 is a
+        # placeholder.
+        source = ("𠊎: ngai11\n个: ge55\n阿: a24\nxxx1 阿佢😀\n阿爸: a24 ba24\n屋下 : vug2 ha24\n"
+                  "𠊎兜：ngai11 deu24\n").encode("utf-8")
+        expected = dictionary([(b"a24", [big5("阿")]), (b"xxx1", [big5("阿"), big5("佢")])],
+                              trailer=b"     3")
+        self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"),
+                       out("wrote d.dat: 2 syllables, 3 characters, 3 of 20880 positions used\n"),
+                       out("s.txt: note: 3 words left out of d.dat, since tarnavelo reads single "
+                           "characters; 'tarnavelo-kit ruby' reads them from the source\n"
+                           "s.txt: note: 3 characters left out of d.dat, which code page 950 "
+                           "lacks: 𠊎 (U+2028E), 个 (U+4E2A), 😀 (U+1F600)\n"), 0,
+                       {"s.txt": source, "d.dat": expected})
+
+    def test_an_entry_puts_a_reading_under_its_syllables_first_line(self):
+        source = "a1 阿\nxxx2 好\n我: xxx3 a1\n".encode("utf-8")
+        expected = dictionary([(b"a1", [big5("阿"), big5("我")]), (b"xxx2", [big5("好")]),
+                               (b"xxx3", [big5("我")])], trailer=b"     4")
+        result = kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat")
+        self.assertEqual((result.status, result.files["d.dat"]), (0, expected))
 
     def test_a_source_not_in_utf8_is_refused_where_it_stops_being_utf8(self):
         for name, source, stderr in [

@@ -1,0 +1,29 @@
+// A text as a reader's page shows it: each character with the readings that a lookup gives it.
+// Two lookups make one: the program's, over its text and its dictionary (program_lookup.h), and
+// the source's, over a UTF-8 text, with words (source_lookup.h). The page and the list of
+// missing readings are written from it alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct AnnotatedCharacter {
+  std::string shown;  // as the page shows it, in UTF-8
+  std::string named;  // as a listing names it: the character, or the cell's code, <FA40>
+  char32_t character; // 0 for a cell that is no character
+  // The first above the character, the others beside it, smaller; for a character of a word,
+  // the word's syllable for it alone.
+  std::vector<std::string> readings;
+  int word_length = 0;   // at the first character of a word, its characters; else 0
+  bool looked_up = true; // false for a blank, which no lookup is made for
+};
+
+using AnnotatedLine = std::vector<AnnotatedCharacter>;
+
+struct AnnotatedText {
+  std::vector<AnnotatedLine> lines;
+};
+
+} // namespace kit

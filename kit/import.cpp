@@ -1,0 +1,309 @@
+// tarnavelo-kit import: a published dictionary's table, saved by a spreadsheet program, turned
+// into a dictionary source: each character with its readings, the commonest first, and the
+// table's words.
+#include "characters.h"
+#include "commands.h"
+#include "files.h"
+#include "table.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+constexpr Option kOptions[] = {
+    {"-o", true}, {"--characters", true}, {"--readings", true}, {"--tab"}};
+constexpr std::string_view kRequired[] = {"-o", "--characters", "--readings"};
+
+// Why a row gives nothing, in the order the reasons are looked for.
+enum class Skipped { empty, not_han, bad_syllable, unpaired, count };
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Skipped::count)> kSkippedText = {
+    "no headword or no reading",
+    "the headword holds a character that is not Han (punctuation, as in a proverb, letters or "
+    "digits)",
+    "a syllable that is not letters followed by tone digits, or is longer than 8 bytes",
+    "the headword's characters and the reading's syllables do not pair one to one",
+};
+
+struct SkippedRows {
+  long long count = 0;
+  int first_line = 0;
+};
+
+// How often rows give a character a reading, and the first of those rows.
+struct ReadingCount {
+  std::string syllable;
+  int rows = 0;
+  int first = 0;
+};
+
+struct CharacterReadings {
+  char32_t character;
+  std::vector<ReadingCount> readings;
+};
+
+struct Word {
+  std::u32string characters;
+  std::vector<std::string> syllables;
+};
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos)
+    return {};
+  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
+}
+
+bool is_syllable(std::string_view syllable) {
+  std::size_t letters = 0;
+  while (letters < syllable.size() && std::isalpha(static_cast<unsigned char>(syllable[letters])))
+    ++letters;
+  std::size_t digits = letters;
+  while (digits < syllable.size() && std::isdigit(static_cast<unsigned char>(syllable[digits])))
+    ++digits;
+  return letters > 0 && digits > letters && digits == syllable.size() &&
+         syllable.size() <= static_cast<std::size_t>(tarnavelo::kSyllableWidth);
+}
+
+std::vector<std::string> syllables_of(std::string_view reading) {
+  std::vector<std::string> syllables;
+  while (!reading.empty()) {
+    std::size_t start = reading.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+      break;
+    reading.remove_prefix(start);
+    std::size_t end = reading.find_first_of(" \t");
+    syllables.emplace_back(reading.substr(0, end));
+    reading.remove_prefix(end == std::string_view::npos ? reading.size() : end);
+  }
+  return syllables;
+}
+
+// The characters of a headword; nothing when one is not a Han character or not UTF-8.
+std::optional<std::u32string> han_characters(std::string_view headword) {
+  std::u32string characters;
+  for (std::size_t at = 0; at < headword.size();) {
+    utf8::Decoded decoded = utf8::decode(headword, at);
+    if (!decoded.valid || !is_han(decoded.code_point))
+      return std::nullopt;
+    characters += decoded.code_point;
+    at += decoded.length;
+  }
+  return characters;
+}
+
+class Importer {
+public:
+  // Takes a row's headword and reading; why it gives nothing, or nothing.
+  std::optional<Skipped> take(std::string_view headword, std::string_view reading, int row) {
+    headword = trimmed(headword);
+    reading = trimmed(reading);
+    if (headword.empty() || reading.empty())
+      return Skipped::empty;
+    std::optional<std::u32string> characters = han_characters(headword);
+    if (!characters)
+      return Skipped::not_han;
+    std::vector<std::string> syllables = syllables_of(reading);
+    if (!std::all_of(syllables.begin(), syllables.end(), is_syllable))
+      return Skipped::bad_syllable;
+    if (syllables.size() != characters->size())
+      return Skipped::unpaired;
+    for (std::size_t i = 0; i < syllables.size(); ++i)
+      count((*characters)[i], syllables[i], row);
+    if (characters->size() > 1 && seen_words_.emplace(*characters, syllables).second)
+      words_.push_back({std::move(*characters), std::move(syllables)});
+    return std::nullopt;
+  }
+
+  // Each character's readings, the commonest first, ties in the table's order.
+  std::vector<CharacterReadings> characters() const {
+    std::vector<CharacterReadings> sorted = characters_;
+    for (CharacterReadings& character : sorted)
+      std::stable_sort(
+          character.readings.begin(), character.readings.end(),
+          [](const ReadingCount& a, const ReadingCount& b) { return a.rows > b.rows; });
+    return sorted;
+  }
+  const std::vector<Word>& words() const { return words_; }
+
+private:
+  void count(char32_t character, const std::string& syllable, int row) {
+    auto [place, added] = index_.try_emplace(character, characters_.size());
+    if (added)
+      characters_.push_back({character, {}});
+    std::vector<ReadingCount>& readings = characters_[place->second].readings;
+    auto found = std::find_if(readings.begin(), readings.end(),
+                              [&](const ReadingCount& r) { return r.syllable == syllable; });
+    if (found == readings.end())
+      readings.push_back({syllable, 1, row});
+    else
+      ++found->rows;
+  }
+
+  std::vector<CharacterReadings> characters_; // in the order the table first gives them
+  std::map<char32_t, std::size_t> index_;
+  std::vector<Word> words_;
+  std::map<std::u32string, std::vector<std::string>> seen_words_;
+};
+
+// A comment line may not hold a line end.
+std::string comment_safe(std::string_view text) {
+  std::string safe(text);
+  std::replace_if(
+      safe.begin(), safe.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return safe;
+}
+
+std::string source_of(const Importer& importer, const std::string& table,
+                      const std::string& characters_column, const std::string& readings_column) {
+  std::string out = "# Made by tarnavelo-kit import from " + comment_safe(file_name_of(table)) +
+                    ": the characters from column " + comment_safe(characters_column) +
+                    ", the readings from column " + comment_safe(readings_column) + ".\n" +
+                    "# Each character's readings, the commonest first; then the words.\n";
+  for (const CharacterReadings& character : importer.characters()) {
+    utf8::append(out, character.character);
+    out += ':';
+    for (const ReadingCount& reading : character.readings)
+      out += ' ' + reading.syllable;
+    out += '\n';
+  }
+  for (const Word& word : importer.words()) {
+    for (char32_t c : word.characters)
+      utf8::append(out, c);
+    out += ':';
+    for (const std::string& syllable : word.syllables)
+      out += ' ' + syllable;
+    out += '\n';
+  }
+  return out;
+}
+
+bool ends_with_tsv(std::string_view path) {
+  if (path.size() < 4)
+    return false;
+  std::string ending(path.substr(path.size() - 4));
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending == ".tsv";
+}
+
+// The 0-based index of a column named in the first row, or given by its 1-based number.
+std::optional<std::size_t> column_of(std::string_view wanted, const std::vector<std::string>& names,
+                                     const std::string& table, Report& report) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (trimmed(names[i]) == wanted)
+      return i;
+  }
+  std::size_t number = 0;
+  auto [end, problem] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+  if (problem == std::errc() && end == wanted.data() + wanted.size() && number >= 1)
+    return number - 1;
+  std::string listed;
+  for (const std::string& name : names)
+    listed += (listed.empty() ? "" : ", ") + std::string(trimmed(name));
+  report.error({table, 1}, "no column is named '" + std::string(wanted) +
+                               "'; give a name of the first row or a number from 1: " + listed);
+  return std::nullopt;
+}
+
+int import(const Arguments& arguments) {
+  const std::string& table = arguments.operands[0];
+  const std::string& output = arguments.value("-o");
+  Report report;
+  std::optional<std::string> bytes = read_file(table, report);
+  if (!bytes)
+    return 1;
+  TableReader reader(*bytes, arguments.has("--tab") || ends_with_tsv(table) ? '\t' : ',');
+  TableRow row;
+  if (!reader.next(row)) {
+    report.error({table}, "the table is empty; its first row names the columns");
+    return 1;
+  }
+  std::optional<std::size_t> characters_column =
+      column_of(arguments.value("--characters"), row.fields, table, report);
+  std::optional<std::size_t> readings_column =
+      column_of(arguments.value("--readings"), row.fields, table, report);
+  if (!characters_column || !readings_column)
+    return 1;
+  Importer importer;
+  std::array<SkippedRows, static_cast<std::size_t>(Skipped::count)> skipped{};
+  long long rows = 0;
+  while (reader.next(row)) {
+    ++rows;
+    auto field = [&](std::size_t column) {
+      return column < row.fields.size() ? std::string_view(row.fields[column]) : "";
+    };
+    if (std::optional<Skipped> reason =
+            importer.take(field(*characters_column), field(*readings_column), row.line)) {
+      SkippedRows& rows_skipped = skipped[static_cast<std::size_t>(*reason)];
+      if (rows_skipped.count++ == 0)
+        rows_skipped.first_line = row.line;
+    }
+  }
+  if (reader.unclosed_quote_line() != 0) {
+    report.error({table, reader.unclosed_quote_line()},
+                 "a quoted field starts here and the table ends inside it");
+    report_nothing_written(report, table, output);
+    return 1;
+  }
+  long long skipped_rows = 0;
+  for (std::size_t r = 0; r < skipped.size(); ++r) {
+    if (skipped[r].count == 0)
+      continue;
+    skipped_rows += skipped[r].count;
+    report.note({table, skipped[r].first_line},
+                counted(skipped[r].count, "row") +
+                    " skipped, the first here: " + std::string(kSkippedText[r]));
+  }
+  std::vector<CharacterReadings> characters = importer.characters();
+  std::string source =
+      source_of(importer, table, arguments.value("--characters"), arguments.value("--readings"));
+  if (!write_file(output, source, {table}, report))
+    return 1;
+  return answer("wrote " + output + ": " +
+                    counted(static_cast<long long>(characters.size()), "character") + ", " +
+                    counted(static_cast<long long>(importer.words().size()), "word") + " from " +
+                    counted(rows, "row") + "; " + std::to_string(skipped_rows) + " skipped\n",
+                report);
+}
+
+} // namespace
+
+const Command kImportCommand = {
+    .name = "import",
+    .synopsis = "TABLE -o SOURCE --characters COLUMN --readings COLUMN [--tab]",
+    .summary = "Makes a dictionary SOURCE from a published dictionary's TABLE (CSV or TSV).",
+    .help = "TABLE is a table a spreadsheet program saved, UTF-8: comma-separated (CSV, quoted\n"
+            "fields as RFC 4180 has them), or tab-separated when its name ends in .tsv or\n"
+            "--tab is given. Its first row names the columns; COLUMN is one of those names or\n"
+            "a number from 1.\n"
+            "\n"
+            "Each row gives a headword and its reading, syllables separated by blanks (letters\n"
+            "followed by tone digits, at most 8 bytes: a24, ngin11). A row of one character\n"
+            "gives it that reading; a row of several characters with as many syllables gives\n"
+            "a word, and each of its characters its syllable. Other rows are skipped and\n"
+            "counted by reason, the first row of each named.\n"
+            "\n"
+            "SOURCE lists each character with its readings, the reading most rows give first\n"
+            "(ties in the table's order), then the words. It is written whole or not at all,\n"
+            "never over TABLE.\n"
+            "\n"
+            "  -o SOURCE          the source to write\n"
+            "  --characters COL   the column of the headwords\n"
+            "  --readings COL     the column of their readings\n"
+            "  --tab              TABLE is tab-separated, whatever its name\n",
+    .options = kOptions,
+    .operands = 1,
+    .required = kRequired,
+    .run = import,
+};
+
+} // namespace kit

@@ -1,0 +1,21 @@
+// The program's lookup: its text, each cell looked up in its dictionary through its index, so
+// that each character has exactly the readings the program's page gives it, in its order.
+#pragma once
+
+#include "annotated_text.h"
+#include "tarnavelo_readers.h"
+
+namespace kit {
+
+// The program's text, and the dictionary it is looked up in with its index.
+struct ProgramReadings {
+  const tarnavelo::TextGrid& text;
+  const tarnavelo::Dictionary& dictionary;
+  const tarnavelo::CharacterIndex& index;
+};
+
+// The text's lines, without the blank cells that end a line; a blank cell stands as an
+// ideographic space, which keeps a character's width.
+AnnotatedText annotate_program_text(const ProgramReadings& readings);
+
+} // namespace kit

@@ -1,0 +1,105 @@
+// Looking a text up in a source, word by word where the source has the words.
+#include "source_lookup.h"
+
+#include "files.h"
+#include "text_conversion.h"
+#include "utf8.h"
+
+namespace kit {
+
+namespace {
+
+constexpr char32_t kUnknownCharacter = 0xFFFD;
+constexpr char32_t kIdeographicSpace = 0x3000;
+
+} // namespace
+
+SourceLookup::SourceLookup(const DictionarySource& source) {
+  for (const SourceReading& reading : source.readings)
+    readings_[reading.character].push_back(reading.syllable);
+  for (const SourceWord& word : source.words) {
+    if (words_.try_emplace(word.characters, word.syllables).second)
+      longest_ = std::max(longest_, word.characters.size());
+  }
+}
+
+const std::vector<std::string>* SourceLookup::longest_word(std::u32string_view rest,
+                                                           std::size_t& length) const {
+  for (length = std::min(longest_, rest.size()); length >= 2; --length) {
+    if (auto word = words_.find(rest.substr(0, length)); word != words_.end())
+      return &word->second;
+  }
+  return nullptr;
+}
+
+void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annotated) const {
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t length = 0;
+    if (const std::vector<std::string>* syllables = longest_word(line.substr(at), length)) {
+      for (std::size_t i = 0; i < length; ++i) {
+        std::string character = utf8::encode(line[at + i]);
+        annotated.push_back({character, character, line[at + i], {(*syllables)[i]}});
+      }
+      annotated[annotated.size() - length].word_length = static_cast<int>(length);
+      at += length;
+      continue;
+    }
+    char32_t c = line[at++];
+    std::string character = utf8::encode(c);
+    AnnotatedCharacter single{character, character, c, {}};
+    // The source holds no ASCII character and no blank: they stand as they are.
+    single.looked_up = c >= 0x80 && c != kIdeographicSpace;
+    if (auto found = readings_.find(c); found != readings_.end())
+      single.readings = found->second;
+    annotated.push_back(std::move(single));
+  }
+}
+
+AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view file,
+                                     Report& report) const {
+  AnnotatedText annotated;
+  if (text.starts_with("\xEF\xBB\xBF"))
+    text.remove_prefix(3);
+  std::u32string line;
+  int line_number = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of("\r\n");
+    std::string_view bytes = text.substr(0, end);
+    std::size_t line_end = end == std::string_view::npos          ? text.size()
+                           : text.substr(end).starts_with("\r\n") ? end + 2
+                                                                  : end + 1;
+    text.remove_prefix(line_end);
+    ++line_number;
+    line.clear();
+    for (std::size_t at = 0; at < bytes.size();) {
+      utf8::Decoded decoded = utf8::decode(bytes, at);
+      if (!decoded.valid)
+        report.warning({file, line_number, static_cast<int>(line.size()) + 1},
+                       "bytes " + hex_bytes(bytes.substr(at, decoded.length)) +
+                           " are not UTF-8; shown as " + utf8::encode(kUnknownCharacter));
+      line += decoded.valid ? decoded.code_point : kUnknownCharacter;
+      at += decoded.length;
+    }
+    annotate_line(line, annotated.lines.emplace_back());
+  }
+  return annotated;
+}
+
+std::optional<AnnotatedText> annotate_with_source(const std::string& source_path,
+                                                  const std::string& text_path, Report& report) {
+  std::optional<std::string> source_text = read_file(source_path, report);
+  if (!source_text)
+    return std::nullopt;
+  std::optional<DictionarySource> source = parse_source(*source_text, source_path, false, report);
+  if (!source) {
+    report.conclusion({source_path}, counted(report.errors(), "mistake") +
+                                         "; the source must be right before it is used");
+    return std::nullopt;
+  }
+  std::optional<std::string> text = read_file(text_path, report);
+  if (!text || refused_as_utf16(*text, text_path, report))
+    return std::nullopt;
+  return SourceLookup(*source).annotate(*text, text_path, report);
+}
+
+} // namespace kit

@@ -1,0 +1,50 @@
+// The source's lookup: a UTF-8 text looked up in a dictionary source as it is written, any
+// character and words. At each point of a line the longest word of the source that starts there
+// is taken (forward maximum matching), and its characters get its syllables, one each; any other
+// character gets its readings in the source's order.
+#pragma once
+
+#include "annotated_text.h"
+#include "dictionary_source.h"
+#include "report.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kit {
+
+class SourceLookup {
+public:
+  explicit SourceLookup(const DictionarySource& source);
+
+  // The text's lines, as written: a byte-order mark is dropped, and bytes that are not UTF-8 are
+  // shown as U+FFFD, each with a warning at its place in `file`.
+  AnnotatedText annotate(std::string_view text, std::string_view file, Report& report) const;
+
+private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view key) const {
+      return std::hash<std::u32string_view>{}(key);
+    }
+  };
+  using Words = std::unordered_map<std::u32string, std::vector<std::string>, Hash, std::equal_to<>>;
+
+  // The syllables of the longest word that starts the text, with its length; null for none.
+  const std::vector<std::string>* longest_word(std::u32string_view rest, std::size_t& length) const;
+  void annotate_line(std::u32string_view line, AnnotatedLine& annotated) const;
+
+  std::unordered_map<char32_t, std::vector<std::string>> readings_; // of each character
+  Words words_;             // each word's syllables, the first entry of a word listed twice
+  std::size_t longest_ = 0; // characters of the longest word
+};
+
+// The source at `source_path` and the UTF-8 text at `text_path`, annotated; nothing after an
+// error that says why.
+std::optional<AnnotatedText> annotate_with_source(const std::string& source_path,
+                                                  const std::string& text_path, Report& report);
+
+} // namespace kit
