@@ -49,7 +49,11 @@ std::string usage() {
           "  tarnavelo-kit missing t-grid1.dat t-input.txt\n"
           "  tarnavelo\n"
           "or, readings above their characters:\n"
-          "  tarnavelo-kit ruby t-grid1.dat my-text.txt --from utf-8 -o page.html\n";
+          "  tarnavelo-kit ruby t-grid1.dat my-text.txt --from utf-8 -o page.html\n"
+          "or, from a published dictionary's table, Hakka as it is written, words and all:\n"
+          "  tarnavelo-kit import table.csv -o hakka.txt --characters 詞目 --readings "
+          "四縣腔音讀\n"
+          "  tarnavelo-kit ruby hakka.txt my-text.txt -o page.html\n";
   return text;
 }
 

@@ -653,6 +653,164 @@ class Ruby(KitCase):
         self.assertIn("<h1>\ufffd\ufffd-text.txt, with".encode("utf-8"), page)
 
 
+# A source of readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1
+# and xxx2 are placeholders.
+HAKKA_SOURCE = ("𠊎: ngai11\n个: ge55\n佢: gi11\n阿: a24 xxx1\n𠊎兜: ngai11 deu24\n"
+                "屋下: vug2 ha24\n阿爸: a24 ba24\n阿爸爸: xxx1 xxx1 xxx2\n").encode("utf-8")
+
+
+def ruby_of(character, *readings):
+    more = "".join(f'<span class="more"> {r}</span>' for r in readings[1:])
+    return f"<ruby>{character}<rp>(</rp><rt>{readings[0]}{more}</rt><rp>)</rp></ruby>"
+
+
+def word_of(characters, *syllables):
+    return "<ruby>" + "".join(f"{c}<rp>(</rp><rt>{s}</rt><rp>)</rp>"
+                              for c, s in zip(characters, syllables)) + "</ruby>"
+
+
+UNREAD = '<span class="unread" title="no reading in the dictionary">{}</span>'
+
+
+class RubyFromASource(KitCase):
+    def paragraphs(self, text, *options):
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": text.encode("utf-8")}
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", *options)
+        self.assertEqual((result.stderr, result.status), (b"", 0))
+        page = result.files["page.html"].decode("utf-8")
+        return [line for line in page.split("\n") if line.startswith("<p>")]
+
+    def test_the_longest_word_that_starts_here_gives_each_character_its_syllable(self):
+        self.assertEqual(self.paragraphs("𠊎兜屋下个。\n阿爸爸阿爸阿\n"), [
+            "<p>" + word_of("𠊎兜", "ngai11", "deu24") + word_of("屋下", "vug2", "ha24") +
+            ruby_of("个", "ge55") + "。</p>",
+            "<p>" + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") + word_of("阿爸", "a24", "ba24") +
+            ruby_of("阿", "a24", "xxx1") + "</p>"])
+
+    def test_the_text_stands_as_it_is_written(self):
+        long_line = "佢" * 60
+        self.assertEqual(self.paragraphs("Hakka 2024 兜 <佢>\r\n\n" + long_line + "\n"), [
+            "<p>Hakka 2024 " + UNREAD.format("兜") + " &lt;" + ruby_of("佢", "gi11") + "&gt;</p>",
+            "<p><br></p>",
+            "<p>" + ruby_of("佢", "gi11") * 60 + "</p>"])
+
+    def test_bytes_that_are_not_utf8_are_shown_as_unknown_with_a_warning(self):
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\n"}
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stderr, result.status),
+                         (out("text.txt:1:2: warning: bytes FF are not UTF-8; shown as \ufffd\n"), 1))
+        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd</p>").encode("utf-8"),
+                      result.files["page.html"])
+
+    def test_a_source_with_mistakes_or_cp950_options_is_refused(self):
+        files = {"hakka.txt": "秋\n".encode("utf-8"), "text.txt": b"x\n"}
+        self.assertRun(kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html"), b"",
+                       out("hakka.txt:1:1: the line starts with 秋 (U+79CB), not with a syllable; "
+                           "a syllable of printable ASCII comes first, or the line is an entry: "
+                           "'秋: SYLLABLE'\nhakka.txt: 1 mistake; the source must be right before "
+                           "it is used\n"), 1, files)
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "p.html", "--from", "cp950")
+        self.assertEqual((result.status, result.stderr.splitlines()[0]),
+                         (2, b"tarnavelo-kit ruby: a text looked up in a source is UTF-8, not "
+                             b"cp950"))
+
+    def test_missing_looks_up_as_ruby_does(self):
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}
+        self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
+                       out("text.txt: 1 Han character without a reading, 2 times in all\n"
+                           "      2  兜  U+515C  first on line 1\n"
+                           "text.txt: 1 other character (punctuation, symbols, letters) without "
+                           "a reading, 1 time in all\n"
+                           "      1  ，  U+FF0C  first on line 1\n"), b"", 0, files)
+
+
+class Import(KitCase):
+    # A table of the Ministry's columns, with readings checked there (Sixian) or placeholders.
+    TABLE = ("\ufeff系統編號,詞目,四縣腔音讀,釋義\n"
+             "1,𠊎,ngai11,\"I, me\nand more\"\n"
+             "2,阿爸,a24 ba24,\"father, \"\"papa\"\"\"\n"
+             "3,阿,xxx1,placeholder\n"
+             "4,阿,a24,\n"
+             "5,屋下,vug2 ha24,\n"
+             "6,个,ge55,\n"
+             "7,佢,,no reading\n"
+             "8,\"一日，一暗\",xxx1 xxx2 xxx3 xxx4，xxx5,a proverb\n"
+             "9,阿姆,a24 me24a,\n"
+             "10,屋,xxx1 xxx2,\n"
+             "11,𠊎兜,ngai11 deu24,\n"
+             "12,阿爸,a24 ba24,the same word again\n")
+    SOURCE = ("# Made by tarnavelo-kit import from table.csv: the characters from column 詞目, "
+              "the readings from column 四縣腔音讀.\n"
+              "# Each character's readings, the commonest first; then the words.\n"
+              "𠊎: ngai11\n阿: a24 xxx1\n爸: ba24\n屋: vug2\n下: ha24\n个: ge55\n兜: deu24\n"
+              "阿爸: a24 ba24\n屋下: vug2 ha24\n𠊎兜: ngai11 deu24\n")
+    NOTES = ("table.csv:9: note: 1 row skipped, the first here: no headword or no reading\n"
+             "table.csv:10: note: 1 row skipped, the first here: the headword holds a character "
+             "that is not Han (punctuation, as in a proverb, letters or digits)\n"
+             "table.csv:11: note: 1 row skipped, the first here: a syllable that is not letters "
+             "followed by tone digits, or is longer than 8 bytes\n"
+             "table.csv:12: note: 1 row skipped, the first here: the headword's characters and "
+             "the reading's syllables do not pair one to one\n")
+
+    def test_a_csv_table_gives_characters_commonest_reading_first_and_words(self):
+        files = {"table.csv": self.TABLE.encode("utf-8")}
+        result = kit(files, "import", "table.csv", "-o", "hakka.txt", "--characters", "詞目",
+                     "--readings", "四縣腔音讀")
+        self.assertRun(result, out("wrote hakka.txt: 7 characters, 3 words from 12 rows; 4 "
+                                   "skipped\n"), out(self.NOTES), 0,
+                       left_behind(files, {"hakka.txt": self.SOURCE.encode("utf-8")}))
+
+    def test_a_tab_separated_table_and_columns_by_number(self):
+        table = "headword\treading\n个\tge55\n\"阿爸\"\ta24 ba24\n".encode("utf-8")
+        source = ("# Made by tarnavelo-kit import from table.tsv: the characters from column 1, "
+                  "the readings from column 2.\n"
+                  "# Each character's readings, the commonest first; then the words.\n"
+                  "个: ge55\n阿: a24\n爸: ba24\n阿爸: a24 ba24\n").encode("utf-8")
+        for name, options in [("table.tsv", ()), ("table.txt", ("--tab",))]:
+            with self.subTest(name):
+                result = kit({name: table}, "import", name, "-o", "s.txt", "--characters", "1",
+                             "--readings", "2", *options)
+                self.assertEqual((result.stderr, result.status, result.files["s.txt"]),
+                                 (b"", 0, source.replace(b"table.tsv", name.encode())))
+
+    def test_the_imported_source_builds_and_reads(self):
+        files = {"table.csv": self.TABLE.encode("utf-8"), "text.txt": "𠊎兜屋下\n".encode("utf-8")}
+        with tempfile.TemporaryDirectory() as folder:
+            harness.lay_out(folder, files)
+            for step in [("import", "table.csv", "-o", "hakka.txt", "--characters", "詞目",
+                          "--readings", "四縣腔音讀"),
+                         ("build", "hakka.txt", "-o", "t-grid1.dat"), ("check", "t-grid1.dat"),
+                         ("ruby", "hakka.txt", "text.txt", "-o", "page.html")]:
+                result = subprocess.run(KIT.command() + list(step), cwd=folder,
+                                        env=KIT.environment(), capture_output=True)
+                self.assertEqual(result.returncode, 0, (step, result.stderr))
+            page = read(os.path.join(folder, "page.html")).decode("utf-8")
+            self.assertIn("<p>" + word_of("𠊎兜", "ngai11", "deu24") +
+                          word_of("屋下", "vug2", "ha24") + "</p>", page)
+
+    def test_a_table_it_cannot_read_writes_nothing(self):
+        cases = [
+            ("a,b\n个,ge55\n", ("--characters", "詞目", "--readings", "b"),
+             "table.csv:1: no column is named '詞目'; give a name of the first row or a number "
+             "from 1: a, b\n"),
+            ("a,b\n\"个,ge55\n", ("--characters", "a", "--readings", "b"),
+             "table.csv:2: a quoted field starts here and the table ends inside it\n"
+             "table.csv: 1 mistake; s.txt not written\n"),
+            ("", ("--characters", "a", "--readings", "b"),
+             "table.csv: the table is empty; its first row names the columns\n"),
+        ]
+        for table, options, stderr in cases:
+            with self.subTest(stderr):
+                files = {"table.csv": table.encode("utf-8")}
+                self.assertRun(kit(files, "import", "table.csv", "-o", "s.txt", *options), b"",
+                               out(stderr), 1, files)
+        files = {"table.csv": b"a,b\n"}
+        result = kit(files, "import", "table.csv", "-o", "table.csv", "--characters", "a",
+                     "--readings", "b")
+        self.assertRun(result, b"", out("table.csv: is an input of this command; not written "
+                                        "over\n"), 1, files)
+
+
 class Workflow(KitCase):
     def test_from_a_utf8_text_and_the_sample_source_to_a_page(self):
         """Prepare the text, build and check the dictionary, list what it lacks, add a reading

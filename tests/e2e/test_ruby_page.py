@@ -2,7 +2,8 @@
 Chromium, every character of the text is there, each reading stands above its own character,
 the readings are the program's page's, character for character, and a character without a
 reading and one with several look as designed. Run on the sample and on a generated 300-line
-text.
+text; and a page of words from a source, each syllable above its own character, with a glyph
+for 𠊎, which is beyond the Basic Multilingual Plane.
 
   test_ruby_page.py KIT PROGRAM EXAMPLES GENERATE
 """
@@ -72,13 +73,58 @@ document.body.replaceChildren(result);
 """
 
 
-def rendered(page_path):
+# For a page of words: each <rt> of a <ruby> with its base, the text before it; whether each
+# stands above its own base; and whether a character is drawn as a glyph of its own, not as the
+# box a font draws for a character it lacks (compared with a code point no font has).
+MEASURE_WORDS = r"""
+<script>
+const faults = [];
+const rubies = [];
+for (const ruby of document.querySelectorAll('main ruby')) {
+  const pairs = [];
+  let base = null;
+  for (const node of ruby.childNodes) {
+    if (node.nodeType === Node.TEXT_NODE) {
+      base = node;
+    } else if (node.tagName === 'RT') {
+      const range = document.createRange();
+      range.selectNodeContents(base);
+      const b = range.getBoundingClientRect();
+      const r = node.getBoundingClientRect();
+      if (!(r.height > 0 && r.bottom <= b.top + 0.3 * (b.bottom - b.top)))
+        faults.push(`the reading of ${base.textContent} is not above it`);
+      if (Math.abs((r.left + r.right) / 2 - (b.left + b.right) / 2) > 2)
+        faults.push(`the reading of ${base.textContent} is not centred on it`);
+      pairs.push([base.textContent, node.textContent]);
+    }
+  }
+  rubies.push(pairs);
+}
+function drawn(character) {
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 64;
+  const context = canvas.getContext('2d');
+  context.font = '48px ' + getComputedStyle(document.body).fontFamily;
+  context.fillText(character, 4, 52);
+  return Array.from(context.getImageData(0, 0, 64, 64).data).join(',');
+}
+const lacked = drawn('\u{10FFFD}');
+const glyphs = {};
+for (const c of ['\u{2028E}', '\u4E2A', '\u963F']) glyphs[c] = drawn(c) !== lacked;
+const result = document.createElement('pre');
+result.textContent = JSON.stringify({rubies, faults, glyphs});
+document.body.replaceChildren(result);
+</script>
+"""
+
+
+def rendered(page_path, script=MEASURE):
     """What the measuring script finds in the page as Chromium renders it."""
     with open(page_path, encoding="utf-8") as page:
         text = page.read()
     measured = page_path + ".measured.html"
     with open(measured, "w", encoding="utf-8") as out:
-        out.write(text.replace("</body>", MEASURE + "</body>"))
+        out.write(text.replace("</body>", script + "</body>"))
     result = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
                              "--disable-dev-shm-usage", "--dump-dom", "file://" + measured],
                             capture_output=True, text=True, timeout=300)
@@ -176,6 +222,23 @@ class RubyPage(unittest.TestCase):
             self.assertEqual(last[1], ["畫", None])
             self.assertLess(found["more"]["others"], found["more"]["first"])
             self.assertEqual(found["unread"], "underline dotted")
+
+    def test_a_page_of_words_from_a_source(self):
+        # Readings checked in the Ministry of Education's Hakka dictionary (Sixian).
+        source = "𠊎: ngai11\n个: ge55\n阿: a24\n𠊎兜: ngai11 deu24\n阿爸: a24 ba24\n"
+        with tempfile.TemporaryDirectory() as folder:
+            for name, content in [("hakka.txt", source), ("mine.txt", "𠊎兜个阿爸，阿\n")]:
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
+                    out.write(content)
+            self.run_kit(folder, "ruby", "hakka.txt", "mine.txt", "-o", "page.html")
+            page = os.path.join(folder, "page.html")
+            self.assertEqual(subprocess.run(["tidy", "-q", "-e", page],
+                                            capture_output=True).returncode, 0)
+            found = rendered(page, MEASURE_WORDS)
+        self.assertEqual(found["faults"], [])
+        self.assertEqual(found["rubies"], [[["𠊎", "ngai11"], ["兜", "deu24"]], [["个", "ge55"]],
+                                           [["阿", "a24"], ["爸", "ba24"]], [["阿", "a24"]]])
+        self.assertEqual(found["glyphs"], {"\U0002028e": True, "个": True, "阿": True})
 
     def test_a_generated_page_of_300_full_lines(self):
         # The benchmark compares the program's pages at 5000 lines; here the browser lays out a
