@@ -41,8 +41,8 @@ int build(const Arguments& arguments) {
   std::optional<std::string> text = read_file(source_file, report);
   if (!text)
     return 1;
-  std::optional<DictionarySource> source =
-      parse_source(*text, source_file, arguments.has("--allow-duplicates"), report);
+  std::optional<DictionarySource> source = parse_source(
+      *text, source_file, arguments.has("--allow-duplicates"), SourceLimits::program, report);
   if (!source) {
     report_nothing_written(report, source_file, output);
     return 1;

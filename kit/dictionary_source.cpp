@@ -60,8 +60,8 @@ int hex_digit(char32_t c) {
 
 class SourceParser {
 public:
-  SourceParser(std::string_view file, bool allow_duplicates, Report& report)
-      : file_(file), allow_duplicates_(allow_duplicates), report_(report) {}
+  SourceParser(std::string_view file, bool allow_duplicates, SourceLimits limits, Report& report)
+      : file_(file), allow_duplicates_(allow_duplicates), limits_(limits), report_(report) {}
 
   std::optional<DictionarySource> parse(std::string_view text) {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
@@ -135,7 +135,7 @@ private:
       cells_good = add_cells((*words)[w], line, syllable.has_value(), group) && cells_good;
     if (!syllable || !cells_good)
       return;
-    if (static_cast<int>(group.cells.size()) > kMaxGroupSize)
+    if (limits_ == SourceLimits::program && static_cast<int>(group.cells.size()) > kMaxGroupSize)
       return error(line, 0,
                    std::to_string(group.cells.size()) + " characters under one syllable; the " +
                        "dictionary holds at most " + std::to_string(kMaxGroupSize));
@@ -348,7 +348,8 @@ private:
         continue;
       SourceGroup& group = group_of(syllable, line);
       group.cells.push_back(cell_of(code));
-      if (static_cast<int>(group.cells.size()) == kMaxGroupSize + 1)
+      if (limits_ == SourceLimits::program &&
+          static_cast<int>(group.cells.size()) == kMaxGroupSize + 1)
         error(line, character.column,
               "more than " + std::to_string(kMaxGroupSize) + " characters under " + syllable +
                   "; the dictionary holds at most " + std::to_string(kMaxGroupSize));
@@ -368,7 +369,8 @@ private:
     int cells = static_cast<int>(group.cells.size());
     first_group_.try_emplace(group.syllable, source_.groups.size());
     source_.groups.push_back(std::move(group));
-    if (static_cast<int>(source_.groups.size()) == tarnavelo::kSyllableCount + 1)
+    if (limits_ == SourceLimits::program &&
+        static_cast<int>(source_.groups.size()) == tarnavelo::kSyllableCount + 1)
       error(line, 0,
             "more than " + std::to_string(tarnavelo::kSyllableCount) +
                 " syllables; the dictionary holds no more");
@@ -377,7 +379,8 @@ private:
 
   void count_characters(int cells, int line) {
     characters_ += cells;
-    if (characters_ > tarnavelo::kCharacterCount && !reported_characters_) {
+    if (limits_ == SourceLimits::program && characters_ > tarnavelo::kCharacterCount &&
+        !reported_characters_) {
       reported_characters_ = true;
       error(line, 0,
             "more than " + std::to_string(tarnavelo::kCharacterCount) +
@@ -387,6 +390,7 @@ private:
 
   std::string_view file_;
   bool allow_duplicates_;
+  SourceLimits limits_;
   Report& report_;
   long long errors_before_ = report_.errors();
   DictionarySource source_;
@@ -455,8 +459,9 @@ std::vector<char32_t> characters_beyond_code_page(const DictionarySource& source
 }
 
 std::optional<DictionarySource> parse_source(std::string_view text, std::string_view file,
-                                             bool allow_duplicates, Report& report) {
-  return SourceParser(file, allow_duplicates, report).parse(text);
+                                             bool allow_duplicates, SourceLimits limits,
+                                             Report& report) {
+  return SourceParser(file, allow_duplicates, limits, report).parse(text);
 }
 
 std::string format_source(const DictionarySource& source, std::string_view header) {

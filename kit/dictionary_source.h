@@ -70,10 +70,16 @@ bool writable_syllable(std::string_view field);
 // The syllable of a field, without its padding.
 std::string_view trimmed_syllable(std::string_view field);
 
+// Whether a source must fit the program's dictionary (its syllables, its characters, the
+// characters a syllable may have), as one that is built must; one that the kit reads itself may
+// be larger.
+enum class SourceLimits { program, none };
+
 // The source, or nothing when the text holds mistakes, each reported with its line and column
 // (columns count characters). A character twice under one syllable is a mistake unless allowed.
 std::optional<DictionarySource> parse_source(std::string_view text, std::string_view file,
-                                             bool allow_duplicates, Report& report);
+                                             bool allow_duplicates, SourceLimits limits,
+                                             Report& report);
 
 // The characters of the readings that code page 950 lacks, once each, in the source's order:
 // what the program's dictionary cannot hold.

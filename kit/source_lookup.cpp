@@ -90,7 +90,8 @@ std::optional<AnnotatedText> annotate_with_source(const std::string& source_path
   std::optional<std::string> source_text = read_file(source_path, report);
   if (!source_text)
     return std::nullopt;
-  std::optional<DictionarySource> source = parse_source(*source_text, source_path, false, report);
+  std::optional<DictionarySource> source =
+      parse_source(*source_text, source_path, false, SourceLimits::none, report);
   if (!source) {
     report.conclusion({source_path}, counted(report.errors(), "mistake") +
                                          "; the source must be right before it is used");

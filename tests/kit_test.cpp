@@ -1,9 +1,12 @@
 // The kit's parts in-process: the code page's table, the dictionary's source read and written
-// back, the dictionary's bytes as the program's loader reads them, and the text's conversion.
+// back, the dictionary's bytes as the program's loader reads them, the text's conversion, the
+// table reader and the source's lookup.
 #include "cp950.h"
 #include "dictionary_file.h"
 #include "dictionary_source.h"
 #include "program_reads.h"
+#include "source_lookup.h"
+#include "table.h"
 #include "tarnavelo_readers.h"
 #include "text_conversion.h"
 #include "utf8.h"
@@ -50,7 +53,7 @@ TEST(CodePage950, GivesEachOfTwoCodesItsOwnCharacterButEncodesOne) {
 kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = false) {
   kit::Report report;
   std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", allow_duplicates, report);
+      kit::parse_source(text, "source.txt", allow_duplicates, kit::SourceLimits::program, report);
   EXPECT_TRUE(source.has_value()) << text;
   return source.value_or(kit::DictionarySource{});
 }
@@ -222,6 +225,75 @@ TEST(TextConversion, TakesNoByteFFAsATrailByte) {
   ASSERT_EQ(text.unwritable.size(), 2u);
   EXPECT_EQ(text.unwritable[0].what, "bytes A4 are not code page 950");
   EXPECT_EQ(text.unwritable[1].what, "bytes FF are not code page 950");
+}
+
+std::vector<kit::TableRow> rows_of(std::string_view bytes, char separator = ',') {
+  kit::TableReader reader(bytes, separator);
+  std::vector<kit::TableRow> rows;
+  for (kit::TableRow row; reader.next(row);)
+    rows.push_back(row);
+  return rows;
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(Table, ReadsFieldsAsRfc4180QuotesThem) {
+  struct Case {
+    std::string_view bytes;
+    std::vector<Fields> rows;
+  };
+  const Case cases[] = {
+      {"a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+      {"\xEF\xBB\xBF\"a,b\",\"say \"\"hi\"\"\"\n", {{"a,b", "say \"hi\""}}},
+      {"\"two\r\nlines\",x\n", {{"two\r\nlines", "x"}}},
+      {"a,,\n\n,\n", {{"a", "", ""}, {""}, {"", ""}}},
+      {"\"\",\"\"\"\"\n", {{"", "\""}}},
+      {"a\"b,c\n", {{"a\"b", "c"}}}, // a quote inside an unquoted field is kept
+  };
+  for (const Case& c : cases) {
+    std::vector<Fields> rows;
+    for (const kit::TableRow& row : rows_of(c.bytes))
+      rows.push_back(row.fields);
+    EXPECT_EQ(rows, c.rows) << c.bytes;
+  }
+}
+
+TEST(Table, CountsTheLinesWhereRowsStartAndFindsAnUnclosedQuote) {
+  std::vector<kit::TableRow> rows = rows_of("h\t\"x\ny\"\nn\tm\n", '\t');
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].fields, (Fields{"h", "x\ny"}));
+  EXPECT_EQ(rows[1].line, 3);
+  EXPECT_EQ(rows[1].fields, (Fields{"n", "m"}));
+  kit::TableReader reader("a\n\"b,c\nd", ',');
+  kit::TableRow row;
+  while (reader.next(row)) {
+  }
+  EXPECT_EQ(reader.unclosed_quote_line(), 2);
+}
+
+// The readings of each character of the line, as the source's lookup gives them.
+std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
+  std::string messages;
+  kit::Report report(messages);
+  std::optional<kit::DictionarySource> parsed_source =
+      kit::parse_source(source, "source.txt", false, kit::SourceLimits::none, report);
+  EXPECT_TRUE(parsed_source) << messages;
+  kit::AnnotatedText annotated = kit::SourceLookup(*parsed_source).annotate(text, "t", report);
+  std::vector<Fields> readings;
+  for (const kit::AnnotatedCharacter& character : annotated.lines.at(0))
+    readings.push_back(character.readings);
+  return readings;
+}
+
+TEST(SourceLookup, TakesTheLongestWordThatStartsHere) {
+  // Placeholder syllables; the point is which entry gives each character its reading.
+  const std::string_view source =
+      "甲: xxx1 xxx2\n乙: xxx3\n甲乙: xxx4 xxx5\n甲乙丙: xxx6 xxx7 xxx8\n"
+      "乙丙丁: xxx9 xxx10 xxx11\n";
+  EXPECT_EQ(looked_up(source, "甲乙丙丁"), (std::vector<Fields>{{"xxx6"}, {"xxx7"}, {"xxx8"}, {}}));
+  EXPECT_EQ(looked_up(source, "甲乙甲乙丙丁"),
+            (std::vector<Fields>{{"xxx4"}, {"xxx5"}, {"xxx6"}, {"xxx7"}, {"xxx8"}, {}}));
+  EXPECT_EQ(looked_up(source, "乙甲丙"), (std::vector<Fields>{{"xxx3"}, {"xxx1", "xxx2"}, {}}));
 }
 
 } // namespace

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (source && dump_report.warnings() == 0) {
     kit::Report build_report(messages);
-    if (!kit::parse_source(*source, "dump.txt", true, build_report))
+    if (!kit::parse_source(*source, "dump.txt", true, kit::SourceLimits::program, build_report))
       std::abort();
   }
   if (summary)

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string messages;
   kit::Report report(messages);
   std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", allow_duplicates, report);
+      kit::parse_source(text, "source.txt", allow_duplicates, kit::SourceLimits::program, report);
   if (!source) {
     if (report.errors() == 0)
       std::abort();
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string written = kit::format_source(*source, "written back");
   kit::Report again_report(messages);
-  std::optional<kit::DictionarySource> again =
-      kit::parse_source(written, "written.txt", allow_duplicates, again_report);
+  std::optional<kit::DictionarySource> again = kit::parse_source(
+      written, "written.txt", allow_duplicates, kit::SourceLimits::program, again_report);
   if (!again || !same(*source, *again))
     std::abort();
   if (kit::dictionary_bytes(*source).size() != 1044u * 42 + 541u * 162 + 541u * 62 + 8)
