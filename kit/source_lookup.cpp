@@ -12,6 +12,9 @@ namespace {
 constexpr char32_t kUnknownCharacter = 0xFFFD;
 constexpr char32_t kIdeographicSpace = 0x3000;
 
+// A control character other than the tab, which HTML does not let a page hold.
+bool is_control(char32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }
+
 } // namespace
 
 SourceLookup::SourceLookup(const DictionarySource& source) {
@@ -73,11 +76,16 @@ AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view fil
     line.clear();
     for (std::size_t at = 0; at < bytes.size();) {
       utf8::Decoded decoded = utf8::decode(bytes, at);
+      Place place{file, line_number, static_cast<int>(line.size()) + 1};
       if (!decoded.valid)
-        report.warning({file, line_number, static_cast<int>(line.size()) + 1},
-                       "bytes " + hex_bytes(bytes.substr(at, decoded.length)) +
-                           " are not UTF-8; shown as " + utf8::encode(kUnknownCharacter));
-      line += decoded.valid ? decoded.code_point : kUnknownCharacter;
+        report.warning(place, "bytes " + hex_bytes(bytes.substr(at, decoded.length)) +
+                                  " are not UTF-8; shown as " + utf8::encode(kUnknownCharacter));
+      else if (is_control(decoded.code_point))
+        report.warning(place, utf8::described(decoded.code_point) + " is shown as " +
+                                  utf8::encode(kUnknownCharacter) +
+                                  ", since a page cannot hold it");
+      bool shown = decoded.valid && !is_control(decoded.code_point);
+      line += shown ? decoded.code_point : kUnknownCharacter;
       at += decoded.length;
     }
     annotate_line(line, annotated.lines.emplace_back());

@@ -694,12 +694,14 @@ class RubyFromASource(KitCase):
             "<p><br></p>",
             "<p>" + ruby_of("佢", "gi11") * 60 + "</p>"])
 
-    def test_bytes_that_are_not_utf8_are_shown_as_unknown_with_a_warning(self):
-        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\n"}
+    def test_bytes_that_are_not_utf8_and_controls_are_shown_as_unknown_with_a_warning(self):
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\x01\t\n"}
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status),
-                         (out("text.txt:1:2: warning: bytes FF are not UTF-8; shown as \ufffd\n"), 1))
-        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd</p>").encode("utf-8"),
+                         (out("text.txt:1:2: warning: bytes FF are not UTF-8; shown as \ufffd\n"
+                              "text.txt:1:3: warning: the control character U+0001 is shown as "
+                              "\ufffd, since a page cannot hold it\n"), 1))
+        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t</p>").encode("utf-8"),
                       result.files["page.html"])
 
     def test_a_source_with_mistakes_or_cp950_options_is_refused(self):

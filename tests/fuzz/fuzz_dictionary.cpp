@@ -5,9 +5,9 @@
 #include "commands.h"
 #include "dictionary_source.h"
 #include "fuzz_support.h"
+#include "program_lookup.h"
 #include "program_reads.h"
 #include "ruby_page.h"
-#include "utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,13 +26,9 @@ void check_ruby_page(std::string_view bytes) {
   text->lines = 1;
   std::memset(text->grid[0], ' ', sizeof text->grid[0]);
   std::memcpy(text->grid[0], bytes.data(), std::min(bytes.size(), sizeof text->grid[0]));
-  std::string page = kit::ruby_page({*text, **dictionary, *index}, {"t-input.txt", "t-grid1.dat"});
-  for (std::size_t at = 0; at < page.size();) {
-    kit::utf8::Decoded decoded = kit::utf8::decode(page, at);
-    if (!decoded.valid || (decoded.code_point < 0x20 && decoded.code_point != '\n'))
-      std::abort();
-    at += decoded.length;
-  }
+  std::string page = kit::ruby_page(kit::annotate_program_text({*text, **dictionary, *index}),
+                                    {"t-input.txt", "t-grid1.dat"});
+  check_page_text(page);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The kit's dictionary source parser on any bytes. A source it takes is written back and read
 // again to the same groups, and its dictionary has the program's size; the first byte says
-// whether duplicates are allowed.
+// whether duplicates are allowed. The same bytes, as a text looked up in the source, give a page
+// that is UTF-8.
 #include "dictionary_file.h"
 #include "dictionary_source.h"
+#include "fuzz_support.h"
+#include "ruby_page.h"
+#include "source_lookup.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,5 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (kit::dictionary_bytes(*source).size() != 1044u * 42 + 541u * 162 + 541u * 62 + 8)
     std::abort();
+  check_page_text(kit::ruby_page(kit::SourceLookup(*source).annotate(text, "text.txt", report),
+                                 {"text.txt", "source.txt"}));
   return 0;
 }

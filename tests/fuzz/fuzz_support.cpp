@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "utf8.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,4 +40,14 @@ void write_input_file(const char* name, std::string_view bytes) {
     std::abort();
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
+}
+
+void check_page_text(std::string_view page) {
+  for (std::size_t at = 0; at < page.size();) {
+    kit::utf8::Decoded decoded = kit::utf8::decode(page, at);
+    if (!decoded.valid ||
+        (decoded.code_point < 0x20 && decoded.code_point != '\n' && decoded.code_point != '\t'))
+      std::abort();
+    at += decoded.length;
+  }
 }

@@ -1,4 +1,5 @@
-// What the fuzz targets share that read files by name: a folder of their own.
+// What the fuzz targets share: a folder of their own for those that read files by name, and the
+// check of a ruby page.
 #pragma once
 
 #include <cstddef>
@@ -19,3 +20,6 @@ private:
 };
 
 void write_input_file(const char* name, std::string_view bytes);
+
+// Aborts unless the page is UTF-8 without control characters other than line feeds and tabs.
+void check_page_text(std::string_view page);
