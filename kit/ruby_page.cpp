@@ -123,10 +123,28 @@ void append_line(std::string& out, const AnnotatedLine& line) {
   out += "</p>\n";
 }
 
+// Room for the page, a little more than it takes, so that the page is never copied as it grows.
+std::size_t page_size_at_most(const AnnotatedText& text, const RubySources& sources) {
+  constexpr std::size_t kMarkupOfAReading = 64; // <ruby>, <rp>, <rt> and a span of "more"
+  std::size_t size =
+      4096 + kHead.size() + kStyle.size() + 18 * (sources.text.size() + sources.dictionary.size());
+  for (const AnnotatedLine& line : text.lines) {
+    size += 16;
+    for (const AnnotatedCharacter& character : line) {
+      size += 6 * character.shown.size() + kMarkupOfAReading;
+      for (const std::string& reading : character.readings)
+        size += 6 * reading.size() + kMarkupOfAReading;
+    }
+  }
+  return size;
+}
+
 } // namespace
 
 std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
-  std::string out(kHead);
+  std::string out;
+  out.reserve(page_size_at_most(text, sources));
+  out += kHead;
   out += "<title>";
   append_name(out, sources.text);
   out += " \xE2\x80\x94 Hakka readings</title>\n";
