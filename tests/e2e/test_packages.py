@@ -1,0 +1,122 @@
+"""The release packages: tools/make-packages run twice, from two build folders, gives the same
+bytes; the Debian package passes lintian and, unpacked, holds what a user installs, and its
+programs give the golden pages on its sample; the Windows zip holds its folder, and its program
+under wine gives the golden page on its sample.
+
+  test_packages.py ROOT GOLDEN VERSION
+"""
+import gzip
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+ROOT = GOLDEN = VERSION = DEB = ZIP = None
+WINE = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+
+
+def read(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+class Packages(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="tarnavelo-packages-")
+        cls.out = os.path.join(cls.scratch, "out")
+        cls.again = os.path.join(cls.scratch, "again")
+        for out, build in [(cls.out, "build-1"), (cls.again, "build-2")]:
+            subprocess.run([os.path.join(ROOT, "tools", "make-packages"), out,
+                            os.path.join(cls.scratch, build)], check=True,
+                           stdout=subprocess.DEVNULL)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def run_in(self, folder, command):
+        result = subprocess.run(command, cwd=folder, capture_output=True, env=WINE)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result
+
+    def test_two_builds_give_the_same_bytes(self):
+        for name in (DEB, ZIP):
+            with self.subTest(name):
+                self.assertEqual(read(os.path.join(self.out, name)),
+                                 read(os.path.join(self.again, name)))
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = subprocess.run(["lintian", os.path.join(self.out, DEB)], capture_output=True,
+                                text=True)
+        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(tags, [])
+
+    def test_the_debian_package_installs_the_programs_their_pages_and_the_sample(self):
+        deb = os.path.join(self.out, DEB)
+        fields = subprocess.run(["dpkg-deb", "-f", deb, "Package", "Version", "Section",
+                                 "Depends"], capture_output=True, text=True, check=True).stdout
+        self.assertIn(f"Package: tarnavelo\nVersion: {VERSION}\nSection: text\n", fields)
+        depends = fields.split("Depends: ")[1].strip()
+        for dependency in depends.split(", "):
+            self.assertIn(dependency.split(" ")[0], ("libc6", "libstdc++6", "libgcc-s1"))
+        listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
+                                 check=True).stdout
+        for line in listing.splitlines():
+            self.assertIn(" root/root ", line)
+        root = os.path.join(self.scratch, "root")
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        share = os.path.join(root, "usr", "share")
+        for page in ("tarnavelo", "tarnavelo-kit"):
+            with gzip.open(os.path.join(share, "man", "man1", page + ".1.gz")) as manual:
+                self.assertEqual(manual.read(), read(os.path.join(ROOT, "doc", page + ".1")))
+        copyright_file = read(os.path.join(share, "doc", "tarnavelo", "copyright"))
+        self.assertTrue(copyright_file.startswith(
+            b"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertTrue(os.path.exists(os.path.join(share, "doc", "tarnavelo", "changelog.gz")))
+        sample = os.path.join(share, "tarnavelo")
+        folder = os.path.join(self.scratch, "deb-run")
+        shutil.copytree(sample, folder)
+        bin_folder = os.path.join(root, "usr", "bin")
+        self.run_in(folder, [os.path.join(bin_folder, "tarnavelo-kit"), "build", "dictionary.txt",
+                             "-o", "built.dat"])
+        self.assertEqual(read(os.path.join(folder, "built.dat")),
+                         read(os.path.join(folder, "t-grid1.dat")))
+        self.run_in(folder, [os.path.join(bin_folder, "tarnavelo")])
+        self.assertEqual(read(os.path.join(folder, "t-output.htm")),
+                         read(os.path.join(GOLDEN, "sample", "t-output.htm")))
+        self.run_in(folder, [os.path.join(bin_folder, "tarnavelo-kit"), "ruby", "t-grid1.dat",
+                             "t-input.txt", "-o", "page.html"])
+        self.assertEqual(read(os.path.join(folder, "page.html")),
+                         read(os.path.join(GOLDEN, "ruby", "sample.html")))
+
+    def test_the_windows_zip_runs_its_sample_under_wine(self):
+        folder = f"tarnavelo-{VERSION}"
+        with zipfile.ZipFile(os.path.join(self.out, ZIP)) as archive:
+            self.assertEqual(sorted(archive.namelist()), sorted(
+                f"{folder}/{name}" for name in (
+                    "LICENSE.txt", "README.txt", "dictionary.txt", "t-grid1.dat", "t-input.txt",
+                    "tarnavelo-kit.exe", "tarnavelo-kit.html", "tarnavelo.exe", "tarnavelo.html",
+                    "text.txt")))
+            unpacked = os.path.join(self.scratch, "zip")
+            archive.extractall(unpacked)
+        here = os.path.join(unpacked, folder)
+        readme = read(os.path.join(here, "README.txt"))
+        self.assertEqual(readme.count(b"\r\n"), readme.count(b"\n"))
+        self.assertIn(b"<html", read(os.path.join(here, "tarnavelo.html")))
+        self.run_in(here, ["wine", os.path.join(here, "tarnavelo.exe")])
+        self.assertEqual(read(os.path.join(here, "t-output.htm")),
+                         read(os.path.join(GOLDEN, "sample", "t-output.htm")))
+
+
+if __name__ == "__main__":
+    ROOT, GOLDEN = (os.path.abspath(a) for a in sys.argv[1:3])
+    VERSION = sys.argv[3]
+    DEB = f"tarnavelo_{VERSION}_amd64.deb"
+    ZIP = f"tarnavelo-{VERSION}-win64.zip"
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
