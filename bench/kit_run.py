@@ -9,7 +9,10 @@ import argparse
 import os
 import random
 import shutil
-import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run  # noqa: E402
 
 ROWS = 15_000
 LINES = 12_000
@@ -45,16 +48,8 @@ def text(rng, lines, headwords):
     return "\n".join(out) + "\n"
 
 
-def measured(measure, command, folder):
-    result = subprocess.run([measure] + command, cwd=folder, capture_output=True, text=True)
-    if result.returncode != 0:
-        raise SystemExit(f"{command} failed with status {result.returncode}")
-    seconds, kib = result.stdout.split()
-    return float(seconds), int(kib)
-
-
 def best_of(runs, measure, command, folder):
-    results = [measured(measure, command, folder) for _ in range(runs)]
+    results = [run.timed(measure, command, folder) for _ in range(runs)]
     return min(r[0] for r in results), max(r[1] for r in results)
 
 

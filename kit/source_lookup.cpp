@@ -66,12 +66,7 @@ AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view fil
   std::u32string line;
   int line_number = 0;
   while (!text.empty()) {
-    std::size_t end = text.find_first_of("\r\n");
-    std::string_view bytes = text.substr(0, end);
-    std::size_t line_end = end == std::string_view::npos          ? text.size()
-                           : text.substr(end).starts_with("\r\n") ? end + 2
-                                                                  : end + 1;
-    text.remove_prefix(line_end);
+    std::string_view bytes = take_text_line(text);
     ++line_number;
     line.clear();
     for (std::size_t at = 0; at < bytes.size();) {

@@ -58,12 +58,7 @@ public:
   PreparedText run(std::string_view input) {
     int line_number = 0;
     while (!input.empty() && !text_.past_last_line) {
-      std::size_t end = input.find_first_of("\r\n");
-      std::string_view line = input.substr(0, end);
-      std::size_t line_end = end == std::string_view::npos           ? input.size()
-                             : input.substr(end).starts_with("\r\n") ? end + 2
-                                                                     : end + 1;
-      input.remove_prefix(line_end);
+      std::string_view line = take_text_line(input);
       convert_line(line, ++line_number);
     }
     return std::move(text_);
