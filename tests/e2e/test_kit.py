@@ -70,7 +70,8 @@ class KitCase(unittest.TestCase):
 class Usage(KitCase):
     def test_help_is_on_standard_output_and_touches_nothing(self):
         for arguments in [("--help",), ("-h",), ("build", "--help"), ("dump", "--help"),
-                          ("check", "-h"), ("text", "--help"), ("missing", "--help")]:
+                          ("check", "-h"), ("text", "--help"), ("missing", "--help"),
+                          ("ruby", "--help"), ("import", "--help")]:
             with self.subTest(arguments):
                 result = kit({}, *arguments)
                 self.assertEqual((result.status, result.stderr, result.files), (0, b"", {}))

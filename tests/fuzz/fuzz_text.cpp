@@ -1,6 +1,8 @@
 // The kit's text conversion on any bytes, from UTF-8 or code page 950 (the first byte says
 // which, and whether to replace). A text it would write is read back by the program's text
-// reader to the same cells, within the program's limits.
+// reader to the same cells, within the program's limits. The same bytes, read as a table (the
+// first byte says which separator), give rows that each start on a later line.
+#include "table.h"
 #include "tarnavelo_readers.h"
 #include "text_conversion.h"
 
@@ -12,6 +14,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1)
     return 0;
+  kit::TableReader table({reinterpret_cast<const char*>(data + 1), size - 1},
+                         data[0] & 4 ? '\t' : ',');
+  int previous_line = 0;
+  for (kit::TableRow row; table.next(row); previous_line = row.line) {
+    if (row.line <= previous_line || row.fields.empty())
+      std::abort();
+  }
   const auto from = data[0] & 1 ? kit::TextEncoding::cp950 : kit::TextEncoding::utf8;
   const bool replace = data[0] & 2;
   kit::PreparedText text =
