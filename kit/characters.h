@@ -9,6 +9,12 @@
 
 namespace kit {
 
+// What stands for a character that cannot be shown: bytes that are none, a cell that is no
+// character.
+inline constexpr char32_t kUnknownCharacter = 0xFFFD;
+// The ideographic space: a blank as wide as a character, which separates a source's words.
+inline constexpr char32_t kIdeographicSpace = 0x3000;
+
 // The cell of a two-byte code, lead byte high.
 inline tarnavelo::Cell cell_of(std::uint16_t code) {
   return tarnavelo::Cell{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};

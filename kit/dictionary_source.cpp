@@ -28,7 +28,6 @@ constexpr std::int32_t kMaxTrailer = power_of_ten(kTrailerColumns) - 1;
 constexpr std::int32_t kMinTrailer = -(power_of_ten(kTrailerColumns - 1) - 1);
 constexpr std::string_view kTrailerWord = "trailer";
 
-constexpr char32_t kIdeographicSpace = 0x3000;
 constexpr char32_t kFullWidthColon = 0xFF1A;
 
 bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpace; }

@@ -162,20 +162,21 @@ std::string comment_safe(std::string_view text) {
   return safe;
 }
 
-std::string source_of(const Importer& importer, const std::string& table,
+std::string source_of(const std::vector<CharacterReadings>& characters,
+                      const std::vector<Word>& words, const std::string& table,
                       const std::string& characters_column, const std::string& readings_column) {
   std::string out = "# Made by tarnavelo-kit import from " + comment_safe(file_name_of(table)) +
                     ": the characters from column " + comment_safe(characters_column) +
                     ", the readings from column " + comment_safe(readings_column) + ".\n" +
                     "# Each character's readings, the commonest first; then the words.\n";
-  for (const CharacterReadings& character : importer.characters()) {
+  for (const CharacterReadings& character : characters) {
     utf8::append(out, character.character);
     out += ':';
     for (const ReadingCount& reading : character.readings)
       out += ' ' + reading.syllable;
     out += '\n';
   }
-  for (const Word& word : importer.words()) {
+  for (const Word& word : words) {
     for (char32_t c : word.characters)
       utf8::append(out, c);
     out += ':';
@@ -264,8 +265,8 @@ int import(const Arguments& arguments) {
                     " skipped, the first here: " + std::string(kSkippedText[r]));
   }
   std::vector<CharacterReadings> characters = importer.characters();
-  std::string source =
-      source_of(importer, table, arguments.value("--characters"), arguments.value("--readings"));
+  std::string source = source_of(characters, importer.words(), table,
+                                 arguments.value("--characters"), arguments.value("--readings"));
   if (!write_file(output, source, {table}, report))
     return 1;
   return answer("wrote " + output + ": " +

@@ -14,8 +14,7 @@ using tarnavelo::kCellsPerLine;
 using tarnavelo::Line;
 using tarnavelo::Syllable;
 
-constexpr char32_t kUnknownCharacter = 0xFFFD;
-constexpr char32_t kBlankCell = 0x3000;
+constexpr char32_t kBlankCell = kIdeographicSpace; // keeps a character's width
 
 // A syllable field without its padding; bytes a syllable does not hold are shown as unknown, and
 // the zero bytes of a reading past the dictionary's counts as nothing.

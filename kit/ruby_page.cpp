@@ -11,8 +11,6 @@ namespace kit {
 
 namespace {
 
-constexpr char32_t kUnknownCharacter = 0xFFFD;
-
 constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"zh-Hant\">\n"

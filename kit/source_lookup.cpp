@@ -1,6 +1,7 @@
 // Looking a text up in a source, word by word where the source has the words.
 #include "source_lookup.h"
 
+#include "characters.h"
 #include "files.h"
 #include "text_conversion.h"
 #include "utf8.h"
@@ -8,9 +9,6 @@
 namespace kit {
 
 namespace {
-
-constexpr char32_t kUnknownCharacter = 0xFFFD;
-constexpr char32_t kIdeographicSpace = 0x3000;
 
 // A control character other than the tab, which HTML does not let a page hold.
 bool is_control(char32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }

@@ -79,7 +79,7 @@ private:
       std::string_view bytes = line.substr(at, taken.length);
       at += taken.length;
       std::string cell = cell_for(taken, bytes, before, {line_number, column});
-      before = taken.valid ? taken.code_point : 0xFFFD;
+      before = taken.valid ? taken.code_point : kUnknownCharacter;
       if (cell.empty())
         continue;
       if (cells_ == tarnavelo::kCellsPerLine) {
