@@ -269,28 +269,42 @@ private:
     return false;
   }
 
-  // A line that starts with a character: an entry, "阿: a24" or "阿爸: a24 ba24".
-  void parse_entry(const std::vector<Word>& words, int line) {
+  static bool is_colon(const Character& c) {
+    return c.code_point == ':' || c.code_point == kFullWidthColon;
+  }
+
+  // An entry's characters and its syllables' words, split at its colon, which may stand alone or
+  // at either end of a word; nothing, after an error, when there is none.
+  std::optional<std::pair<Word, std::vector<Word>>> entry_parts(const std::vector<Word>& words,
+                                                                int line) {
     Word headword = words[0];
     std::vector<Word> rest(words.begin() + 1, words.end());
-    auto colon = std::find_if(headword.begin(), headword.end(), [](const Character& c) {
-      return c.code_point == ':' || c.code_point == kFullWidthColon;
-    });
-    if (colon == headword.end() && !rest.empty() &&
-        (rest[0][0].code_point == ':' || rest[0][0].code_point == kFullWidthColon)) {
+    if (std::none_of(headword.begin(), headword.end(), is_colon) && !rest.empty() &&
+        is_colon(rest[0][0])) {
       headword.insert(headword.end(), rest[0].begin(), rest[0].end());
       rest.erase(rest.begin());
-      colon = headword.end() - static_cast<std::ptrdiff_t>(words[1].size());
     }
-    if (colon == headword.end())
-      return error(line, headword[0].column,
-                   "the line starts with " + utf8::described(headword[0].code_point) +
-                       ", not with a syllable; a syllable of printable ASCII comes first, or "
-                       "the line is an entry: '" +
-                       text_of(headword, 0, 1) + ": SYLLABLE'");
+    auto colon = std::find_if(headword.begin(), headword.end(), is_colon);
+    if (colon == headword.end()) {
+      error(line, headword[0].column,
+            "the line starts with " + utf8::described(headword[0].code_point) +
+                ", not with a syllable; a syllable of printable ASCII comes first, or the line "
+                "is an entry: '" +
+                text_of(headword, 0, 1) + ": SYLLABLE'");
+      return std::nullopt;
+    }
     if (colon + 1 != headword.end())
       rest.insert(rest.begin(), Word(colon + 1, headword.end()));
     headword.erase(colon, headword.end());
+    return std::pair{std::move(headword), std::move(rest)};
+  }
+
+  // A line that starts with a character: an entry, "阿: a24" or "阿爸: a24 ba24".
+  void parse_entry(const std::vector<Word>& words, int line) {
+    std::optional<std::pair<Word, std::vector<Word>>> parts = entry_parts(words, line);
+    if (!parts)
+      return;
+    const auto& [headword, syllable_words] = *parts;
     if (headword.empty())
       return error(line, 1, "an entry starts with its characters, before the colon");
     bool good = true;
@@ -303,7 +317,7 @@ private:
       }
     }
     std::vector<std::string> syllables;
-    for (const Word& word : rest) {
+    for (const Word& word : syllable_words) {
       if (std::optional<std::string> syllable = syllable_of(word, line))
         syllables.push_back(*syllable);
       else
@@ -311,17 +325,20 @@ private:
     }
     if (!good)
       return;
-    int column_after = headword.back().column + 1;
     if (syllables.empty())
-      return error(line, column_after, "no syllable after the colon");
+      return error(line, headword.back().column + 1, "no syllable after the colon");
     if (headword.size() == 1)
       return add_readings(headword[0], syllables, line);
     if (syllables.size() != headword.size())
-      return error(line, rest[0][0].column,
+      return error(line, syllable_words[0][0].column,
                    text_of(headword) + " has " +
                        counted(static_cast<int>(headword.size()), "character") + " and " +
                        counted(static_cast<int>(syllables.size()), "syllable") +
                        "; a word takes one syllable for each of its characters");
+    add_word(headword, std::move(syllables), line);
+  }
+
+  void add_word(const Word& headword, std::vector<std::string> syllables, int line) {
     std::u32string characters;
     for (const Character& character : headword)
       characters += character.code_point;
