@@ -205,13 +205,17 @@ std::optional<std::size_t> column_of(std::string_view wanted, const std::vector<
   }
   std::size_t number = 0;
   auto [end, problem] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-  if (problem == std::errc() && end == wanted.data() + wanted.size() && number >= 1)
+  bool is_number = problem == std::errc() && end == wanted.data() + wanted.size() && number >= 1;
+  if (is_number && number <= names.size())
     return number - 1;
   std::string listed;
   for (const std::string& name : names)
     listed += (listed.empty() ? "" : ", ") + std::string(trimmed(name));
-  report.error({table, 1}, "no column is named '" + std::string(wanted) +
-                               "'; give a name of the first row or a number from 1: " + listed);
+  std::string wrong = is_number ? "the first row has " +
+                                      counted(static_cast<long long>(names.size()), "column") +
+                                      ", not " + std::string(wanted)
+                                : "no column is named '" + std::string(wanted) + "'";
+  report.error({table, 1}, wrong + "; give a name of the first row or a number from 1: " + listed);
   return std::nullopt;
 }
 

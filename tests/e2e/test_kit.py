@@ -796,6 +796,9 @@ class Import(KitCase):
             ("a,b\n个,ge55\n", ("--characters", "詞目", "--readings", "b"),
              "table.csv:1: no column is named '詞目'; give a name of the first row or a number "
              "from 1: a, b\n"),
+            ("a,b\n个,ge55\n", ("--characters", "1", "--readings", "3"),
+             "table.csv:1: the first row has 2 columns, not 3; give a name of the first row or "
+             "a number from 1: a, b\n"),
             ("a,b\n\"个,ge55\n", ("--characters", "a", "--readings", "b"),
              "table.csv:2: a quoted field starts here and the table ends inside it\n"
              "table.csv: 1 mistake; s.txt not written\n"),
