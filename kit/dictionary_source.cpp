@@ -375,10 +375,10 @@ private:
 
   // The first group of the syllable, or a new one after all.
   SourceGroup& group_of(const std::string& syllable, int line) {
-    auto [place, added] = first_group_.try_emplace(syllable, source_.groups.size());
-    if (added)
-      add_group({syllable, {}}, line);
-    return source_.groups[place->second];
+    if (auto first = first_group_.find(syllable); first != first_group_.end())
+      return source_.groups[first->second];
+    add_group({syllable, {}}, line);
+    return source_.groups.back();
   }
 
   void add_group(SourceGroup group, int line) {

@@ -3,6 +3,8 @@
 
 #include "file_system.h"
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 
 namespace kit {
@@ -29,6 +31,14 @@ std::string partial_name(const std::string& path, unsigned number) {
 } // namespace
 
 std::string file_name_of(const std::string& path) { return path.substr(name_start(path)); }
+
+bool has_ending(std::string_view path, std::string_view ending) {
+  return path.size() >= ending.size() &&
+         std::equal(ending.begin(), ending.end(), path.end() - ending.size(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
 
 std::optional<std::string> read_file(const std::string& path, Report& report) {
   std::string bytes;

@@ -28,6 +28,9 @@ bool write_file(const std::string& path, std::string_view bytes,
 
 // The last part of a path: the file's own name.
 std::string file_name_of(const std::string& path);
+// Whether the path ends in `ending` (".dat"), in capitals or not, as file names are told apart
+// on every platform.
+bool has_ending(std::string_view path, std::string_view ending);
 
 // Takes the next line of a person's text from `text`: up to a line feed, CR LF or a lone carriage
 // return, without it.

@@ -187,15 +187,6 @@ std::string source_of(const std::vector<CharacterReadings>& characters,
   return out;
 }
 
-bool ends_with_tsv(std::string_view path) {
-  if (path.size() < 4)
-    return false;
-  std::string ending(path.substr(path.size() - 4));
-  std::transform(ending.begin(), ending.end(), ending.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ending == ".tsv";
-}
-
 // The 0-based index of a column named in the first row, or given by its 1-based number.
 std::optional<std::size_t> column_of(std::string_view wanted, const std::vector<std::string>& names,
                                      const std::string& table, Report& report) {
@@ -226,7 +217,7 @@ int import(const Arguments& arguments) {
   std::optional<std::string> bytes = read_file(table, report);
   if (!bytes)
     return 1;
-  TableReader reader(*bytes, arguments.has("--tab") || ends_with_tsv(table) ? '\t' : ',');
+  TableReader reader(*bytes, arguments.has("--tab") || has_ending(table, ".tsv") ? '\t' : ',');
   TableRow row;
   if (!reader.next(row)) {
     report.error({table}, "the table is empty; its first row names the columns");

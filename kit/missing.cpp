@@ -80,12 +80,11 @@ std::optional<AnnotatedText> looked_up_as_the_program(const std::string& diction
   std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
   if (!loaded)
     return std::nullopt;
-  auto index = index_of(*loaded->tables);
-  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
-  if (!text)
-    return std::nullopt;
-  note_unread(text_file, *text_bytes, report);
-  return annotate_program_text({*text, *loaded->tables, *index});
+  std::optional<AnnotatedText> text =
+      annotate_program_text(*loaded, *text_bytes, text_file, report);
+  if (text)
+    note_unread(text_file, *text_bytes, report);
+  return text;
 }
 
 int missing(const Arguments& arguments) {

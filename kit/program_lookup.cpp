@@ -65,4 +65,14 @@ AnnotatedText annotate_program_text(const ProgramReadings& readings) {
   return text;
 }
 
+std::optional<AnnotatedText> annotate_program_text(const LoadedDictionary& dictionary,
+                                                   std::string_view text_bytes,
+                                                   const std::string& text_file, Report& report) {
+  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(text_bytes, text_file, report);
+  if (!text)
+    return std::nullopt;
+  auto index = index_of(*dictionary.tables);
+  return annotate_program_text({*text, *dictionary.tables, *index});
+}
+
 } // namespace kit

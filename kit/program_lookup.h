@@ -3,7 +3,13 @@
 #pragma once
 
 #include "annotated_text.h"
+#include "program_reads.h"
+#include "report.h"
 #include "tarnavelo_readers.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -17,5 +23,11 @@ struct ProgramReadings {
 // The text's lines, without the blank cells that end a line; a blank cell stands as an
 // ideographic space, which keeps a character's width.
 AnnotatedText annotate_program_text(const ProgramReadings& readings);
+
+// The program's text, as its bytes, read as the program reads it and looked up in the loaded
+// dictionary; nothing after an error that names the text `text_file`.
+std::optional<AnnotatedText> annotate_program_text(const LoadedDictionary& dictionary,
+                                                   std::string_view text_bytes,
+                                                   const std::string& text_file, Report& report);
 
 } // namespace kit

@@ -1,20 +1,12 @@
 // The program's readers on the kit's files.
 #include "program_reads.h"
 
-#include <cctype>
-
 #include "dictionary_file.h"
 #include "files.h"
 
 namespace kit {
 
-bool names_program_dictionary(std::string_view path) {
-  std::string_view ending = path.substr(path.size() < 4 ? 0 : path.size() - 4);
-  return ending.size() == 4 && ending[0] == '.' &&
-         std::tolower(static_cast<unsigned char>(ending[1])) == 'd' &&
-         std::tolower(static_cast<unsigned char>(ending[2])) == 'a' &&
-         std::tolower(static_cast<unsigned char>(ending[3])) == 't';
-}
+bool names_program_dictionary(std::string_view path) { return has_ending(path, ".dat"); }
 
 std::optional<LoadedDictionary> load_dictionary_file(const std::string& path, Report& report) {
   std::optional<std::string> bytes = read_file(path, report);

@@ -39,11 +39,10 @@ std::optional<std::string> program_text(const std::string& text_file, bool from_
 }
 
 // The program's readings: its dictionary, and the text it would read.
-std::optional<AnnotatedText> looked_up_as_the_program(const Arguments& arguments, Report& report) {
+std::optional<AnnotatedText> looked_up_as_the_program(const Arguments& arguments, bool from_utf8,
+                                                      Report& report) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
-  const bool from_utf8 =
-      arguments.has("--from") && encoding_named(arguments.value("--from")) == TextEncoding::utf8;
   std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
   if (!loaded)
     return std::nullopt;
@@ -51,11 +50,7 @@ std::optional<AnnotatedText> looked_up_as_the_program(const Arguments& arguments
       program_text(text_file, from_utf8, arguments.has("--replace"), arguments.value("-o"), report);
   if (!text_bytes)
     return std::nullopt;
-  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(*text_bytes, text_file, report);
-  if (!text)
-    return std::nullopt;
-  auto index = index_of(*loaded->tables);
-  return annotate_program_text({*text, *loaded->tables, *index});
+  return annotate_program_text(*loaded, *text_bytes, text_file, report);
 }
 
 int ruby(const Arguments& arguments) {
@@ -71,8 +66,9 @@ int ruby(const Arguments& arguments) {
     return usage_mistake(kRubyCommand, "option '--replace' needs '--from utf-8' and a .dat "
                                        "dictionary");
   Report report;
-  std::optional<AnnotatedText> text = program ? looked_up_as_the_program(arguments, report)
-                                              : annotate_with_source(dictionary, text_file, report);
+  std::optional<AnnotatedText> text = program
+                                          ? looked_up_as_the_program(arguments, from_utf8, report)
+                                          : annotate_with_source(dictionary, text_file, report);
   if (!text)
     return 1;
   std::string page = ruby_page(*text, {text_file, dictionary});
