@@ -1,15 +1,15 @@
 // The kit's parts in-process: the code page's table, the dictionary's source read and written
 // back, the dictionary's bytes as the program's loader reads them, the text's conversion, the
 // table reader and the source's lookup.
-#include "cp950.h"
-#include "dictionary_file.h"
-#include "dictionary_source.h"
-#include "program_reads.h"
-#include "source_lookup.h"
-#include "table.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/program_reads.h"
+#include "lookup/source_lookup.h"
+#include "source/dictionary_source.h"
+#include "source/table.h"
 #include "tarnavelo_readers.h"
-#include "text_conversion.h"
-#include "utf8.h"
+#include "text/cp950.h"
+#include "text/text_conversion.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // tarnavelo-kit build: a dictionary from its readable source.
-#include "commands.h"
-#include "dictionary_file.h"
-#include "dictionary_source.h"
-#include "files.h"
-#include "utf8.h"
+#include "commands/commands.h"
+#include "dictionary/dictionary_file.h"
+#include "source/dictionary_source.h"
+#include "system/files.h"
+#include "text/utf8.h"
 
 namespace kit {
 

@@ -1,14 +1,14 @@
 // tarnavelo-kit check: whether the program reads a dictionary as it is plainly meant. The file
 // goes through the program's own loader; what the loader stops at is an error, and what it
 // reads differently from what the file seems to say is a warning at the first place it shows.
-#include "characters.h"
-#include "commands.h"
-#include "cp950.h"
-#include "dictionary_file.h"
-#include "dictionary_source.h"
-#include "files.h"
-#include "program_reads.h"
-#include "utf8.h"
+#include "commands/commands.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/program_reads.h"
+#include "source/dictionary_source.h"
+#include "system/files.h"
+#include "text/characters.h"
+#include "text/cp950.h"
+#include "text/utf8.h"
 
 #include <map>
 #include <vector>

@@ -1,8 +1,8 @@
 // The kit's subcommands, each in a file of its own.
 #pragma once
 
-#include "cli.h"
-#include "report.h"
+#include "system/cli.h"
+#include "system/report.h"
 
 #include <optional>
 #include <string>

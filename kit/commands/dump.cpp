@@ -1,11 +1,11 @@
 // tarnavelo-kit dump: a dictionary back to its readable source, as the program reads it. The
 // dump is built again in memory and loaded the same way, so that a dump that would not give
 // the same dictionary says so.
-#include "commands.h"
-#include "dictionary_file.h"
-#include "dictionary_source.h"
-#include "files.h"
-#include "program_reads.h"
+#include "commands/commands.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/program_reads.h"
+#include "source/dictionary_source.h"
+#include "system/files.h"
 
 #include <algorithm>
 #include <set>

@@ -1,11 +1,11 @@
 // tarnavelo-kit import: a published dictionary's table, saved by a spreadsheet program, turned
 // into a dictionary source: each character with its readings, the commonest first, and the
 // table's words.
-#include "characters.h"
-#include "commands.h"
-#include "files.h"
-#include "table.h"
-#include "utf8.h"
+#include "commands/commands.h"
+#include "source/table.h"
+#include "system/files.h"
+#include "text/characters.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>

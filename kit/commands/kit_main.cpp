@@ -1,6 +1,6 @@
 // tarnavelo-kit's entry: the subcommand named by the first word, or the kit's own help.
-#include "commands.h"
-#include "file_system.h"
+#include "commands/commands.h"
+#include "system/file_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "wide_text.h"
+#include "system/wide_text.h"
 
 #include <windows.h>
 #endif

@@ -1,15 +1,15 @@
 // tarnavelo-kit missing: the characters of a text for which the dictionary has no reading, as
 // the program looks them up (the cells it reads, blank cells never looked up) or as a source
 // gives them (a character of a word has the word's reading).
-#include "characters.h"
-#include "commands.h"
-#include "dictionary_file.h"
-#include "files.h"
-#include "program_lookup.h"
-#include "program_reads.h"
-#include "source_lookup.h"
+#include "commands/commands.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/program_reads.h"
+#include "lookup/program_lookup.h"
+#include "lookup/source_lookup.h"
+#include "system/files.h"
 #include "tarnavelo_readers.h"
-#include "utf8.h"
+#include "text/characters.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <map>

@@ -1,16 +1,16 @@
 // tarnavelo-kit ruby: a text with each reading above its character, as an HTML page; looked up
 // as the program looks it up (its dictionary and its text, or a UTF-8 text converted on the
 // way), or in a dictionary source, words and all.
-#include "commands.h"
-#include "cp950.h"
-#include "dictionary_file.h"
-#include "files.h"
-#include "program_lookup.h"
-#include "program_reads.h"
-#include "ruby_page.h"
-#include "source_lookup.h"
-#include "text_conversion.h"
-#include "utf8.h"
+#include "commands/commands.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/program_reads.h"
+#include "lookup/program_lookup.h"
+#include "lookup/source_lookup.h"
+#include "page/ruby_page.h"
+#include "system/files.h"
+#include "text/cp950.h"
+#include "text/text_conversion.h"
+#include "text/utf8.h"
 
 namespace kit {
 

@@ -1,9 +1,9 @@
 // tarnavelo-kit text: a person's text to the program's t-input.txt.
-#include "commands.h"
-#include "files.h"
+#include "commands/commands.h"
+#include "system/files.h"
 #include "tarnavelo_readers.h"
-#include "text_conversion.h"
-#include "utf8.h"
+#include "text/text_conversion.h"
+#include "text/utf8.h"
 
 namespace kit {
 

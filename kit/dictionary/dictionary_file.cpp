@@ -1,7 +1,7 @@
 // Building the dictionary's bytes, and the loader's failures in the kit's words.
-#include "dictionary_file.h"
+#include "dictionary/dictionary_file.h"
 
-#include "files.h"
+#include "system/files.h"
 
 #include <algorithm>
 

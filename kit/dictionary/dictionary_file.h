@@ -2,8 +2,8 @@
 // what the program's loader says of one it cannot read, in the kit's words.
 #pragma once
 
-#include "dictionary_source.h"
-#include "report.h"
+#include "source/dictionary_source.h"
+#include "system/report.h"
 #include "tarnavelo_readers.h"
 
 #include <optional>

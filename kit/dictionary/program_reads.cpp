@@ -1,8 +1,8 @@
 // The program's readers on the kit's files.
-#include "program_reads.h"
+#include "dictionary/program_reads.h"
 
-#include "dictionary_file.h"
-#include "files.h"
+#include "dictionary/dictionary_file.h"
+#include "system/files.h"
 
 namespace kit {
 

@@ -3,7 +3,7 @@
 // does with it, and what the kit says when the program could not read one.
 #pragma once
 
-#include "report.h"
+#include "system/report.h"
 #include "tarnavelo_readers.h"
 
 #include <memory>

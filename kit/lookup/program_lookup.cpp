@@ -1,9 +1,9 @@
 // A cell's readings, as the program finds them.
-#include "program_lookup.h"
+#include "lookup/program_lookup.h"
 
-#include "characters.h"
-#include "dictionary_source.h"
-#include "utf8.h"
+#include "source/dictionary_source.h"
+#include "text/characters.h"
+#include "text/utf8.h"
 
 namespace kit {
 

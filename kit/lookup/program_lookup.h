@@ -2,9 +2,9 @@
 // that each character has exactly the readings the program's page gives it, in its order.
 #pragma once
 
-#include "annotated_text.h"
-#include "program_reads.h"
-#include "report.h"
+#include "dictionary/program_reads.h"
+#include "lookup/annotated_text.h"
+#include "system/report.h"
 #include "tarnavelo_readers.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 // Looking a text up in a source, word by word where the source has the words.
-#include "source_lookup.h"
+#include "lookup/source_lookup.h"
 
-#include "characters.h"
-#include "files.h"
-#include "text_conversion.h"
-#include "utf8.h"
+#include "system/files.h"
+#include "text/characters.h"
+#include "text/text_conversion.h"
+#include "text/utf8.h"
 
 namespace kit {
 

@@ -4,9 +4,9 @@
 // character gets its readings in the source's order.
 #pragma once
 
-#include "annotated_text.h"
-#include "dictionary_source.h"
-#include "report.h"
+#include "lookup/annotated_text.h"
+#include "source/dictionary_source.h"
+#include "system/report.h"
 
 #include <optional>
 #include <string>

@@ -2,10 +2,10 @@
 // and, smaller, the others; a word is one <ruby> of its characters, each with its <rt>; <rp>
 // parentheses keep them readable where ruby is not shown. A Han character without a reading is
 // marked with a dotted underline; other characters and blanks stand as they are.
-#include "ruby_page.h"
+#include "page/ruby_page.h"
 
-#include "characters.h"
-#include "utf8.h"
+#include "text/characters.h"
+#include "text/utf8.h"
 
 namespace kit {
 

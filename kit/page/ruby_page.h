@@ -3,7 +3,7 @@
 // annotated it.
 #pragma once
 
-#include "annotated_text.h"
+#include "lookup/annotated_text.h"
 
 #include <string>
 #include <string_view>

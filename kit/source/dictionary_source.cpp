@@ -1,9 +1,9 @@
 // Reading and writing the dictionary's source.
-#include "dictionary_source.h"
+#include "source/dictionary_source.h"
 
-#include "characters.h"
-#include "cp950.h"
-#include "utf8.h"
+#include "text/characters.h"
+#include "text/cp950.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -18,7 +18,7 @@
 // their syllables; words and the other characters are the kit's alone.
 #pragma once
 
-#include "report.h"
+#include "system/report.h"
 #include "tarnavelo_readers.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Reading a table's rows, field by field. A quote inside an unquoted field, or text after a
 // closing quote, is kept as it stands: spreadsheet programs never write them, and a person's
 // table is read as it was meant rather than refused.
-#include "table.h"
+#include "source/table.h"
 
 namespace kit {
 

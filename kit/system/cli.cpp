@@ -1,6 +1,6 @@
 // Parsing a subcommand's words: options may come before, between or after the operands; "--"
 // ends the options, so that a file whose name starts with "-" can be named.
-#include "cli.h"
+#include "system/cli.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // subcommand takes before it runs.
 #pragma once
 
-#include "report.h"
+#include "system/report.h"
 
 #include <map>
 #include <optional>

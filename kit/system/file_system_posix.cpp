@@ -1,5 +1,5 @@
 // The kit's files on POSIX systems.
-#include "file_system.h"
+#include "system/file_system.h"
 
 #include <cerrno>
 #include <csignal>

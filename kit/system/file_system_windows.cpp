@@ -1,6 +1,6 @@
 // The kit's files on Windows, by wide names: a path is UTF-8 inside the kit.
-#include "file_system.h"
-#include "wide_text.h"
+#include "system/file_system.h"
+#include "system/wide_text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // Reading and writing whole files over the platform's own calls.
-#include "files.h"
+#include "system/files.h"
 
-#include "file_system.h"
+#include "system/file_system.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // each by the path as the user gave it.
 #pragma once
 
-#include "report.h"
+#include "system/report.h"
 
 #include <initializer_list>
 #include <optional>

@@ -1,5 +1,5 @@
 // Messages on standard error.
-#include "report.h"
+#include "system/report.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // The conversions through the system's own, which turn an unpaired surrogate into U+FFFD.
-#include "wide_text.h"
+#include "system/wide_text.h"
 
 #include <windows.h>
 

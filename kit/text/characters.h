@@ -2,8 +2,8 @@
 // for, and whether that is a Han character, which a reader expects a reading for.
 #pragma once
 
-#include "cp950.h"
 #include "tarnavelo_readers.h"
+#include "text/cp950.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Decoding and encoding with the code page's table; the reverse table is made at the first
 // encoding.
-#include "cp950.h"
+#include "text/cp950.h"
 
 #include <algorithm>
 #include <array>

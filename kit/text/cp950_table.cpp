@@ -7,7 +7,7 @@
 //   U+255E to F9E9, glibc to A2A5
 //   U+2561 to F9EB, glibc to A2A7
 //   U+256A to F9EA, glibc to A2A6
-#include "cp950.h"
+#include "text/cp950.h"
 
 namespace kit::cp950 {
 

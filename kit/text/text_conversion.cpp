@@ -1,12 +1,12 @@
 // The conversion, a character at a time.
-#include "text_conversion.h"
+#include "text/text_conversion.h"
 
-#include "characters.h"
-#include "cp950.h"
-#include "files.h"
-#include "report.h"
+#include "system/files.h"
+#include "system/report.h"
 #include "tarnavelo_readers.h"
-#include "utf8.h"
+#include "text/characters.h"
+#include "text/cp950.h"
+#include "text/utf8.h"
 
 namespace kit {
 

@@ -3,7 +3,7 @@
 // CR LF line ends.
 #pragma once
 
-#include "report.h"
+#include "system/report.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // A strict decoder: overlong forms, surrogates and code points past U+10FFFF are not UTF-8. A
 // broken sequence is taken as its longest start that some character could have (the Unicode
 // standard's "maximal subpart"), so that one broken character is one mistake.
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <cstdio>
 

@@ -2,12 +2,12 @@
 // program's loader, the warnings, and the dump. A dump without a warning must build again. The
 // ruby page of a line made of the input's first bytes, looked up in what was loaded, must be
 // UTF-8 without control characters other than line feeds.
-#include "commands.h"
-#include "dictionary_source.h"
+#include "commands/commands.h"
+#include "dictionary/program_reads.h"
 #include "fuzz_support.h"
-#include "program_lookup.h"
-#include "program_reads.h"
-#include "ruby_page.h"
+#include "lookup/program_lookup.h"
+#include "page/ruby_page.h"
+#include "source/dictionary_source.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // again to the same groups, and its dictionary has the program's size; the first byte says
 // whether duplicates are allowed. The same bytes, as a text looked up in the source, give a page
 // that is UTF-8.
-#include "dictionary_file.h"
-#include "dictionary_source.h"
+#include "dictionary/dictionary_file.h"
 #include "fuzz_support.h"
-#include "ruby_page.h"
-#include "source_lookup.h"
+#include "lookup/source_lookup.h"
+#include "page/ruby_page.h"
+#include "source/dictionary_source.h"
 
 #include <cstdint>
 #include <cstdlib>

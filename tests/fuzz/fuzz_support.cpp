@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <fcntl.h>
 #include <unistd.h>

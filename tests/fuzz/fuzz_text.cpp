@@ -2,9 +2,9 @@
 // which, and whether to replace). A text it would write is read back by the program's text
 // reader to the same cells, within the program's limits. The same bytes, read as a table (the
 // first byte says which separator), give rows that each start on a later line.
-#include "table.h"
+#include "source/table.h"
 #include "tarnavelo_readers.h"
-#include "text_conversion.h"
+#include "text/text_conversion.h"
 
 #include <cstdint>
 #include <cstdlib>
