@@ -1,10 +1,11 @@
-// The conversion: the dictionary loaded, its characters indexed, the text read into `grid`, and
+// The conversion: the dictionary loaded, its characters indexed, the text read into its grid, and
 // the page that follows each line of the text with the readings of its characters.
 #pragma once
 
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_formats.h"
 #include "tarnavelo_index.h"
+#include "tarnavelo_text_grid.h"
 
 namespace tarnavelo {
 
@@ -13,8 +14,7 @@ namespace tarnavelo {
 struct Conversion {
   Dictionary dictionary;
   CharacterIndex index;
-  // The text, one row a line; rows past the lines read are never looked at.
-  Line grid[kMaxLines];
+  TextGrid text;
 };
 
 // Writes the page of the first `ny1` lines of the conversion's grid.

@@ -9,7 +9,7 @@ int convert(Conversion& run, TextReport report, PageWriter page) {
   extract(run.dictionary);
   run.index.build(run.dictionary.chars);
   const int nx1 = kCellsPerLine;
-  int ny1 = read_text_grid(run.grid, nx1);
+  int ny1 = read_text_grid(run.text, nx1);
   if (report != nullptr)
     report(ny1);
   page(run, ny1, nx1);

@@ -5,6 +5,7 @@
 #include "tarnavelo_formats.h"
 #include "tarnavelo_input.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tarnavelo {
@@ -31,6 +32,18 @@ struct Dictionary {
   // How many of the file's lines have been read whole: where a load that ended the run stopped.
   int lines_read;
 };
+
+// The walk from counts to positions: syllable s gives its reading to `size` characters of the
+// list from position `first`, each count in turn taking the next characters, until the list is
+// full; a negative count takes none. `visit(s, first, size)` for every syllable position.
+template <class Visit> void for_each_group(const Dictionary& dictionary, Visit visit) {
+  int first = 0;
+  for (int s = 0; s < kSyllableCount; ++s) {
+    int size = std::clamp(dictionary.listct[s], 0, kCharacterCount - first);
+    visit(s, first, size);
+    first += size;
+  }
+}
 
 // Loads the dictionary: the program's file, or the bytes the input holds. A failure ends the run.
 void extract(Dictionary& dictionary, const Input& input = {kDictionaryFile});

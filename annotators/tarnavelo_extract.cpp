@@ -2,8 +2,12 @@
 // then flattened and expanded into the caller's lists of characters and readings.
 #include "records.h"
 #include "tarnavelo_dictionary.h"
+#include "tarnavelo_dictionary_layout.h"
 #include "tarnavelo_items.h"
 #include "tarnavelo_layouts.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace tarnavelo {
 
@@ -15,6 +19,11 @@ void read_row(Dictionary& d, const records::Layout& layout, std::span<const reco
   records::read_fixed(kDictionaryUnit, layout, items, records::AtEnd::fatal);
   ++d.lines_read;
 }
+
+// The tables hold a row for each line of their section.
+static_assert(std::extent_v<decltype(Dictionary::gdc)> == kCharacterSection.lines);
+static_assert(std::extent_v<decltype(Dictionary::gdh)> == kSyllableSection.lines);
+static_assert(std::extent_v<decltype(Dictionary::count)> == kCountSection.lines);
 
 void read_sections(Dictionary& d) {
   d.lines_read = 0;
@@ -42,12 +51,9 @@ void flatten(Dictionary& d, Cell (&listc)[kCharacterCount]) {
 }
 
 // Counts that add up to more than the list holds stop filling it when it is full.
-void expand(const Dictionary& d, Syllable (&listh)[kCharacterCount]) {
-  int h = 0;
-  for (int s = 0; s < kSyllableCount; ++s) {
-    for (std::int32_t n = 0; n < d.listct[s] && h < kCharacterCount; ++n)
-      listh[h++] = d.listgdh[s];
-  }
+void expand(Dictionary& d, Syllable (&listh)[kCharacterCount]) {
+  for_each_group(
+      d, [&](int s, int first, int size) { std::fill_n(listh + first, size, d.listgdh[s]); });
 }
 
 } // namespace

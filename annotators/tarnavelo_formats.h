@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace tarnavelo {
@@ -42,13 +41,12 @@ inline constexpr int kPageUnit = 3;
 struct Cell {
   char bytes[2];
 
-  bool blank() const { return key() == 0x2020; }
+  bool blank() const { return bytes[0] == ' ' && bytes[1] == ' '; }
   std::string_view view() const { return {bytes, 2}; }
-  // The two bytes as one number, the same for equal cells only.
-  std::uint16_t key() const {
-    std::uint16_t both;
-    std::memcpy(&both, bytes, 2);
-    return both;
+  // The cell's code, lead byte high: 0xA440 for the bytes A4 40.
+  std::uint16_t code() const {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                      static_cast<unsigned char>(bytes[1]));
   }
   friend bool operator==(const Cell&, const Cell&) = default;
 };

@@ -7,7 +7,7 @@ void CharacterIndex::build(const Cell (&listc)[kCharacterCount]) {
   for (std::uint16_t& start : first_)
     start = 0;
   for (const Cell& cell : listc)
-    ++first_[cell.key()];
+    ++first_[slot_of(cell)];
   std::uint16_t total = 0;
   for (std::uint16_t& start : first_) {
     total = static_cast<std::uint16_t>(total + start);
@@ -16,7 +16,7 @@ void CharacterIndex::build(const Cell (&listc)[kCharacterCount]) {
   // Each run now ends where the next begins; filling from the back leaves every run ascending
   // and its start where it belongs.
   for (int k = kCharacterCount - 1; k >= 0; --k)
-    positions_[--first_[listc[k].key()]] = static_cast<std::uint16_t>(k);
+    positions_[--first_[slot_of(listc[k])]] = static_cast<std::uint16_t>(k);
 }
 
 } // namespace tarnavelo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records.h"
+#include "tarnavelo_dictionary_layout.h"
 #include "tarnavelo_formats.h"
 
 namespace tarnavelo::layouts {
@@ -12,10 +13,13 @@ using records::FieldKind;
 using records::Layout;
 
 inline constexpr Field kLineCells[] = {{.kind = FieldKind::character, .repeat = kCellsPerLine}};
-inline constexpr Field kRowFields[] = {{.kind = FieldKind::character, .repeat = kFieldsPerRow}};
-inline constexpr Field kCountFields[] = {
-    {.kind = FieldKind::integer, .repeat = kFieldsPerRow, .columns = kCountColumns}};
-inline constexpr Field kTrailerField[] = {{.kind = FieldKind::integer, .columns = kTrailerColumns}};
+inline constexpr Field kRowFields[] = {
+    {.kind = FieldKind::character, .repeat = kCharacterSection.fields_per_line}};
+inline constexpr Field kCountFields[] = {{.kind = FieldKind::integer,
+                                          .repeat = kCountSection.fields_per_line,
+                                          .columns = kCountSection.field_width}};
+inline constexpr Field kTrailerField[] = {
+    {.kind = FieldKind::integer, .columns = kTrailerSection.field_width}};
 inline constexpr Field kCellField[] = {{.kind = FieldKind::character}};
 inline constexpr Field kReadingFields[] = {{.kind = FieldKind::literal, .literal = " "},
                                            {.kind = FieldKind::character}};

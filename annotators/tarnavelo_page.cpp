@@ -48,7 +48,7 @@ void write_readings_of(const Conversion& run, Cell cell) {
   Line word;
   for (int j = 0; j < ny1; ++j) {
     for (int i = 0; i < nx1; ++i)
-      word[i] = run.grid[j][i];
+      word[i] = run.text.grid[j][i];
     write_characters(word, nx1);
     write_mark(kLineBreak);
     for (int i = 0; i < nx1; ++i) {

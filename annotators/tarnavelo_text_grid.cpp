@@ -8,10 +8,10 @@
 namespace tarnavelo {
 
 // A last line that lacks its line feed is still a line of the text.
-int read_text_grid(Line (&grid)[kMaxLines], int nx1, const Input& input) {
+int read_text_grid(TextGrid& text, int nx1, const Input& input) {
   open_input(kTextUnit, input);
   int ny1 = 0;
-  for (Line& row : grid) {
+  for (Line& row : text.grid) {
     auto cells = character_items(row, static_cast<std::size_t>(nx1));
     if (records::read_fixed(kTextUnit, layouts::text_line, cells, records::AtEnd::keep_last_line) ==
         records::kEndOfFile)
@@ -19,6 +19,7 @@ int read_text_grid(Line (&grid)[kMaxLines], int nx1, const Input& input) {
     ++ny1;
   }
   records::close_unit(kTextUnit);
+  text.lines = ny1;
   return ny1;
 }
 

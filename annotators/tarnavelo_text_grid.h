@@ -6,8 +6,15 @@
 
 namespace tarnavelo {
 
-// Reads the text into `grid`, `nx1` cells a line: the program's file, or the bytes the input
-// holds. The number of lines read.
-int read_text_grid(Line (&grid)[kMaxLines], int nx1, const Input& input = {kTextFile});
+// The text as the program reads it: a grid of lines, `lines` of them read; rows past them are
+// never looked at.
+struct TextGrid {
+  Line grid[kMaxLines];
+  int lines;
+};
+
+// Reads the text into the grid, `nx1` cells a line: the program's file, or the bytes the input
+// holds. The number of lines read, which `lines` holds too.
+int read_text_grid(TextGrid& text, int nx1, const Input& input = {kTextFile});
 
 } // namespace tarnavelo

@@ -92,7 +92,7 @@ TEST_F(Loader, ExtractFillsTheListsInReadingOrderAndExpandsTheCounts) {
   }
 }
 
-// The lookup of the description: a pass over the whole list for each cell.
+// Every position of the cell in the list, by a pass over the whole list: what the index must give.
 std::vector<int> full_scan(const Cell (&chars)[kCharacterCount], Cell cell) {
   std::vector<int> found;
   for (int k = 0; k < kCharacterCount; ++k) {
@@ -136,7 +136,7 @@ TEST_F(Lookup, TheIndexedPageIsTheFullScanPage) {
   std::mt19937 random(5);
   std::vector<std::string> cells = alphabet(random, 450);
   std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
-  for (Line& line : std::span(run_->grid).first(lines)) {
+  for (Line& line : std::span(run_->text.grid).first(lines)) {
     for (Cell& cell : line)
       cell = cell_of(cells[pick(random)]);
   }

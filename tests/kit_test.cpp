@@ -2,10 +2,10 @@
 // back, the dictionary's bytes as the program's loader reads them, the text's conversion, the
 // table reader and the source's lookup.
 #include "dictionary/dictionary_file.h"
-#include "dictionary/program_reads.h"
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
 #include "source/table.h"
+#include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
 #include "text/cp950.h"
 #include "text/text_conversion.h"
@@ -93,8 +93,8 @@ Loaded load(std::string_view bytes, std::size_t entries) {
   EXPECT_TRUE(dictionary) << (dictionary ? "" : dictionary.failure().message);
   Loaded loaded;
   for (std::size_t k = 0; dictionary && k < entries; ++k) {
-    loaded.chars.emplace_back((*dictionary)->chars[k].view());
-    loaded.sound.emplace_back((*dictionary)->sound[k].view());
+    loaded.chars.emplace_back(dictionary->tables().chars[k].view());
+    loaded.sound.emplace_back(dictionary->tables().sound[k].view());
   }
   return loaded;
 }
@@ -114,9 +114,8 @@ TEST(DictionaryFile, ALoaderFailureIsCaughtWithTheLinesReadBeforeIt) {
   auto dictionary = tarnavelo::load_dictionary("ab\r\ncd\r\n", "t-grid1.dat");
   ASSERT_FALSE(dictionary);
   const tarnavelo::ReadFailure& failure = dictionary.failure();
-  EXPECT_EQ(failure.lines_read, 2);
-  EXPECT_EQ(failure.failure,
-            (records::Failure{records::ErrorCode::end_of_file, records::Context::fmt}));
+  EXPECT_EQ(failure.problem, tarnavelo::ReadProblem::ends_early);
+  EXPECT_EQ(failure.line, 3);
   EXPECT_EQ(failure.message, "fmt: end of file");
 }
 

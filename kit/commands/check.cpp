@@ -3,7 +3,6 @@
 // reads differently from what the file seems to say is a warning at the first place it shows.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
-#include "dictionary/program_reads.h"
 #include "source/dictionary_source.h"
 #include "system/files.h"
 #include "text/characters.h"
@@ -18,17 +17,11 @@ namespace kit {
 namespace {
 
 using tarnavelo::Cell;
-using tarnavelo::Dictionary;
-using tarnavelo::kCharacterCount;
-using tarnavelo::kCharacterRows;
-using tarnavelo::kCountColumns;
-using tarnavelo::kDictionaryLines;
-using tarnavelo::kFieldsPerRow;
-using tarnavelo::kSyllableCount;
-using tarnavelo::kSyllableRows;
-using tarnavelo::kSyllableWidth;
-using tarnavelo::kTrailerColumns;
-using tarnavelo::Syllable;
+using tarnavelo::DictionarySection;
+using tarnavelo::kCharacterSection;
+using tarnavelo::kCountSection;
+using tarnavelo::kSyllableSection;
+using tarnavelo::LoadedDictionary;
 
 // The first place where a kind of fault shows, and how many places show it.
 class Finding {
@@ -53,42 +46,28 @@ private:
   int count_ = 0;
 };
 
-// The columns the loader reads of each line.
-std::size_t columns_read(int line_index) {
-  if (line_index < kCharacterRows)
-    return 2 * kFieldsPerRow;
-  if (line_index < kCharacterRows + kSyllableRows)
-    return kSyllableWidth * kFieldsPerRow;
-  if (line_index < kCharacterRows + 2 * kSyllableRows)
-    return static_cast<std::size_t>(kCountColumns) * kFieldsPerRow;
-  return static_cast<std::size_t>(kTrailerColumns);
+// The columns the loader reads of a line (from 1); 0 past the trailer.
+std::size_t columns_read(int line) {
+  const DictionarySection* section = tarnavelo::section_of_line(line);
+  return section == nullptr ? 0 : static_cast<std::size_t>(section->line_width());
 }
 
 bool blank(std::string_view bytes) {
   return bytes.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// A section of the file: the lines the loader reads for it, and the width build gives them.
-struct Section {
-  std::string_view name;
-  int first_line; // from 0
-  int lines;
-};
-
-constexpr Section kSections[] = {{"characters", 0, kCharacterRows},
-                                 {"syllables", kCharacterRows, kSyllableRows},
-                                 {"counts", kCharacterRows + kSyllableRows, kSyllableRows}};
-
 // A section a line or more too long or too short shifts every line after it. The width of the
 // lines shows where a section really ends: the first line as wide as the next section's lines.
 // Said once, at the first section that does not end where the loader ends it.
 void warn_of_shifted_section(const std::string& path, const std::vector<std::string_view>& lines,
                              Report& report) {
-  for (std::size_t i = 0; i + 1 < std::size(kSections); ++i) {
-    const Section& section = kSections[i];
-    const int expected_end = section.first_line + section.lines;
-    const std::size_t next_width = columns_read(expected_end);
-    int end = section.first_line;
+  const auto& sections = tarnavelo::kDictionarySections;
+  // The trailer ends no section.
+  for (std::size_t i = 0; i + 2 < std::size(sections); ++i) {
+    const DictionarySection& section = sections[i];
+    const int expected_end = section.end_line() - 1; // lines from 0
+    const std::size_t next_width = static_cast<std::size_t>(sections[i + 1].line_width());
+    int end = section.first_line - 1;
     while (end < static_cast<int>(lines.size()) && lines[end].size() != next_width)
       ++end;
     if (end == static_cast<int>(lines.size()) || end == expected_end)
@@ -103,7 +82,7 @@ void warn_of_shifted_section(const std::string& path, const std::vector<std::str
                          " longer than the " + section_lines + ", so every count is read " + by +
                          " early: nearly every reading is wrong");
     else
-      report.warning({path, end + 1}, "the " + std::string(kSections[i + 1].name) +
+      report.warning({path, end + 1}, "the " + std::string(sections[i + 1].name) +
                                           " start here: the section before is " + by +
                                           " shorter than the " + section_lines +
                                           ", so every count is read " + by +
@@ -119,95 +98,94 @@ struct Contents {
   std::int64_t counted_characters = 0; // what the counts add up to
 };
 
-Contents warn_of_syllables_and_counts(const std::string& path, const Dictionary& loaded,
+Contents warn_of_syllables_and_counts(const std::string& path, const LoadedDictionary& loaded,
                                       Report& report) {
-  const Syllable* syllables = &loaded.gdh[0][0];
-  const std::int32_t* counts = &loaded.count[0][0];
   Finding odd_syllable, negative, unnamed;
   Contents contents;
-  for (int s = 0; s < kSyllableCount; ++s) {
-    std::string_view field = syllables[s].view();
+  for (int s = 0; s < kSyllableSection.fields(); ++s) {
+    std::string_view field = loaded.syllable(s);
+    const std::int32_t count = loaded.count(s);
     if (!blank(field)) {
       ++contents.syllables;
       if (!printable_syllable(field))
-        odd_syllable.add(place_of_syllable(path, s));
+        odd_syllable.add(place_in(path, kSyllableSection, s));
     }
-    if (counts[s] < 0)
-      negative.add(place_of_count(path, s));
-    if (counts[s] > 0) {
-      contents.counted_characters += counts[s];
+    if (count < 0)
+      negative.add(place_in(path, kCountSection, s));
+    if (count > 0) {
+      contents.counted_characters += count;
       if (blank(field))
-        unnamed.add(place_of_count(path, s));
+        unnamed.add(place_in(path, kCountSection, s));
     }
   }
   odd_syllable.warn(report,
                     "this syllable field is not printable ASCII without blanks; is the "
                     "character section longer than its " +
-                        std::to_string(kCharacterRows) + " lines?",
+                        std::to_string(kCharacterSection.lines) + " lines?",
                     "other field");
   negative.warn(report, "a negative count gives its syllable no characters", "other count");
   unnamed.warn(report, "this count gives characters to a blank syllable field", "other count");
-  if (contents.counted_characters > kCharacterCount)
-    report.warning({path, kCharacterRows + kSyllableRows + 1},
+  if (contents.counted_characters > kCharacterSection.fields())
+    report.warning({path, kCountSection.first_line},
                    "the counts add up to " + std::to_string(contents.counted_characters) +
-                       ", more than the " + std::to_string(kCharacterCount) +
+                       ", more than the " + std::to_string(kCharacterSection.fields()) +
                        " positions of the characters");
   return contents;
 }
 
 // A character listed twice under one syllable: the page shows that reading twice.
-void warn_of_duplicates(const std::string& path, const Dictionary& loaded, Report& report) {
+void warn_of_duplicates(const std::string& path, const LoadedDictionary& loaded, Report& report) {
   Finding duplicate;
   std::string first_text;
-  int k = 0;
-  for (int s = 0; s < kSyllableCount && k < kCharacterCount; ++s) {
+  for (const tarnavelo::SyllableGroup& group : loaded.groups()) {
     std::map<std::uint16_t, int> under_syllable; // a cell's first position
-    for (std::int32_t n = 0; n < loaded.listct[s] && k < kCharacterCount; ++n, ++k) {
+    for (int k = group.first; k < group.first + group.size; ++k) {
+      const Cell cell = loaded.character(k);
       // A blank cell among the counted ones has a warning of its own.
-      if (loaded.chars[k].blank())
+      if (cell.blank())
         continue;
-      auto [first, added] = under_syllable.try_emplace(loaded.chars[k].key(), k);
+      auto [first, added] = under_syllable.try_emplace(cell.code(), k);
       if (added)
         continue;
       if (!duplicate.found()) {
-        Place earlier = place_of_cell(path, first->second);
-        first_text = cell_in_source(loaded.chars[k]) + " stands twice under the syllable '" +
-                     std::string(trimmed_syllable(loaded.listgdh[s].view())) + "' (also at line " +
+        Place earlier = place_in(path, kCharacterSection, first->second);
+        first_text = cell_in_source(cell) + " stands twice under the syllable '" +
+                     std::string(trimmed_syllable(group.field)) + "' (also at line " +
                      std::to_string(earlier.line) + ", column " + std::to_string(earlier.column) +
                      "), and the page shows that reading twice";
       }
-      duplicate.add(place_of_cell(path, k));
+      duplicate.add(place_in(path, kCharacterSection, k));
     }
   }
   duplicate.warn(report, first_text, "other character");
 }
 
-void warn_of_cells(const std::string& path, const Dictionary& loaded, std::string_view bytes,
+void warn_of_cells(const std::string& path, const LoadedDictionary& loaded, std::string_view bytes,
                    Contents& contents, Report& report) {
-  const Cell* cells = &loaded.gdc[0][0];
   const std::int64_t total = contents.counted_characters;
   Finding not_big5, second_code, blank_cell, uncounted;
   std::string second_code_text;
-  for (int k = 0; k < kCharacterCount; ++k) {
-    const Cell cell = cells[k];
+  for (int k = 0; k < kCharacterSection.fields(); ++k) {
+    const Cell cell = loaded.character(k);
+    const Place place = place_in(path, kCharacterSection, k);
     if (cell.blank()) {
       if (k < total)
-        blank_cell.add(place_of_cell(path, k));
+        blank_cell.add(place);
       continue;
     }
     ++contents.characters;
     char32_t character = character_of(cell);
     if (character == 0) {
-      not_big5.add(place_of_cell(path, k));
-    } else if (std::uint16_t usual = cp950::encode(character); usual != code_of(cell)) {
+      not_big5.add(place);
+    } else if (std::uint16_t usual = cp950::encode(character); usual != cell.code()) {
       if (!second_code.found())
         second_code_text = "this cell is " + hex_bytes(cell.view()) + ", a second code of " +
                            utf8::described(character) + ", which texts write as " +
                            hex_bytes(cell_of(usual).view()) + "; no text matches it";
-      second_code.add(place_of_cell(path, k));
+      second_code.add(place);
     }
     if (k >= total)
-      uncounted.add(place_of_cell(path, k));
+      uncounted.add(place);
   }
   if (not_big5.found()) {
     std::string hint = utf8::is_text_beyond_ascii(bytes)
@@ -232,13 +210,13 @@ void warn_of_unread_bytes(const std::string& path, const std::vector<std::string
                           Report& report) {
   Finding ignored_bytes, after_trailer;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    int index = static_cast<int>(i);
-    if (index < kDictionaryLines) {
-      std::size_t read = columns_read(index);
+    const int line = static_cast<int>(i) + 1;
+    if (tarnavelo::section_of_line(line) != nullptr) {
+      std::size_t read = columns_read(line);
       if (lines[i].size() > read && !blank(lines[i].substr(read)))
-        ignored_bytes.add({path, index + 1, static_cast<int>(read) + 1});
+        ignored_bytes.add({path, line, static_cast<int>(read) + 1});
     } else if (!blank(lines[i])) {
-      after_trailer.add({path, index + 1});
+      after_trailer.add({path, line});
     }
   }
   ignored_bytes.warn(report, "tarnavelo never reads the bytes from here to the line's end",
@@ -246,13 +224,12 @@ void warn_of_unread_bytes(const std::string& path, const std::vector<std::string
   after_trailer.warn(report, "a line after the trailer, which tarnavelo never reads", "other line");
 }
 
-Contents warn_of_misreadings(const std::string& path, const LoadedDictionary& loaded,
-                             Report& report) {
-  std::vector<std::string_view> lines = split_lines(loaded.bytes);
+Contents warn_of_misreadings(const std::string& path, const DictionaryFile& file, Report& report) {
+  std::vector<std::string_view> lines = split_lines(file.bytes);
   warn_of_shifted_section(path, lines, report);
-  Contents contents = warn_of_syllables_and_counts(path, *loaded.tables, report);
-  warn_of_duplicates(path, *loaded.tables, report);
-  warn_of_cells(path, *loaded.tables, loaded.bytes, contents, report);
+  Contents contents = warn_of_syllables_and_counts(path, file.loaded, report);
+  warn_of_duplicates(path, file.loaded, report);
+  warn_of_cells(path, file.loaded, file.bytes, contents, report);
   warn_of_unread_bytes(path, lines, report);
   return contents;
 }
@@ -265,7 +242,7 @@ int check(const Arguments& arguments) {
 } // namespace
 
 std::optional<std::string> check_dictionary(const std::string& path, Report& report) {
-  std::optional<LoadedDictionary> loaded = load_dictionary_file(path, report);
+  std::optional<DictionaryFile> loaded = load_dictionary_file(path, report);
   if (!loaded)
     return std::nullopt;
   Contents contents = warn_of_misreadings(path, *loaded, report);

@@ -3,7 +3,6 @@
 // the same dictionary says so.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
-#include "dictionary/program_reads.h"
 #include "source/dictionary_source.h"
 #include "system/files.h"
 
@@ -15,11 +14,11 @@ namespace kit {
 
 namespace {
 
-using tarnavelo::Cell;
-using tarnavelo::Dictionary;
-using tarnavelo::kCharacterCount;
-using tarnavelo::kSyllableCount;
-using tarnavelo::Syllable;
+using tarnavelo::kCharacterSection;
+using tarnavelo::kCountSection;
+using tarnavelo::kSyllableSection;
+using tarnavelo::LoadedDictionary;
+using tarnavelo::SyllableGroup;
 
 struct Dumped {
   DictionarySource source;
@@ -27,20 +26,20 @@ struct Dumped {
 };
 
 // The syllable positions up to the last one with a text or a count.
-int syllables_used(const Dictionary& loaded) {
-  int used = kSyllableCount;
-  while (used > 0 && trimmed_syllable(loaded.listgdh[used - 1].view()).empty() &&
-         loaded.listct[used - 1] == 0)
+std::size_t syllables_used(const std::vector<SyllableGroup>& groups) {
+  std::size_t used = groups.size();
+  while (used > 0 && trimmed_syllable(groups[used - 1].field).empty() &&
+         groups[used - 1].count == 0)
     --used;
   return used;
 }
 
 // Characters past the `counted` ones the counts give, which the source cannot hold.
-void warn_of_characters_past(const std::string& path, const Dictionary& loaded, int counted,
+void warn_of_characters_past(const std::string& path, const LoadedDictionary& loaded, int counted,
                              Report& report) {
-  for (int past = counted; past < kCharacterCount; ++past) {
-    if (!loaded.chars[past].blank()) {
-      report.warning(place_of_cell(path, past),
+  for (int past = counted; past < kCharacterSection.fields(); ++past) {
+    if (!loaded.character(past).blank()) {
+      report.warning(place_in(path, kCharacterSection, past),
                      "a character past the " + std::to_string(counted) +
                          " the counts give, which tarnavelo shows with an empty reading; the "
                          "dump leaves it and those after it out");
@@ -49,70 +48,62 @@ void warn_of_characters_past(const std::string& path, const Dictionary& loaded, 
   }
 }
 
-// The source of the loaded tables; what it cannot hold is a warning.
-Dumped source_of_loaded(const std::string& path, const Dictionary& loaded, Report& report) {
-  const Syllable* listgdh = loaded.listgdh;
-  const std::int32_t* listct = loaded.listct;
-  const Cell* chars = loaded.chars;
+// The source of the loaded dictionary; what it cannot hold is a warning.
+Dumped source_of_loaded(const std::string& path, const LoadedDictionary& loaded, Report& report) {
   Dumped dumped;
   DictionarySource& source = dumped.source;
-  const int last_used = syllables_used(loaded);
+  const std::vector<SyllableGroup> groups = loaded.groups();
+  const std::size_t used = syllables_used(groups);
   // Each character under each syllable's text, over every position that syllable has.
   std::set<std::pair<std::string_view, std::uint16_t>> seen;
-  int k = 0;
-  for (int s = 0; s < last_used; ++s) {
-    std::string_view field = listgdh[s].view();
-    std::int32_t size = listct[s];
-    if (!writable_syllable(field)) {
-      if (size != 0 || !trimmed_syllable(field).empty())
-        report.warning(place_of_syllable(path, s),
+  int counted = 0;
+  for (std::size_t s = 0; s < used; ++s) {
+    const SyllableGroup& group = groups[s];
+    const std::string_view syllable = trimmed_syllable(group.field);
+    counted = group.first + group.size;
+    if (!writable_syllable(group.field)) {
+      if (group.count != 0 || !syllable.empty())
+        report.warning(place_in(path, kSyllableSection, group.position),
                        "this syllable field cannot be written in the source (printable ASCII "
                        "without blanks or '#'); the dump leaves it and its characters out");
       else
-        report.note(place_of_syllable(path, s),
+        report.note(place_in(path, kSyllableSection, group.position),
                     "a blank, unused syllable position among the others; the dump leaves it out");
-      k += std::max(size, 0);
       continue;
     }
-    if (size < 0)
-      report.warning(place_of_count(path, s),
+    if (group.count < 0)
+      report.warning(place_in(path, kCountSection, group.position),
                      "a negative count, which tarnavelo reads as no characters; the dump gives "
                      "the syllable none");
-    SourceGroup group{std::string(trimmed_syllable(field)), {}};
-    for (std::int32_t n = 0; n < size && k < kCharacterCount; ++n, ++k) {
-      group.cells.push_back(chars[k]);
+    SourceGroup written{std::string(syllable), {}};
+    for (int k = group.first; k < group.first + group.size; ++k) {
+      written.cells.push_back(loaded.character(k));
       dumped.has_duplicates =
-          !seen.insert({trimmed_syllable(field), chars[k].key()}).second || dumped.has_duplicates;
+          !seen.insert({syllable, loaded.character(k).code()}).second || dumped.has_duplicates;
     }
-    if (k == kCharacterCount && size > static_cast<std::int32_t>(group.cells.size()))
-      report.warning(place_of_count(path, s),
-                     "the counts pass the last of the " + std::to_string(kCharacterCount) +
+    if (group.count > group.size && counted == kCharacterSection.fields())
+      report.warning(place_in(path, kCountSection, group.position),
+                     "the counts pass the last of the " +
+                         std::to_string(kCharacterSection.fields()) +
                          " characters here; the dump stops the syllable there");
-    source.groups.push_back(std::move(group));
+    source.groups.push_back(std::move(written));
   }
-  warn_of_characters_past(path, loaded, k, report);
-  source.trailer = loaded.max;
+  warn_of_characters_past(path, loaded, counted, report);
+  source.trailer = loaded.trailer();
   return dumped;
 }
 
-// Whether two loads give the program the same lists.
-bool same_readings(const Dictionary& a, const Dictionary& b) {
-  return std::equal(std::begin(a.chars), std::end(a.chars), std::begin(b.chars)) &&
-         std::equal(std::begin(a.sound), std::end(a.sound), std::begin(b.sound),
-                    [](const Syllable& x, const Syllable& y) { return x.view() == y.view(); });
-}
-
 // Builds the dump again in memory and says how what the program reads from it differs.
-void check_rebuilt(const std::string& path, const LoadedDictionary& loaded, const Dumped& dumped,
+void check_rebuilt(const std::string& path, const DictionaryFile& file, const Dumped& dumped,
                    Report& report) {
   std::string rebuilt = dictionary_bytes(dumped.source);
-  if (rebuilt == loaded.bytes)
+  if (rebuilt == file.bytes)
     return;
   auto reloaded = tarnavelo::load_dictionary(rebuilt, path);
   if (!reloaded)
     report.warning({path}, "building the dump gives a dictionary tarnavelo cannot load (\"" +
                                reloaded.failure().message + "\")");
-  else if (same_readings(**reloaded, *loaded.tables))
+  else if (reloaded->same_readings(file.loaded))
     report.note({path}, "the file is laid out otherwise than build writes it; building the dump "
                         "gives the same readings in build's layout");
   else
@@ -139,12 +130,12 @@ int dump(const Arguments& arguments) {
 } // namespace
 
 std::optional<std::string> dump_dictionary(const std::string& path, Report& report) {
-  std::optional<LoadedDictionary> loaded = load_dictionary_file(path, report);
-  if (!loaded)
+  std::optional<DictionaryFile> file = load_dictionary_file(path, report);
+  if (!file)
     return std::nullopt;
-  Dumped dumped = source_of_loaded(path, *loaded->tables, report);
+  Dumped dumped = source_of_loaded(path, file->loaded, report);
   std::string header = header_of(path, dumped, report);
-  check_rebuilt(path, *loaded, dumped, report);
+  check_rebuilt(path, *file, dumped, report);
   return format_source(dumped.source, header);
 }
 

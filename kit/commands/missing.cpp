@@ -3,11 +3,7 @@
 // gives them (a character of a word has the word's reading).
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
-#include "dictionary/program_reads.h"
-#include "lookup/program_lookup.h"
-#include "lookup/source_lookup.h"
-#include "system/files.h"
-#include "tarnavelo_readers.h"
+#include "lookup/lookup.h"
 #include "text/characters.h"
 #include "text/utf8.h"
 
@@ -18,9 +14,6 @@
 namespace kit {
 
 namespace {
-
-using tarnavelo::kCellsPerLine;
-using tarnavelo::kMaxLines;
 
 struct Missing {
   const AnnotatedCharacter* character;
@@ -49,52 +42,15 @@ std::string listed(const std::vector<Missing>& missing, std::string_view text_fi
   return out;
 }
 
-// What the program never reads of the text, said so that nothing is left out unsaid.
-void note_unread(const std::string& path, std::string_view bytes, Report& report) {
-  std::vector<std::string_view> lines = split_lines(bytes);
-  if (static_cast<int>(lines.size()) > kMaxLines)
-    report.note({path, kMaxLines + 1},
-                "tarnavelo reads the first " + std::to_string(kMaxLines) + " lines; " +
-                    counted(static_cast<int>(lines.size()) - kMaxLines, "more line") +
-                    " are not looked at");
-  int long_lines = 0;
-  int first_long = 0;
-  for (int i = 0; i < static_cast<int>(lines.size()) && i < kMaxLines; ++i) {
-    if (lines[i].size() > static_cast<std::size_t>(2 * kCellsPerLine) && long_lines++ == 0)
-      first_long = i + 1;
-  }
-  if (long_lines > 0)
-    report.note({path, first_long, 2 * kCellsPerLine + 1},
-                "tarnavelo reads " + std::to_string(kCellsPerLine) +
-                    " cells of a line and not what follows here (" + counted(long_lines, "line") +
-                    " that long)");
-}
-
-// The text as the program looks it up in its dictionary, with what it never reads noted.
-std::optional<AnnotatedText> looked_up_as_the_program(const std::string& dictionary,
-                                                      const std::string& text_file,
-                                                      Report& report) {
-  std::optional<std::string> text_bytes = read_file(text_file, report);
-  if (!text_bytes)
-    return std::nullopt;
-  std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
-  if (!loaded)
-    return std::nullopt;
-  std::optional<AnnotatedText> text =
-      annotate_program_text(*loaded, *text_bytes, text_file, report);
-  if (text)
-    note_unread(text_file, *text_bytes, report);
-  return text;
-}
-
 int missing(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
   const bool program = names_program_dictionary(dictionary);
   Report report;
-  std::optional<AnnotatedText> text = program
-                                          ? looked_up_as_the_program(dictionary, text_file, report)
-                                          : annotate_with_source(dictionary, text_file, report);
+  LookupRequest request;
+  request.dictionary = dictionary;
+  request.text = text_file;
+  std::optional<AnnotatedText> text = look_up(request, report);
   if (!text)
     return 1;
   std::map<std::string, Missing, std::less<>> by_name;

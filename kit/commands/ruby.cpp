@@ -3,14 +3,10 @@
 // way), or in a dictionary source, words and all.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
-#include "dictionary/program_reads.h"
-#include "lookup/program_lookup.h"
-#include "lookup/source_lookup.h"
+#include "lookup/lookup.h"
 #include "page/ruby_page.h"
 #include "system/files.h"
-#include "text/cp950.h"
 #include "text/text_conversion.h"
-#include "text/utf8.h"
 
 namespace kit {
 
@@ -18,40 +14,6 @@ namespace {
 
 constexpr Option kOptions[] = {{"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}};
 constexpr std::string_view kRequired[] = {"-o"};
-
-// The text as the program reads it: its own text, or a UTF-8 text converted in memory.
-std::optional<std::string> program_text(const std::string& text_file, bool from_utf8, bool replace,
-                                        const std::string& output, Report& report) {
-  if (!from_utf8) {
-    std::optional<std::string> bytes = read_file(text_file, report);
-    if (bytes && utf8::is_text_beyond_ascii(*bytes) && !cp950::is_text(*bytes))
-      report.warning({text_file}, "the text looks saved as UTF-8, which is read here as code "
-                                  "page 950 (Big5) and comes out garbled; give --from utf-8");
-    return bytes;
-  }
-  std::optional<PreparedText> prepared =
-      prepare_text_file(text_file, TextEncoding::utf8, replace, report);
-  if (!prepared || report.errors() > 0) {
-    report_nothing_written(report, text_file, output);
-    return std::nullopt;
-  }
-  return std::move(prepared->bytes);
-}
-
-// The program's readings: its dictionary, and the text it would read.
-std::optional<AnnotatedText> looked_up_as_the_program(const Arguments& arguments, bool from_utf8,
-                                                      Report& report) {
-  const std::string& dictionary = arguments.operands[0];
-  const std::string& text_file = arguments.operands[1];
-  std::optional<LoadedDictionary> loaded = load_dictionary_file(dictionary, report);
-  if (!loaded)
-    return std::nullopt;
-  std::optional<std::string> text_bytes =
-      program_text(text_file, from_utf8, arguments.has("--replace"), arguments.value("-o"), report);
-  if (!text_bytes)
-    return std::nullopt;
-  return annotate_program_text(*loaded, *text_bytes, text_file, report);
-}
 
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
@@ -66,9 +28,12 @@ int ruby(const Arguments& arguments) {
     return usage_mistake(kRubyCommand, "option '--replace' needs '--from utf-8' and a .dat "
                                        "dictionary");
   Report report;
-  std::optional<AnnotatedText> text = program
-                                          ? looked_up_as_the_program(arguments, from_utf8, report)
-                                          : annotate_with_source(dictionary, text_file, report);
+  std::optional<AnnotatedText> text = look_up({.dictionary = dictionary,
+                                               .text = text_file,
+                                               .from_utf8 = from_utf8,
+                                               .replace = arguments.has("--replace"),
+                                               .output = output},
+                                              report);
   if (!text)
     return 1;
   std::string page = ruby_page(*text, {text_file, dictionary});

@@ -1,4 +1,4 @@
-// Building the dictionary's bytes, and the loader's failures in the kit's words.
+// Building the dictionary's bytes, loading them, and the loader's failures in the kit's words.
 #include "dictionary/dictionary_file.h"
 
 #include "system/files.h"
@@ -10,17 +10,12 @@ namespace kit {
 namespace {
 
 using tarnavelo::Cell;
-using tarnavelo::kCharacterCount;
-using tarnavelo::kCharacterRows;
-using tarnavelo::kCountColumns;
+using tarnavelo::DictionarySection;
+using tarnavelo::kCharacterSection;
+using tarnavelo::kCountSection;
 using tarnavelo::kDictionaryLines;
-using tarnavelo::kFieldsPerRow;
-using tarnavelo::kSyllableCount;
-using tarnavelo::kSyllableRows;
-using tarnavelo::kSyllableWidth;
-using tarnavelo::kTrailerColumns;
-constexpr int kFirstSyllableLine = kCharacterRows + 1;
-constexpr int kFirstCountLine = kCharacterRows + kSyllableRows + 1;
+using tarnavelo::kSyllableSection;
+using tarnavelo::kTrailerSection;
 
 void append_right_aligned(std::string& out, std::int32_t value, int columns) {
   std::string digits = std::to_string(value);
@@ -28,49 +23,20 @@ void append_right_aligned(std::string& out, std::int32_t value, int columns) {
   out += digits;
 }
 
-void end_row(std::string& out, int field) {
-  if (field % kFieldsPerRow == kFieldsPerRow - 1)
-    out += kFileLineEnd;
+// Writes each field of a section, `field(k)` giving field k, a line end after each line's last.
+template <class Field>
+void append_section(std::string& out, const DictionarySection& section, Field field) {
+  for (int k = 0; k < section.fields(); ++k) {
+    field(k);
+    if (k % section.fields_per_line == section.fields_per_line - 1)
+      out += kFileLineEnd;
+  }
 }
 
-} // namespace
-
-std::string dictionary_bytes(const DictionarySource& source) {
-  std::string out;
-  int k = 0;
-  for (const SourceGroup& group : source.groups) {
-    for (Cell cell : group.cells) {
-      out += cell.view();
-      end_row(out, k++);
-    }
-  }
-  for (; k < kCharacterCount; ++k) {
-    out += "  ";
-    end_row(out, k);
-  }
-  for (int s = 0; s < kSyllableCount; ++s) {
-    std::string_view syllable = s < static_cast<int>(source.groups.size())
-                                    ? std::string_view(source.groups[s].syllable)
-                                    : std::string_view();
-    out += syllable;
-    out.append(kSyllableWidth - syllable.size(), ' ');
-    end_row(out, s);
-  }
-  for (int s = 0; s < kSyllableCount; ++s) {
-    std::size_t size =
-        s < static_cast<int>(source.groups.size()) ? source.groups[s].cells.size() : 0;
-    append_right_aligned(out, static_cast<std::int32_t>(size), kCountColumns);
-    end_row(out, s);
-  }
-  append_right_aligned(out, trailer_value(source), kTrailerColumns);
-  out += kFileLineEnd;
-  return out;
-}
-
-void report_load_failure(const tarnavelo::ReadFailure& failure, const std::string& path,
-                         std::string_view bytes, Report& report) {
-  using records::Context;
-  using records::ErrorCode;
+// What the program would print, said after the kit's account of the failure.
+void report_failure(const tarnavelo::ReadFailure& failure, const std::string& path,
+                    std::string_view bytes, Report& report) {
+  using tarnavelo::ReadProblem;
   const std::string ends_with = "; tarnavelo would end abnormally with \"" + failure.message + "\"";
   // The program reads no further than a byte 1A.
   std::string_view data = bytes.substr(0, bytes.find('\x1A'));
@@ -80,46 +46,87 @@ void report_load_failure(const tarnavelo::ReadFailure& failure, const std::strin
   if (data.size() < bytes.size())
     cut_short = " (a byte 1A on line " + std::to_string(complete_lines + 1) +
                 " ends the file for tarnavelo)";
-  const std::string needed = "tarnavelo needs " + std::to_string(kDictionaryLines) +
-                             " lines: " + std::to_string(kCharacterRows) + " of characters, " +
-                             std::to_string(kSyllableRows) + " of syllables, " +
-                             std::to_string(kSyllableRows) + " of counts and the trailer";
-  const ErrorCode* code = std::get_if<ErrorCode>(&failure.failure.cause);
-  const Context context = failure.failure.context;
-  int line = failure.lines_read + 1;
-  if (code != nullptr && *code == ErrorCode::read_unexpected_character) {
-    report.error({path, line}, std::string(line == kDictionaryLines ? "the trailer" : "a count") +
-                                   " holds a byte that is not a digit, blank, sign or comma" +
-                                   ends_with);
-  } else if (code != nullptr && *code == ErrorCode::end_of_file && context == Context::read_start) {
-    report.error({path, failure.lines_read},
-                 "the file ends with this line, which has no line end, and " + needed + cut_short +
-                     ends_with);
-  } else if (code != nullptr && *code == ErrorCode::end_of_file && unterminated &&
-             line == complete_lines + 1) {
-    report.error({path, line},
-                 "the last line has no line end and is shorter than the columns tarnavelo reads "
-                 "there" +
-                     cut_short + ends_with);
-  } else if (code != nullptr && *code == ErrorCode::end_of_file) {
-    std::string where = data.empty() ? "the file is empty"
-                                     : "the file ends after line " + std::to_string(complete_lines);
-    report.error({path}, where + "; " + needed + cut_short + ends_with);
-  } else {
-    report.error({path, line}, "tarnavelo cannot read this line" + ends_with);
+  std::string needed = "tarnavelo needs " + std::to_string(kDictionaryLines) + " lines: ";
+  // The lines of each section, the trailer last.
+  const auto& sections = tarnavelo::kDictionarySections;
+  for (std::size_t i = 0; i + 1 < std::size(sections); ++i)
+    needed += std::to_string(sections[i].lines) + " of " + std::string(sections[i].name) +
+              (i + 2 < std::size(sections) ? ", " : " and the ");
+  needed += kTrailerSection.name;
+  const int line = failure.line;
+  switch (failure.problem) {
+    case ReadProblem::not_a_number:
+      report.error({path, line, failure.column},
+                   std::string(line == kDictionaryLines ? "the trailer" : "a count") +
+                       " holds a byte that is not a digit, blank, sign or comma" + ends_with);
+      break;
+    case ReadProblem::ends_after_unended_line:
+      report.error({path, line - 1}, "the file ends with this line, which has no line end, and " +
+                                         needed + cut_short + ends_with);
+      break;
+    case ReadProblem::ends_early:
+      if (unterminated && line == complete_lines + 1) {
+        report.error(
+            {path, line},
+            "the last line has no line end and is shorter than the columns tarnavelo reads "
+            "there" +
+                cut_short + ends_with);
+      } else {
+        std::string where = data.empty()
+                                ? "the file is empty"
+                                : "the file ends after line " + std::to_string(complete_lines);
+        report.error({path}, where + "; " + needed + cut_short + ends_with);
+      }
+      break;
+    case ReadProblem::unreadable:
+      report.error({path, line}, "tarnavelo cannot read this line" + ends_with);
+      break;
   }
 }
 
-Place place_of_cell(std::string_view file, int k) {
-  return {file, 1 + k / kFieldsPerRow, 1 + k % kFieldsPerRow * 2};
+} // namespace
+
+std::string dictionary_bytes(const DictionarySource& source) {
+  const int groups = static_cast<int>(source.groups.size());
+  std::string out;
+  std::vector<Cell> cells;
+  for (const SourceGroup& group : source.groups)
+    cells.insert(cells.end(), group.cells.begin(), group.cells.end());
+  append_section(out, kCharacterSection, [&](int k) {
+    out += k < static_cast<int>(cells.size()) ? cells[k].view() : "  ";
+  });
+  append_section(out, kSyllableSection, [&](int s) {
+    std::string_view syllable = s < groups ? std::string_view(source.groups[s].syllable) : "";
+    out += syllable;
+    out.append(kSyllableSection.field_width - syllable.size(), ' ');
+  });
+  append_section(out, kCountSection, [&](int s) {
+    std::size_t size = s < groups ? source.groups[s].cells.size() : 0;
+    append_right_aligned(out, static_cast<std::int32_t>(size), kCountSection.field_width);
+  });
+  append_section(out, kTrailerSection, [&](int) {
+    append_right_aligned(out, trailer_value(source), kTrailerSection.field_width);
+  });
+  return out;
 }
 
-Place place_of_syllable(std::string_view file, int s) {
-  return {file, kFirstSyllableLine + s / kFieldsPerRow, 1 + s % kFieldsPerRow * kSyllableWidth};
+bool names_program_dictionary(std::string_view path) { return has_ending(path, ".dat"); }
+
+std::optional<DictionaryFile> load_dictionary_file(const std::string& path, Report& report) {
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  auto loaded = tarnavelo::load_dictionary(*bytes, path);
+  if (!loaded) {
+    report_failure(loaded.failure(), path, *bytes, report);
+    return std::nullopt;
+  }
+  return DictionaryFile{std::move(*bytes), std::move(*loaded)};
 }
 
-Place place_of_count(std::string_view file, int s) {
-  return {file, kFirstCountLine + s / kFieldsPerRow, 1 + s % kFieldsPerRow * kCountColumns};
+Place place_in(std::string_view file, const DictionarySection& section, int k) {
+  tarnavelo::FilePlace place = section.place_of(k);
+  return {file, place.line, place.column};
 }
 
 } // namespace kit

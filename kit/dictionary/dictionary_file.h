@@ -1,5 +1,6 @@
-// The dictionary file t-grid1.dat: written from a source in the layout the program reads, and
-// what the program's loader says of one it cannot read, in the kit's words.
+// The dictionary file t-grid1.dat: written from a source in the layout the program reads, read
+// with the program's own loader, and what the loader says of one it cannot read, in the kit's
+// words.
 #pragma once
 
 #include "source/dictionary_source.h"
@@ -15,15 +16,21 @@ namespace kit {
 // The dictionary's bytes: every section at its full size, unused positions blank (counts 0).
 std::string dictionary_bytes(const DictionarySource& source);
 
-// Says, as an error at the line where the program stops, why it cannot load the file and what
-// it will print.
-void report_load_failure(const tarnavelo::ReadFailure& failure, const std::string& path,
-                         std::string_view bytes, Report& report);
+// Whether a command's DICTIONARY is the program's dictionary, a name ending in .dat
+// (t-grid1.dat); any other is a dictionary source.
+bool names_program_dictionary(std::string_view path);
 
-// Where the fields of the loader's tables stand in the file: position k (from 0) of the
-// characters, the syllables and the counts.
-Place place_of_cell(std::string_view file, int k);
-Place place_of_syllable(std::string_view file, int s);
-Place place_of_count(std::string_view file, int s);
+// A dictionary file, its bytes and what the program's loader made of them.
+struct DictionaryFile {
+  std::string bytes;
+  tarnavelo::LoadedDictionary loaded;
+};
+
+// Reads the file whole and loads it with the program's loader: the file and what the program
+// reads of it, or nothing after an error that says why the program cannot load it.
+std::optional<DictionaryFile> load_dictionary_file(const std::string& path, Report& report);
+
+// Where field k (from 0) of a section of the file stands.
+Place place_in(std::string_view file, const tarnavelo::DictionarySection& section, int k);
 
 } // namespace kit

@@ -12,14 +12,12 @@ namespace {
 using tarnavelo::Cell;
 using tarnavelo::kCellsPerLine;
 using tarnavelo::Line;
-using tarnavelo::Syllable;
 
 constexpr char32_t kBlankCell = kIdeographicSpace; // keeps a character's width
 
 // A syllable field without its padding; bytes a syllable does not hold are shown as unknown, and
 // the zero bytes of a reading past the dictionary's counts as nothing.
-std::string reading_of(const Syllable& syllable) {
-  std::string_view field = syllable.view();
+std::string reading_of(std::string_view field) {
   field = field.substr(0, field.find_last_not_of(' ') + 1);
   std::string reading;
   for (char byte : field) {
@@ -33,7 +31,7 @@ std::string reading_of(const Syllable& syllable) {
   return reading;
 }
 
-AnnotatedCharacter annotated_cell(const ProgramReadings& readings, Cell cell) {
+AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary, Cell cell) {
   if (cell.blank())
     return {utf8::encode(kBlankCell), "", kBlankCell, {}, 0, false};
   char32_t character = character_of(cell);
@@ -41,38 +39,41 @@ AnnotatedCharacter annotated_cell(const ProgramReadings& readings, Cell cell) {
                                cell_in_source(cell),
                                character,
                                {}};
-  for (std::uint16_t k : readings.index.positions_of(cell))
-    annotated.readings.push_back(reading_of(readings.dictionary.sound[k]));
+  for (std::string_view field : dictionary.readings_of(cell))
+    annotated.readings.push_back(reading_of(field));
   return annotated;
 }
 
-AnnotatedLine annotated_line(const ProgramReadings& readings, const Line& line) {
+AnnotatedLine annotated_line(const tarnavelo::LoadedDictionary& dictionary, const Line& line) {
   int length = kCellsPerLine;
   while (length > 0 && line[length - 1].blank())
     --length;
   AnnotatedLine annotated;
   for (int i = 0; i < length; ++i)
-    annotated.push_back(annotated_cell(readings, line[i]));
+    annotated.push_back(annotated_cell(dictionary, line[i]));
   return annotated;
 }
 
 } // namespace
 
-AnnotatedText annotate_program_text(const ProgramReadings& readings) {
-  AnnotatedText text;
-  for (int y = 0; y < readings.text.lines; ++y)
-    text.lines.push_back(annotated_line(readings, readings.text.grid[y]));
-  return text;
+AnnotatedText annotate_program_text(const tarnavelo::TextGrid& text,
+                                    const tarnavelo::LoadedDictionary& dictionary) {
+  AnnotatedText annotated;
+  for (int y = 0; y < text.lines; ++y)
+    annotated.lines.push_back(annotated_line(dictionary, text.grid[y]));
+  return annotated;
 }
 
-std::optional<AnnotatedText> annotate_program_text(const LoadedDictionary& dictionary,
+std::optional<AnnotatedText> annotate_program_text(const tarnavelo::LoadedDictionary& dictionary,
                                                    std::string_view text_bytes,
                                                    const std::string& text_file, Report& report) {
-  std::unique_ptr<tarnavelo::TextGrid> text = read_text_reported(text_bytes, text_file, report);
-  if (!text)
+  auto text = tarnavelo::read_text(text_bytes, text_file);
+  if (!text) {
+    report.error({text_file}, "tarnavelo cannot read the text; it would end abnormally with \"" +
+                                  text.failure().message + "\"");
     return std::nullopt;
-  auto index = index_of(*dictionary.tables);
-  return annotate_program_text({*text, *dictionary.tables, *index});
+  }
+  return annotate_program_text(**text, dictionary);
 }
 
 } // namespace kit

@@ -1,8 +1,8 @@
-// The program's lookup: its text, each cell looked up in its dictionary through its index, so
-// that each character has exactly the readings the program's page gives it, in its order.
+// The program's lookup: its text, each cell looked up in its dictionary, so that each character
+// has exactly the readings the program's page gives it, in its order.
 #pragma once
 
-#include "dictionary/program_reads.h"
+#include "dictionary/dictionary_file.h"
 #include "lookup/annotated_text.h"
 #include "system/report.h"
 #include "tarnavelo_readers.h"
@@ -13,20 +13,15 @@
 
 namespace kit {
 
-// The program's text, and the dictionary it is looked up in with its index.
-struct ProgramReadings {
-  const tarnavelo::TextGrid& text;
-  const tarnavelo::Dictionary& dictionary;
-  const tarnavelo::CharacterIndex& index;
-};
-
 // The text's lines, without the blank cells that end a line; a blank cell stands as an
 // ideographic space, which keeps a character's width.
-AnnotatedText annotate_program_text(const ProgramReadings& readings);
+AnnotatedText annotate_program_text(const tarnavelo::TextGrid& text,
+                                    const tarnavelo::LoadedDictionary& dictionary);
 
 // The program's text, as its bytes, read as the program reads it and looked up in the loaded
-// dictionary; nothing after an error that names the text `text_file`.
-std::optional<AnnotatedText> annotate_program_text(const LoadedDictionary& dictionary,
+// dictionary; nothing after an error that names the text `text_file` and what the program would
+// print.
+std::optional<AnnotatedText> annotate_program_text(const tarnavelo::LoadedDictionary& dictionary,
                                                    std::string_view text_bytes,
                                                    const std::string& text_file, Report& report);
 

@@ -19,13 +19,10 @@ namespace {
 using tarnavelo::Cell;
 
 // What a count and the trailer can hold in their columns.
-constexpr int power_of_ten(int exponent) {
-  return exponent == 0 ? 1 : 10 * power_of_ten(exponent - 1);
-}
-constexpr int kMaxGroupSize = power_of_ten(tarnavelo::kCountColumns) - 1;
-constexpr int kTrailerColumns = tarnavelo::kTrailerColumns;
-constexpr std::int32_t kMaxTrailer = power_of_ten(kTrailerColumns) - 1;
-constexpr std::int32_t kMinTrailer = -(power_of_ten(kTrailerColumns - 1) - 1);
+constexpr int kMaxGroupSize = tarnavelo::largest_in_columns(tarnavelo::kCountSection.field_width);
+constexpr int kTrailerColumns = tarnavelo::kTrailerSection.field_width;
+constexpr std::int32_t kMaxTrailer = tarnavelo::largest_in_columns(kTrailerColumns);
+constexpr std::int32_t kMinTrailer = tarnavelo::smallest_in_columns(kTrailerColumns);
 constexpr std::string_view kTrailerWord = "trailer";
 
 constexpr char32_t kFullWidthColon = 0xFF1A;
@@ -240,7 +237,7 @@ private:
       }
       if (group.cells.size() > cells_before) {
         if (syllable_good)
-          good = first_under_syllable(group.syllable, cell_key(group.cells.back()),
+          good = first_under_syllable(group.syllable, reading_key(group.cells.back()),
                                       cell_in_source(group.cells.back()), line, character.column) &&
                  good;
         if (char32_t c = character_of(group.cells.back()); c != 0)
@@ -252,7 +249,7 @@ private:
 
   // What tells a reading from another under one syllable: a cell by its code, so that a
   // character's second code is another cell; a character the code page lacks by itself.
-  static std::uint32_t cell_key(Cell cell) { return 0x80000000u | cell.key(); }
+  static std::uint32_t reading_key(Cell cell) { return 0x80000000u | cell.code(); }
 
   // Whether the reading is new under its syllable, as far as the source has come.
   bool first_under_syllable(const std::string& syllable, std::uint32_t key,
@@ -355,7 +352,7 @@ private:
                     int line) {
     std::uint16_t code = cp950::encode(character.code_point);
     for (const std::string& syllable : syllables) {
-      std::uint32_t key = code == 0 ? character.code_point : cell_key(cell_of(code));
+      std::uint32_t key = code == 0 ? character.code_point : reading_key(cell_of(code));
       if (!first_under_syllable(syllable, key, utf8::encode(character.code_point), line,
                                 character.column))
         continue;
@@ -457,7 +454,7 @@ std::string cell_in_source(Cell cell) {
   // A character that encodes to another code, and the ideographic space, which separates,
   // keep their code.
   if (code_point != 0 && code_point != kIdeographicSpace &&
-      cp950::encode(code_point) == code_of(cell))
+      cp950::encode(code_point) == cell.code())
     return utf8::encode(code_point);
   char escape[8];
   std::snprintf(escape, sizeof escape, "<%02X%02X>", lead, trail);

@@ -20,12 +20,6 @@ inline tarnavelo::Cell cell_of(std::uint16_t code) {
   return tarnavelo::Cell{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
 }
 
-// The two-byte code of a cell, lead byte high.
-inline std::uint16_t code_of(tarnavelo::Cell cell) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(cell.bytes[0]) << 8 |
-                                    static_cast<unsigned char>(cell.bytes[1]));
-}
-
 // The character of a cell, or 0 when code page 950 has none there.
 inline char32_t character_of(tarnavelo::Cell cell) {
   return cp950::decode(static_cast<unsigned char>(cell.bytes[0]),

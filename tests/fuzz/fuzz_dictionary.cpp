@@ -3,7 +3,6 @@
 // ruby page of a line made of the input's first bytes, looked up in what was loaded, must be
 // UTF-8 without control characters other than line feeds.
 #include "commands/commands.h"
-#include "dictionary/program_reads.h"
 #include "fuzz_support.h"
 #include "lookup/program_lookup.h"
 #include "page/ruby_page.h"
@@ -21,12 +20,11 @@ void check_ruby_page(std::string_view bytes) {
   auto dictionary = tarnavelo::load_dictionary(bytes, "t-grid1.dat");
   if (!dictionary)
     std::abort();
-  auto index = kit::index_of(**dictionary);
   auto text = std::make_unique<tarnavelo::TextGrid>();
   text->lines = 1;
   std::memset(text->grid[0], ' ', sizeof text->grid[0]);
   std::memcpy(text->grid[0], bytes.data(), std::min(bytes.size(), sizeof text->grid[0]));
-  std::string page = kit::ruby_page(kit::annotate_program_text({*text, **dictionary, *index}),
+  std::string page = kit::ruby_page(kit::annotate_program_text(*text, *dictionary),
                                     {"t-input.txt", "t-grid1.dat"});
   check_page_text(page);
 }

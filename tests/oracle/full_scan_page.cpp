@@ -35,7 +35,7 @@ void write_readings(const Dictionary& dictionary, int unit, Cell cell) {
 
 void write_full_scan_page(const Conversion& run, int unit, std::string_view name, int ny1,
                           int nx1) {
-  const Line* grid = run.grid;
+  const Line* grid = run.text.grid;
   records::open_unit(unit, name);
   records::write_list(unit, {kPageHeader});
   for (int j = 0; j < ny1; ++j) {

@@ -1,0 +1,29 @@
+// The one lookup that ruby and missing make: a text looked up in the program's dictionary (a name
+// ending in .dat), as the program reads it, or in a dictionary source, as it is written. The
+// dictionary is read first, then the text.
+#pragma once
+
+#include "lookup/annotated_text.h"
+#include "system/report.h"
+
+#include <optional>
+#include <string>
+
+namespace kit {
+
+struct LookupRequest {
+  std::string dictionary; // t-grid1.dat, or a source
+  std::string text;
+  // With the program's dictionary: the text is UTF-8, converted on the way as 'text' converts
+  // it, and what code page 950 lacks written as □ when `replace`.
+  bool from_utf8 = false;
+  bool replace = false;
+  std::string output; // what a failed conversion says is not written
+};
+
+// The text's characters with their readings; nothing after an error that says why. With the
+// program's dictionary, what the program never reads of the text is noted, and a text that looks
+// saved as UTF-8 but is read as code page 950 is warned of.
+std::optional<AnnotatedText> look_up(const LookupRequest& request, Report& report);
+
+} // namespace kit
