@@ -4,6 +4,8 @@
 #include "dictionary/dictionary_file.h"
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
+#include "source/source_parser.h"
+#include "source/source_writer.h"
 #include "source/table.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
@@ -71,7 +73,44 @@ TEST(DictionarySource, WritesBackWhatItReads) {
   EXPECT_EQ(source.groups[0].cells.size(), 5u); // ═ is F9F9, <A2A4> its other code
   EXPECT_EQ(source.groups[0].cells[1].view(), "\xA1\x40");
   EXPECT_EQ(source.trailer, -12);
-  EXPECT_EQ(kit::format_source(source, "The dictionary t-grid1.dat"), text);
+  EXPECT_EQ(
+      kit::format_source(source, "The dictionary t-grid1.dat", kit::SourceForm::syllable_lines),
+      text);
+}
+
+TEST(DictionarySource, ReadsEveryLineEndAlike) {
+  const std::string lf = "a1 阿\nxxx2 好\n我: xxx3 a1\n# a comment\ntrailer = 7\n";
+  const std::string bytes = kit::dictionary_bytes(parsed(lf));
+  for (std::string_view end : {"\r\n", "\r"}) {
+    std::string other;
+    for (char c : lf)
+      other += c == '\n' ? std::string(end) : std::string(1, c);
+    EXPECT_EQ(kit::dictionary_bytes(parsed(other)), bytes) << kit::hex_bytes(end);
+  }
+}
+
+// Readings in placeholders (xxx) but for 𠊎 ngai11, as the Ministry of Education's Hakka
+// dictionary gives it in Sixian.
+TEST(DictionarySource, WritesEntriesAndWordsBackInEitherForm) {
+  const std::string text = "# made\n"
+                           "阿: a1 xxx2\n"
+                           "𠊎: ngai11 xxx3\n"
+                           "好: xxx2\n"
+                           "阿好: a1 xxx2\n";
+  kit::DictionarySource source = parsed(text);
+  EXPECT_EQ(kit::format_source(source, "made", kit::SourceForm::entries), text);
+  std::string lines = kit::format_source(source, "made", kit::SourceForm::syllable_lines);
+  EXPECT_EQ(lines, "# made\n"
+                   "a1      阿\n"
+                   "xxx2    阿好\n"
+                   "𠊎: ngai11 xxx3\n"
+                   "阿好: a1 xxx2\n");
+  // Each character keeps its readings' order; the characters come in the order of the lines.
+  EXPECT_EQ(kit::format_source(parsed(lines), "made", kit::SourceForm::entries), "# made\n"
+                                                                                 "阿: a1 xxx2\n"
+                                                                                 "好: xxx2\n"
+                                                                                 "𠊎: ngai11 xxx3\n"
+                                                                                 "阿好: a1 xxx2\n");
 }
 
 TEST(DictionarySource, EscapesWhatACharacterWouldNotGiveBack) {
@@ -162,7 +201,7 @@ TEST(TextConversion, ListsWhatTheCodePageLacksAndReplacesItWhenAsked) {
   ASSERT_EQ(listed.unwritable.size(), 2u);
   EXPECT_EQ(listed.unwritable[0].place.column, 2);
   EXPECT_EQ(listed.unwritable[0].what, "个 (U+4E2A) has no code in code page 950 (Big5)");
-  EXPECT_EQ(listed.unwritable[1].what, "bytes FF are not UTF-8");
+  EXPECT_EQ(listed.unwritable[1].what, "byte FF is not UTF-8");
   kit::PreparedText replaced = kit::prepare_text("个", kit::TextEncoding::utf8, true);
   EXPECT_EQ(replaced.bytes, "\xA1\xBC\r\n");
   EXPECT_EQ(replaced.replaced, 1);
@@ -222,8 +261,8 @@ TEST(TextConversion, ReadsCodePage950AndKeepsCodesItsTableLacks) {
 TEST(TextConversion, TakesNoByteFFAsATrailByte) {
   kit::PreparedText text = kit::prepare_text("\xA4\xFF", kit::TextEncoding::cp950, false);
   ASSERT_EQ(text.unwritable.size(), 2u);
-  EXPECT_EQ(text.unwritable[0].what, "bytes A4 are not code page 950");
-  EXPECT_EQ(text.unwritable[1].what, "bytes FF are not code page 950");
+  EXPECT_EQ(text.unwritable[0].what, "byte A4 is not code page 950");
+  EXPECT_EQ(text.unwritable[1].what, "byte FF is not code page 950");
 }
 
 std::vector<kit::TableRow> rows_of(std::string_view bytes, char separator = ',') {
@@ -247,7 +286,8 @@ TEST(Table, ReadsFieldsAsRfc4180QuotesThem) {
       {"\"two\r\nlines\",x\n", {{"two\r\nlines", "x"}}},
       {"a,,\n\n,\n", {{"a", "", ""}, {""}, {"", ""}}},
       {"\"\",\"\"\"\"\n", {{"", "\""}}},
-      {"a\"b,c\n", {{"a\"b", "c"}}}, // a quote inside an unquoted field is kept
+      {"a\"b,c\n", {{"a\"b", "c"}}},            // a quote inside an unquoted field is kept
+      {"a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}}, // lone carriage returns end rows too
   };
   for (const Case& c : cases) {
     std::vector<Fields> rows;

@@ -2,6 +2,7 @@
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "source/dictionary_source.h"
+#include "source/source_parser.h"
 #include "system/files.h"
 #include "text/utf8.h"
 

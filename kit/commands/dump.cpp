@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "source/dictionary_source.h"
+#include "source/source_writer.h"
 #include "system/files.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ std::optional<std::string> dump_dictionary(const std::string& path, Report& repo
   Dumped dumped = source_of_loaded(path, file->loaded, report);
   std::string header = header_of(path, dumped, report);
   check_rebuilt(path, *file, dumped, report);
-  return format_source(dumped.source, header);
+  return format_source(dumped.source, header, SourceForm::syllable_lines);
 }
 
 const Command kDumpCommand = {

@@ -2,9 +2,11 @@
 // into a dictionary source: each character with its readings, the commonest first, and the
 // table's words.
 #include "commands/commands.h"
+#include "source/source_writer.h"
 #include "source/table.h"
 #include "system/files.h"
 #include "text/characters.h"
+#include "text/person_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -48,11 +50,6 @@ struct ReadingCount {
 struct CharacterReadings {
   char32_t character;
   std::vector<ReadingCount> readings;
-};
-
-struct Word {
-  std::u32string characters;
-  std::vector<std::string> syllables;
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -132,7 +129,7 @@ public:
           [](const ReadingCount& a, const ReadingCount& b) { return a.rows > b.rows; });
     return sorted;
   }
-  const std::vector<Word>& words() const { return words_; }
+  const std::vector<SourceWord>& words() const { return words_; }
 
 private:
   void count(char32_t character, const std::string& syllable, int row) {
@@ -150,7 +147,7 @@ private:
 
   std::vector<CharacterReadings> characters_; // in the order the table first gives them
   std::map<char32_t, std::size_t> index_;
-  std::vector<Word> words_;
+  std::vector<SourceWord> words_;
   std::map<std::u32string, std::vector<std::string>> seen_words_;
 };
 
@@ -162,29 +159,16 @@ std::string comment_safe(std::string_view text) {
   return safe;
 }
 
-std::string source_of(const std::vector<CharacterReadings>& characters,
-                      const std::vector<Word>& words, const std::string& table,
-                      const std::string& characters_column, const std::string& readings_column) {
-  std::string out = "# Made by tarnavelo-kit import from " + comment_safe(file_name_of(table)) +
-                    ": the characters from column " + comment_safe(characters_column) +
-                    ", the readings from column " + comment_safe(readings_column) + ".\n" +
-                    "# Each character's readings, the commonest first; then the words.\n";
+// The source of the table's characters, each with its readings, and its words.
+DictionarySource source_of(const std::vector<CharacterReadings>& characters,
+                           const std::vector<SourceWord>& words) {
+  DictionarySource source;
   for (const CharacterReadings& character : characters) {
-    utf8::append(out, character.character);
-    out += ':';
     for (const ReadingCount& reading : character.readings)
-      out += ' ' + reading.syllable;
-    out += '\n';
+      source.readings.push_back({character.character, reading.syllable});
   }
-  for (const Word& word : words) {
-    for (char32_t c : word.characters)
-      utf8::append(out, c);
-    out += ':';
-    for (const std::string& syllable : word.syllables)
-      out += ' ' + syllable;
-    out += '\n';
-  }
-  return out;
+  source.words = words;
+  return source;
 }
 
 // The 0-based index of a column named in the first row, or given by its 1-based number.
@@ -217,7 +201,10 @@ int import(const Arguments& arguments) {
   std::optional<std::string> bytes = read_file(table, report);
   if (!bytes)
     return 1;
-  TableReader reader(*bytes, arguments.has("--tab") || has_ending(table, ".tsv") ? '\t' : ',');
+  std::optional<std::string_view> text = person_text(*bytes, table, "table", report);
+  if (!text)
+    return 1;
+  TableReader reader(*text, arguments.has("--tab") || has_ending(table, ".tsv") ? '\t' : ',');
   TableRow row;
   if (!reader.next(row)) {
     report.error({table}, "the table is empty; its first row names the columns");
@@ -260,8 +247,13 @@ int import(const Arguments& arguments) {
                     " skipped, the first here: " + std::string(kSkippedText[r]));
   }
   std::vector<CharacterReadings> characters = importer.characters();
-  std::string source = source_of(characters, importer.words(), table,
-                                 arguments.value("--characters"), arguments.value("--readings"));
+  std::string header = "Made by tarnavelo-kit import from " + comment_safe(file_name_of(table)) +
+                       ": the characters from column " +
+                       comment_safe(arguments.value("--characters")) +
+                       ", the readings from column " + comment_safe(arguments.value("--readings")) +
+                       ".\nEach character's readings, the commonest first; then the words.";
+  std::string source =
+      format_source(source_of(characters, importer.words()), header, SourceForm::entries);
   if (!write_file(output, source, {table}, report))
     return 1;
   return answer("wrote " + output + ": " +

@@ -1,9 +1,11 @@
 // Looking a text up in a source, word by word where the source has the words.
 #include "lookup/source_lookup.h"
 
+#include "source/source_parser.h"
+
 #include "system/files.h"
 #include "text/characters.h"
-#include "text/text_conversion.h"
+#include "text/person_file.h"
 #include "text/utf8.h"
 
 namespace kit {
@@ -59,20 +61,18 @@ void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annota
 AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view file,
                                      Report& report) const {
   AnnotatedText annotated;
-  if (text.starts_with("\xEF\xBB\xBF"))
-    text.remove_prefix(3);
   std::u32string line;
   int line_number = 0;
   while (!text.empty()) {
-    std::string_view bytes = take_text_line(text);
+    std::string_view bytes = take_line(text);
     ++line_number;
     line.clear();
     for (std::size_t at = 0; at < bytes.size();) {
       utf8::Decoded decoded = utf8::decode(bytes, at);
       Place place{file, line_number, static_cast<int>(line.size()) + 1};
       if (!decoded.valid)
-        report.warning(place, "bytes " + hex_bytes(bytes.substr(at, decoded.length)) +
-                                  " are not UTF-8; shown as " + utf8::encode(kUnknownCharacter));
+        report.warning(place, bytes_not_in(bytes.substr(at, decoded.length), "UTF-8") +
+                                  "; shown as " + utf8::encode(kUnknownCharacter));
       else if (is_control(decoded.code_point))
         report.warning(place, utf8::described(decoded.code_point) + " is shown as " +
                                   utf8::encode(kUnknownCharacter) +
@@ -98,8 +98,11 @@ std::optional<AnnotatedText> annotate_with_source(const std::string& source_path
                                          "; the source must be right before it is used");
     return std::nullopt;
   }
-  std::optional<std::string> text = read_file(text_path, report);
-  if (!text || refused_as_utf16(*text, text_path, report))
+  std::optional<std::string> bytes = read_file(text_path, report);
+  if (!bytes)
+    return std::nullopt;
+  std::optional<std::string_view> text = person_text(*bytes, text_path, "text", report);
+  if (!text)
     return std::nullopt;
   return SourceLookup(*source).annotate(*text, text_path, report);
 }

@@ -20,7 +20,7 @@ class SourceLookup {
 public:
   explicit SourceLookup(const DictionarySource& source);
 
-  // The text's lines, as written: a byte-order mark is dropped, and bytes that are not UTF-8 and
+  // The text's lines, as written (without a byte order mark): bytes that are not UTF-8 and
   // control characters other than the tab are shown as U+FFFD, each with a warning at its place
   // in `file`.
   AnnotatedText annotate(std::string_view text, std::string_view file, Report& report) const;

@@ -18,7 +18,6 @@
 // their syllables; words and the other characters are the kit's alone.
 #pragma once
 
-#include "system/report.h"
 #include "tarnavelo_readers.h"
 
 #include <cstdint>
@@ -57,6 +56,9 @@ struct DictionarySource {
   std::vector<SourceWord> words;
 };
 
+// The word that starts the trailer's line: "trailer = 0".
+inline constexpr std::string_view kTrailerWord = "trailer";
+
 // The number of characters of all groups together.
 int character_total(const DictionarySource& source);
 // The trailer's value in the dictionary.
@@ -70,24 +72,9 @@ bool writable_syllable(std::string_view field);
 // The syllable of a field, without its padding.
 std::string_view trimmed_syllable(std::string_view field);
 
-// Whether a source must fit the program's dictionary (its syllables, its characters, the
-// characters a syllable may have), as one that is built must; one that the kit reads itself may
-// be larger.
-enum class SourceLimits { program, none };
-
-// The source, or nothing when the text holds mistakes, each reported with its line and column
-// (columns count characters). A character twice under one syllable is a mistake unless allowed.
-std::optional<DictionarySource> parse_source(std::string_view text, std::string_view file,
-                                             bool allow_duplicates, SourceLimits limits,
-                                             Report& report);
-
 // The characters of the readings that code page 950 lacks, once each, in the source's order:
 // what the program's dictionary cannot hold.
 std::vector<char32_t> characters_beyond_code_page(const DictionarySource& source);
-
-// The source text of a dictionary's groups and trailer: the header's lines as comments, then a
-// line a group.
-std::string format_source(const DictionarySource& source, std::string_view header);
 
 // How a cell is written in the source: its character, or its escape.
 std::string cell_in_source(tarnavelo::Cell cell);

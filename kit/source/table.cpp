@@ -3,13 +3,12 @@
 // table is read as it was meant rather than refused.
 #include "source/table.h"
 
+#include "text/person_file.h"
+
 namespace kit {
 
 TableReader::TableReader(std::string_view bytes, char separator)
-    : rest_(bytes), separator_(separator) {
-  if (rest_.starts_with("\xEF\xBB\xBF"))
-    rest_.remove_prefix(3);
-}
+    : rest_(without_byte_order_mark(bytes)), separator_(separator) {}
 
 bool TableReader::next(TableRow& row) {
   if (rest_.empty())
@@ -19,9 +18,20 @@ bool TableReader::next(TableRow& row) {
   bool quoted = false;
   int quote_line = 0;
   while (!rest_.empty()) {
+    std::string& field = row.fields.back();
+    if (std::size_t line_end = line_end_at(rest_, 0); line_end > 0) {
+      ++line_;
+      if (quoted) {
+        // A line end inside a quoted field is the field's, as it stands.
+        field += rest_.substr(0, line_end);
+        rest_.remove_prefix(line_end);
+        continue;
+      }
+      rest_.remove_prefix(line_end);
+      return true;
+    }
     char c = rest_.front();
     rest_.remove_prefix(1);
-    std::string& field = row.fields.back();
     if (quoted) {
       if (c == '"' && rest_.starts_with('"')) {
         field += '"';
@@ -29,7 +39,6 @@ bool TableReader::next(TableRow& row) {
       } else if (c == '"') {
         quoted = false;
       } else {
-        line_ += c == '\n';
         field += c;
       }
     } else if (c == '"' && field.empty()) {
@@ -37,11 +46,6 @@ bool TableReader::next(TableRow& row) {
       quote_line = line_;
     } else if (c == separator_) {
       row.fields.emplace_back();
-    } else if (c == '\n' || (c == '\r' && rest_.starts_with('\n'))) {
-      if (c == '\r')
-        rest_.remove_prefix(1);
-      ++line_;
-      return true;
     } else {
       field += c;
     }

@@ -1,6 +1,7 @@
 // A table as a spreadsheet program saves it, read a row at a time: comma-separated (RFC 4180) or
 // tab-separated, UTF-8. A field in double quotes may hold the separator, line ends and doubled
-// quotes; a byte-order mark before the first row is dropped. Line ends are LF or CR LF.
+// quotes; a byte-order mark before the first row is dropped. Rows end in LF, CR LF or a lone CR,
+// as a person's file's lines do.
 #pragma once
 
 #include <string>

@@ -105,16 +105,6 @@ bool write_file(const std::string& path, std::string_view bytes,
   return true;
 }
 
-std::string_view take_text_line(std::string_view& text) {
-  std::size_t end = text.find_first_of("\r\n");
-  std::string_view line = text.substr(0, end);
-  std::size_t line_end = end == std::string_view::npos          ? text.size()
-                         : text.substr(end).starts_with("\r\n") ? end + 2
-                                                                : end + 1;
-  text.remove_prefix(line_end);
-  return line;
-}
-
 std::vector<std::string_view> split_lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   bytes = bytes.substr(0, bytes.find('\x1A'));

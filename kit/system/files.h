@@ -32,10 +32,6 @@ std::string file_name_of(const std::string& path);
 // on every platform.
 bool has_ending(std::string_view path, std::string_view ending);
 
-// Takes the next line of a person's text from `text`: up to a line feed, CR LF or a lone carriage
-// return, without it.
-std::string_view take_text_line(std::string_view& text);
-
 // The lines of a file as the program splits them: up to a byte 1A, which ends its data, each
 // without its line feed and a carriage return before it.
 std::vector<std::string_view> split_lines(std::string_view bytes);

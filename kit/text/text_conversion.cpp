@@ -6,6 +6,7 @@
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
+#include "text/person_file.h"
 #include "text/utf8.h"
 
 namespace kit {
@@ -58,7 +59,7 @@ public:
   PreparedText run(std::string_view input) {
     int line_number = 0;
     while (!input.empty() && !text_.past_last_line) {
-      std::string_view line = take_text_line(input);
+      std::string_view line = take_line(input);
       convert_line(line, ++line_number);
     }
     return std::move(text_);
@@ -66,8 +67,8 @@ public:
 
 private:
   void convert_line(std::string_view line, int line_number) {
-    if (line_number == 1 && from_ == TextEncoding::utf8 && line.starts_with("\xEF\xBB\xBF"))
-      line.remove_prefix(3);
+    if (line_number == 1 && from_ == TextEncoding::utf8)
+      line = without_byte_order_mark(line);
     cells_ = 0;
     bool wrapped = false;
     start_line({line_number, 1});
@@ -101,8 +102,7 @@ private:
     char32_t c = taken.code_point;
     if (!taken.valid)
       return unwritable(place, [&] {
-        return "bytes " + hex_bytes(bytes) + " are not " +
-               (from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950");
+        return bytes_not_in(bytes, from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950");
       });
     if (taken.kept)
       return std::string(bytes);
@@ -156,18 +156,12 @@ std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncod
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
     return std::nullopt;
-  if (refused_as_utf16(*bytes, path, report))
+  // A UTF-16 file is one mistake; its bytes are not converted.
+  if (!person_text(*bytes, path, "text", report))
     return PreparedText{};
   PreparedText prepared = prepare_text(*bytes, from, replace);
   report_conversion_mistakes(prepared, path, replace, report);
   return prepared;
-}
-
-bool refused_as_utf16(std::string_view bytes, std::string_view path, Report& report) {
-  if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF"))
-    return false;
-  report.error({path, 1, 1}, "the text is UTF-16; save it as UTF-8");
-  return true;
 }
 
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,

@@ -72,9 +72,6 @@ PreparedText prepare_text(std::string_view input, TextEncoding from, bool replac
 std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
                                               bool replace, Report& report);
 
-// Whether the text was saved as UTF-16, which is then said, once, as a mistake.
-bool refused_as_utf16(std::string_view bytes, std::string_view path, Report& report);
-
 // Says each character that could not be written, at its place in the input (a note where it was
 // replaced, else an error), and a text past the program's last line (an error).
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,

@@ -207,6 +207,8 @@ class Build(KitCase):
         for name, source, stderr in [
                 ("Big5", b"a1 \xaa\xfc\n", "s.txt:1:4: byte AA is not UTF-8; save the source as "
                  "UTF-8\ns.txt: 1 mistake; d.dat not written\n"),
+                ("a broken sequence", b"a1 \xe2\x98\xe5\x95\x8a\n", "s.txt:1:4: bytes E2 98 are "
+                 "not UTF-8; save the source as UTF-8\ns.txt: 1 mistake; d.dat not written\n"),
                 ("UTF-16", "a1 阿".encode("utf-16"), "s.txt:1:1: the source is UTF-16; save it "
                  "as UTF-8\ns.txt: 1 mistake; d.dat not written\n")]:
             with self.subTest(name):
@@ -315,7 +317,7 @@ class Messages(KitCase):
 
     def test_a_text_of_bad_bytes_is_a_hundred_lines_and_little_memory(self):
         data = b"\xff" * 20_000_000
-        shown = "".join(f"in.txt:1:{column}: bytes FF are not UTF-8\n"
+        shown = "".join(f"in.txt:1:{column}: byte FF is not UTF-8\n"
                         for column in range(1, 101))
         self.assertRun(kit({"in.txt": data}, "text", "in.txt", "-o", "t.txt"), b"",
                        out(shown + "in.txt: 19999900 more messages not shown\n"
@@ -549,14 +551,14 @@ class Text(KitCase):
         data = "个人\n𠊎係\xff".encode("utf-8").replace(b"\xc3\xbf", b"\xff")
         listed = ("in.txt:1:1: 个 (U+4E2A) has no code in code page 950 (Big5)\n"
                   "in.txt:2:1: 𠊎 (U+2028E) has no code in code page 950 (Big5)\n"
-                  "in.txt:2:3: bytes FF are not UTF-8\n")
+                  "in.txt:2:3: byte FF is not UTF-8\n")
         self.assertRun(self.text(data), b"", out(listed + "in.txt: 3 mistakes; t-input.txt not "
                                                  "written (--replace writes □ for what code "
                                                  "page 950 lacks)\n"), 1, {"in.txt": data})
         noted = ("in.txt:1:1: note: 个 (U+4E2A) has no code in code page 950 (Big5); written as □\n"
                  "in.txt:2:1: note: 𠊎 (U+2028E) has no code in code page 950 (Big5); written as "
                  "□\n"
-                 "in.txt:2:3: note: bytes FF are not UTF-8; written as □\n")
+                 "in.txt:2:3: note: byte FF is not UTF-8; written as □\n")
         self.assertRun(self.text(data, "--replace"),
                        out("wrote t-input.txt: 2 lines, 3 characters replaced with □\n"),
                        out(noted), 0, {"in.txt": data, "t-input.txt": big5("□人\r\n□係□\r\n")})
@@ -699,7 +701,7 @@ class RubyFromASource(KitCase):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\x01\t\n"}
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status),
-                         (out("text.txt:1:2: warning: bytes FF are not UTF-8; shown as \ufffd\n"
+                         (out("text.txt:1:2: warning: byte FF is not UTF-8; shown as \ufffd\n"
                               "text.txt:1:3: warning: the control character U+0001 is shown as "
                               "\ufffd, since a page cannot hold it\n"), 1))
         self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t</p>").encode("utf-8"),

@@ -7,6 +7,7 @@
 #include "lookup/program_lookup.h"
 #include "page/ruby_page.h"
 #include "source/dictionary_source.h"
+#include "source/source_parser.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,33 +1,64 @@
-// The kit's dictionary source parser on any bytes. A source it takes is written back and read
-// again to the same groups, and its dictionary has the program's size; the first byte says
-// whether duplicates are allowed. The same bytes, as a text looked up in the source, give a page
-// that is UTF-8.
+// The kit's dictionary source parser on any bytes. A source it takes is written back in both
+// forms and read again to the same readings and words (and groups, as syllable lines; entries
+// cannot write a cell that is no character), and its dictionary has the program's size; the first
+// byte says whether duplicates are allowed. The same bytes, as a text looked up in the source, give
+// a page that is UTF-8.
 #include "dictionary/dictionary_file.h"
 #include "fuzz_support.h"
 #include "lookup/source_lookup.h"
 #include "page/ruby_page.h"
 #include "source/dictionary_source.h"
+#include "source/source_parser.h"
+#include "source/source_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-bool same(const kit::DictionarySource& a, const kit::DictionarySource& b) {
-  if (a.groups.size() != b.groups.size() || kit::trailer_value(a) != kit::trailer_value(b))
-    return false;
-  for (std::size_t g = 0; g < a.groups.size(); ++g) {
-    const auto& x = a.groups[g];
-    const auto& y = b.groups[g];
-    if (x.syllable != y.syllable || x.cells.size() != y.cells.size())
-      return false;
-    for (std::size_t c = 0; c < x.cells.size(); ++c) {
-      if (!(x.cells[c] == y.cells[c]))
-        return false;
-    }
-  }
-  return true;
+// Each character's readings, in order.
+std::map<char32_t, std::vector<std::string>> readings_of(const kit::DictionarySource& source) {
+  std::map<char32_t, std::vector<std::string>> readings;
+  for (const kit::SourceReading& reading : source.readings)
+    readings[reading.character].push_back(reading.syllable);
+  return readings;
+}
+
+bool same_words(const kit::DictionarySource& a, const kit::DictionarySource& b) {
+  return std::equal(a.words.begin(), a.words.end(), b.words.begin(), b.words.end(),
+                    [](const kit::SourceWord& x, const kit::SourceWord& y) {
+                      return x.characters == y.characters && x.syllables == y.syllables;
+                    });
+}
+
+bool same_groups(const kit::DictionarySource& a, const kit::DictionarySource& b) {
+  return std::equal(a.groups.begin(), a.groups.end(), b.groups.begin(), b.groups.end(),
+                    [](const kit::SourceGroup& x, const kit::SourceGroup& y) {
+                      return x.syllable == y.syllable && x.cells == y.cells;
+                    });
+}
+
+// Written in the form and read again, the source gives the same readings and words; written as
+// syllable lines, the same groups too.
+void round_trip(const kit::DictionarySource& source, kit::SourceForm form, bool allow_duplicates,
+                std::string& messages) {
+  std::string written = kit::format_source(source, "written back", form);
+  kit::Report report(messages);
+  // Entries gather a syllable's groups into its first: more characters than a group holds.
+  const kit::SourceLimits limits = form == kit::SourceForm::syllable_lines
+                                       ? kit::SourceLimits::program
+                                       : kit::SourceLimits::none;
+  std::optional<kit::DictionarySource> again =
+      kit::parse_source(written, "written.txt", allow_duplicates, limits, report);
+  if (!again || readings_of(source) != readings_of(*again) || !same_words(source, *again) ||
+      kit::trailer_value(source) != kit::trailer_value(*again))
+    std::abort();
+  if (form == kit::SourceForm::syllable_lines && !same_groups(source, *again))
+    std::abort();
 }
 
 } // namespace
@@ -46,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     return 0;
   }
-  std::string written = kit::format_source(*source, "written back");
-  kit::Report again_report(messages);
-  std::optional<kit::DictionarySource> again = kit::parse_source(
-      written, "written.txt", allow_duplicates, kit::SourceLimits::program, again_report);
-  if (!again || !same(*source, *again))
-    std::abort();
+  round_trip(*source, kit::SourceForm::syllable_lines, allow_duplicates, messages);
+  if (std::all_of(source->groups.begin(), source->groups.end(), [](const kit::SourceGroup& group) {
+        return std::all_of(group.cells.begin(), group.cells.end(), [](tarnavelo::Cell cell) {
+          return kit::cell_in_source(cell).front() != '<';
+        });
+      }))
+    round_trip(*source, kit::SourceForm::entries, allow_duplicates, messages);
   if (kit::dictionary_bytes(*source).size() != 1044u * 42 + 541u * 162 + 541u * 62 + 8)
     std::abort();
   check_page_text(kit::ruby_page(kit::SourceLookup(*source).annotate(text, "text.txt", report),

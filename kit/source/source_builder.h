@@ -1,0 +1,72 @@
+// A dictionary source as its lines are read: each reading and word added in the source's order,
+// each syllable's first group found again for an entry's reading, a reading listed twice under
+// one syllable and a word listed twice found, and the program's limits kept. Each mistake is
+// reported at the line and column it is given.
+#pragma once
+
+#include "source/dictionary_source.h"
+#include "source/source_parser.h"
+#include "source/source_tokens.h"
+#include "system/report.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class SourceBuilder {
+public:
+  SourceBuilder(std::string_view file, bool allow_duplicates, SourceLimits limits, Report& report)
+      : file_(file), allow_duplicates_(allow_duplicates), limits_(limits), report_(report) {}
+
+  void error(int line, int column, const std::string& text) {
+    report_.error({file_, line, column}, text);
+  }
+
+  // A syllable line's group, its cells and readings added already.
+  void add_group(SourceGroup group, int line);
+  // A reading of a syllable line: the character, or the cell, under the group's syllable; false
+  // after a mistake.
+  bool add_character(SourceGroup& group, const SourceCharacter& character, int line);
+  bool add_cell(SourceGroup& group, tarnavelo::Cell cell, int line, int column);
+  // An entry's readings of one character, each under its syllable's first group.
+  void add_readings(const SourceCharacter& character, const std::vector<std::string>& syllables,
+                    int line);
+  void add_word(const Token& headword, std::vector<std::string> syllables, int line);
+  void set_trailer(std::int32_t value, int line);
+
+  DictionarySource take() { return std::move(source_); }
+
+private:
+  // What tells a reading from another under one syllable: a cell by its code, so that a
+  // character's second code is another cell; a character the code page lacks by itself.
+  static std::uint32_t reading_key(tarnavelo::Cell cell) { return 0x80000000u | cell.code(); }
+
+  // Whether the reading is new under its syllable, as far as the source has come.
+  bool first_under_syllable(const std::string& syllable, std::uint32_t key,
+                            const std::string& shown, int line, int column);
+  // The first group of the syllable, or a new one after all.
+  SourceGroup& group_of(const std::string& syllable, int line);
+  void count_characters(int cells, int line);
+
+  std::string_view file_;
+  bool allow_duplicates_;
+  SourceLimits limits_;
+  Report& report_;
+  DictionarySource source_;
+  int characters_ = 0;
+  bool reported_characters_ = false;
+  int trailer_line_ = 0;
+  // The line where each reading first stands under each syllable.
+  std::map<std::pair<std::string, std::uint32_t>, int> seen_;
+  // The line where each word first stands with its syllables.
+  std::map<std::pair<std::u32string, std::vector<std::string>>, int> seen_words_;
+  // The group of each syllable's first line.
+  std::map<std::string, std::size_t, std::less<>> first_group_;
+};
+
+} // namespace kit

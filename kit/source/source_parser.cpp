@@ -1,0 +1,275 @@
+// Reading a source line by line: a syllable line, an entry or the trailer, each taken apart
+// here and added through the builder, which checks what spans lines.
+#include "source/source_parser.h"
+
+#include "source/source_builder.h"
+#include "source/source_tokens.h"
+#include "text/characters.h"
+#include "text/cp950.h"
+#include "text/person_file.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kit {
+
+namespace {
+
+using tarnavelo::Cell;
+
+constexpr int kTrailerColumns = tarnavelo::kTrailerSection.field_width;
+constexpr std::int32_t kMaxTrailer = tarnavelo::largest_in_columns(kTrailerColumns);
+constexpr std::int32_t kMinTrailer = tarnavelo::smallest_in_columns(kTrailerColumns);
+
+constexpr char32_t kFullWidthColon = 0xFF1A;
+
+bool is_printable_ascii(char32_t c) { return c > 0x20 && c < 0x7F; }
+
+bool is_colon(const SourceCharacter& c) {
+  return c.code_point == ':' || c.code_point == kFullWidthColon;
+}
+
+int hex_digit(char32_t c) {
+  if (c >= '0' && c <= '9')
+    return static_cast<int>(c - '0');
+  if (c >= 'A' && c <= 'F')
+    return static_cast<int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f')
+    return static_cast<int>(c - 'a' + 10);
+  return -1;
+}
+
+class SourceParser {
+public:
+  SourceParser(std::string_view file, bool allow_duplicates, SourceLimits limits, Report& report)
+      : file_(file), report_(report), builder_(file, allow_duplicates, limits, report) {}
+
+  std::optional<DictionarySource> parse(std::string_view bytes) {
+    std::optional<std::string_view> text = person_text(bytes, file_, "source", report_);
+    if (!text)
+      return std::nullopt;
+    int line = 0;
+    while (!text->empty())
+      parse_line(take_line(*text), ++line);
+    if (report_.errors() > errors_before_)
+      return std::nullopt;
+    return builder_.take();
+  }
+
+private:
+  void error(int line, int column, const std::string& text) { builder_.error(line, column, text); }
+
+  void parse_line(std::string_view content, int line) {
+    LineTokens split = tokens_of(content);
+    if (!split.broken.empty())
+      return error(line, split.broken_column,
+                   bytes_not_in(split.broken, "UTF-8") + "; save the source as UTF-8");
+    const std::vector<Token>& tokens = split.tokens;
+    if (tokens.empty())
+      return;
+    if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
+      return parse_trailer(tokens, line);
+    if (tokens[0][0].code_point >= 0x80)
+      return parse_entry(tokens, line);
+    parse_syllable_line(tokens, line);
+  }
+
+  // "ngai2 涯我": a syllable and the characters that take it.
+  void parse_syllable_line(const std::vector<Token>& tokens, int line) {
+    std::optional<std::string> syllable = syllable_of(tokens[0], line);
+    SourceGroup group;
+    if (syllable)
+      group.syllable = *syllable;
+    bool cells_good = true;
+    for (std::size_t t = 1; t < tokens.size(); ++t)
+      cells_good = add_characters(tokens[t], line, group) && cells_good;
+    if (syllable && cells_good)
+      builder_.add_group(std::move(group), line);
+  }
+
+  void parse_trailer(const std::vector<Token>& tokens, int line) {
+    std::string value = tokens.size() == 3 ? text_of(tokens[2]) : "";
+    std::int32_t number = 0;
+    auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || problem != std::errc() || end != value.data() + value.size() ||
+        number > kMaxTrailer || number < kMinTrailer)
+      // At the value, or just past the '=' where there is none.
+      return error(line,
+                   tokens.size() > 2 ? tokens[2].front().column : tokens[1].front().column + 1,
+                   "the trailer is 'trailer = N', N a whole number of at most " +
+                       std::to_string(kTrailerColumns) + " columns");
+    builder_.set_trailer(number, line);
+  }
+
+  std::optional<std::string> syllable_of(const Token& token, int line) {
+    std::size_t ascii = 0;
+    while (ascii < token.size() && is_printable_ascii(token[ascii].code_point))
+      ++ascii;
+    if (ascii == 0) {
+      error(line, token[0].column,
+            "the line starts with " + utf8::described(token[0].code_point) +
+                ", not with a syllable; a syllable of printable ASCII comes first");
+      return std::nullopt;
+    }
+    std::string syllable = text_of(token, 0, ascii);
+    if (ascii < token.size()) {
+      const SourceCharacter& next = token[ascii];
+      if (next.code_point > 0x7F && cp950::encode(next.code_point) != 0)
+        error(line, next.column,
+              "no blank between the syllable '" + syllable + "' and " +
+                  utf8::described(next.code_point));
+      else
+        error(line, next.column,
+              "the syllable '" + text_of(token) + "' holds " + utf8::described(next.code_point) +
+                  ", which is not printable ASCII; write it without diacritics");
+      return std::nullopt;
+    }
+    if (syllable.size() > static_cast<std::size_t>(tarnavelo::kSyllableWidth)) {
+      error(line, token[0].column,
+            "the syllable '" + syllable + "' is longer than " +
+                std::to_string(tarnavelo::kSyllableWidth) + " bytes");
+      return std::nullopt;
+    }
+    return syllable;
+  }
+
+  // The code that `<A140>` at `at` writes, or nothing where the token does not write one there.
+  static std::optional<std::uint16_t> escaped_code(const Token& token, std::size_t at) {
+    if (at + 5 >= token.size() || token[at + 5].code_point != '>')
+      return std::nullopt;
+    int code = 0;
+    for (std::size_t d = 1; d <= 4; ++d) {
+      int digit = hex_digit(token[at + d].code_point);
+      if (digit < 0)
+        return std::nullopt;
+      code = code << 4 | digit;
+    }
+    return static_cast<std::uint16_t>(code);
+  }
+
+  // The cell of an escape, `<A140>` at `at`; false after a mistake.
+  bool add_escaped_cell(const Token& token, std::size_t at, std::uint16_t code, int line,
+                        SourceGroup& group) {
+    Cell cell = cell_of(code);
+    if (cell.view().find_first_of("\n\x1A") != std::string_view::npos) {
+      error(line, token[at].column,
+            "the cell <" + text_of(token, at + 1, at + 5) +
+                "> cannot stand in the dictionary: the program reads bytes 0A and 1A as the "
+                "end of a line and of the file");
+      return false;
+    }
+    return builder_.add_cell(group, cell, line, token[at].column);
+  }
+
+  // The characters of a token into the group: a character code page 950 has, or an escape, is a
+  // cell of the program's dictionary; any other character is the kit's alone.
+  bool add_characters(const Token& token, int line, SourceGroup& group) {
+    bool good = true;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+      const SourceCharacter& character = token[i];
+      if (character.code_point == '<') {
+        std::optional<std::uint16_t> code = escaped_code(token, i);
+        if (!code) {
+          error(line, character.column,
+                "a cell is written as '<', four hexadecimal digits and '>', as <A140>");
+          return false;
+        }
+        good = add_escaped_cell(token, i, *code, line, group) && good;
+        i += 5;
+      } else if (character.code_point < 0x80) {
+        std::string shown = character.code_point < 0x20 || character.code_point == 0x7F
+                                ? utf8::described(character.code_point)
+                                : "'" + text_of(token, i, i + 1) + "'";
+        error(line, character.column,
+              shown + " is ASCII; the dictionary's characters are two-byte Big5 characters");
+        good = false;
+      } else if (std::uint16_t code = cp950::encode(character.code_point); code == 0) {
+        good = builder_.add_character(group, character, line) && good;
+      } else {
+        good = builder_.add_cell(group, cell_of(code), line, character.column) && good;
+      }
+    }
+    return good;
+  }
+
+  // An entry's characters and its syllables' tokens, split at its colon, which may stand alone
+  // or at either end of a token; nothing, after an error, when there is none.
+  std::optional<std::pair<Token, std::vector<Token>>> entry_parts(const std::vector<Token>& tokens,
+                                                                  int line) {
+    Token headword = tokens[0];
+    std::vector<Token> rest(tokens.begin() + 1, tokens.end());
+    if (std::none_of(headword.begin(), headword.end(), is_colon) && !rest.empty() &&
+        is_colon(rest[0][0])) {
+      headword.insert(headword.end(), rest[0].begin(), rest[0].end());
+      rest.erase(rest.begin());
+    }
+    auto colon = std::find_if(headword.begin(), headword.end(), is_colon);
+    if (colon == headword.end()) {
+      error(line, headword[0].column,
+            "the line starts with " + utf8::described(headword[0].code_point) +
+                ", not with a syllable; a syllable of printable ASCII comes first, or the line "
+                "is an entry: '" +
+                text_of(headword, 0, 1) + ": SYLLABLE'");
+      return std::nullopt;
+    }
+    if (colon + 1 != headword.end())
+      rest.insert(rest.begin(), Token(colon + 1, headword.end()));
+    headword.erase(colon, headword.end());
+    return std::pair{std::move(headword), std::move(rest)};
+  }
+
+  // A line that starts with a character: an entry, "阿: a24" or "阿爸: a24 ba24".
+  void parse_entry(const std::vector<Token>& tokens, int line) {
+    std::optional<std::pair<Token, std::vector<Token>>> parts = entry_parts(tokens, line);
+    if (!parts)
+      return;
+    const auto& [headword, syllable_tokens] = *parts;
+    if (headword.empty())
+      return error(line, 1, "an entry starts with its characters, before the colon");
+    bool good = true;
+    for (const SourceCharacter& character : headword) {
+      if (character.code_point < 0x80) {
+        error(line, character.column,
+              "'" + utf8::encode(character.code_point) +
+                  "' is ASCII; an entry's characters are written characters");
+        good = false;
+      }
+    }
+    std::vector<std::string> syllables;
+    for (const Token& token : syllable_tokens) {
+      if (std::optional<std::string> syllable = syllable_of(token, line))
+        syllables.push_back(*syllable);
+      else
+        good = false;
+    }
+    if (!good)
+      return;
+    if (syllables.empty())
+      return error(line, headword.back().column + 1, "no syllable after the colon");
+    if (headword.size() == 1)
+      return builder_.add_readings(headword[0], syllables, line);
+    if (syllables.size() != headword.size())
+      return error(line, syllable_tokens[0][0].column,
+                   text_of(headword) + " has " +
+                       counted(static_cast<int>(headword.size()), "character") + " and " +
+                       counted(static_cast<int>(syllables.size()), "syllable") +
+                       "; a word takes one syllable for each of its characters");
+    builder_.add_word(headword, std::move(syllables), line);
+  }
+
+  std::string_view file_;
+  Report& report_;
+  long long errors_before_ = report_.errors();
+  SourceBuilder builder_;
+};
+
+} // namespace
+
+std::optional<DictionarySource> parse_source(std::string_view bytes, std::string_view file,
+                                             bool allow_duplicates, SourceLimits limits,
+                                             Report& report) {
+  return SourceParser(file, allow_duplicates, limits, report).parse(bytes);
+}
+
+} // namespace kit

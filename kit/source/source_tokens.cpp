@@ -1,0 +1,49 @@
+// Splitting a source's line into tokens.
+#include "source/source_tokens.h"
+
+#include "text/characters.h"
+#include "text/utf8.h"
+
+namespace kit {
+
+namespace {
+
+bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpace; }
+
+} // namespace
+
+std::string text_of(const Token& token, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < token.size() && i < to; ++i)
+    utf8::append(text, token[i].code_point);
+  return text;
+}
+
+LineTokens tokens_of(std::string_view line) {
+  LineTokens split;
+  bool in_token = false;
+  int column = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    utf8::Decoded decoded = utf8::decode(line, at);
+    ++column;
+    if (!decoded.valid) {
+      split.broken = line.substr(at, decoded.length);
+      split.broken_column = column;
+      return split;
+    }
+    at += decoded.length;
+    if (decoded.code_point == '#')
+      break;
+    if (is_separator(decoded.code_point)) {
+      in_token = false;
+      continue;
+    }
+    if (!in_token)
+      split.tokens.emplace_back();
+    in_token = true;
+    split.tokens.back().push_back({decoded.code_point, column});
+  }
+  return split;
+}
+
+} // namespace kit

@@ -1,0 +1,31 @@
+// A line of a dictionary source split into its tokens: runs of characters between separators
+// (blanks, tabs, ideographic spaces), each character with its column, up to the comment sign.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+// A character of a line, with its column (from 1, in characters).
+struct SourceCharacter {
+  char32_t code_point;
+  int column;
+};
+
+using Token = std::vector<SourceCharacter>;
+
+// The characters of a token from `from` to `to`, in UTF-8.
+std::string text_of(const Token& token, std::size_t from = 0, std::size_t to = std::string::npos);
+
+// A line's tokens, or the first bytes that are not UTF-8, where the line stops being read.
+struct LineTokens {
+  std::vector<Token> tokens;
+  std::string_view broken; // the broken sequence, empty when the line is UTF-8
+  int broken_column = 0;
+};
+
+LineTokens tokens_of(std::string_view line);
+
+} // namespace kit

@@ -1,0 +1,27 @@
+// Writing a dictionary source: the one writer of what the parser reads, for dump and import.
+#pragma once
+
+#include "source/dictionary_source.h"
+
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// How a character's readings are written.
+enum class SourceForm {
+  // A line a group, as the program's dictionary holds them, in its order; a character that code
+  // page 950 lacks in an entry after them.
+  syllable_lines,
+  // An entry a character, its readings in the source's order, the characters in the order of
+  // their first reading.
+  entries,
+};
+
+// The source text: the header's lines as comments, the characters' readings in the form asked
+// for, then an entry a word, then the trailer where it is not the number of characters.
+// Parsed again, it gives the same groups, each character's readings in the same order, and the
+// same words.
+std::string format_source(const DictionarySource& source, std::string_view header, SourceForm form);
+
+} // namespace kit

@@ -1,0 +1,45 @@
+// The rules of a person's file, in one place.
+#include "text/person_file.h"
+
+namespace kit {
+
+std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
+                                            std::string_view what, Report& report) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    report.error({path, 1, 1}, "the " + std::string(what) + " is UTF-16; save it as UTF-8");
+    return std::nullopt;
+  }
+  return without_byte_order_mark(bytes);
+}
+
+std::string_view without_byte_order_mark(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    bytes.remove_prefix(3);
+  return bytes;
+}
+
+std::size_t line_end_at(std::string_view text, std::size_t at) {
+  if (at >= text.size())
+    return 0;
+  if (text[at] == '\n')
+    return 1;
+  if (text[at] != '\r')
+    return 0;
+  return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+std::string_view take_line(std::string_view& text) {
+  std::size_t end = text.find_first_of("\r\n");
+  if (end == std::string_view::npos)
+    end = text.size();
+  std::string_view line = text.substr(0, end);
+  text.remove_prefix(end + line_end_at(text, end));
+  return line;
+}
+
+std::string bytes_not_in(std::string_view bytes, std::string_view encoding) {
+  return (bytes.size() == 1 ? "byte " : "bytes ") + hex_bytes(bytes) +
+         (bytes.size() == 1 ? " is not " : " are not ") + std::string(encoding);
+}
+
+} // namespace kit

@@ -1,0 +1,35 @@
+// A file a person wrote: a dictionary source, a text, a table. Each is UTF-8, with or without a
+// byte order mark; one saved as UTF-16 is refused, once, with what to do; its lines end in LF,
+// CR LF or a lone CR, as any editor writes them; bytes that are not UTF-8 are taken as the
+// longest broken sequences they hold (maximal subparts), each one mistake.
+#pragma once
+
+#include "system/report.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// The file's text, without its byte order mark; nothing after the mistake of a file saved as
+// UTF-16, said at its start as "the WHAT is UTF-16; save it as UTF-8".
+std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
+                                            std::string_view what, Report& report);
+
+// The bytes without a UTF-8 byte order mark at their start.
+std::string_view without_byte_order_mark(std::string_view bytes);
+
+// The length of the line end at `at`: 2 for CR LF, 1 for a line feed or a lone carriage return, 0
+// where no line ends.
+std::size_t line_end_at(std::string_view text, std::size_t at);
+
+// Takes the next line from `text`, without its line end.
+std::string_view take_line(std::string_view& text);
+
+// What a mistake says of bytes that are not characters of the encoding: "bytes E2 98 are not
+// UTF-8", "byte FF is not UTF-8".
+std::string bytes_not_in(std::string_view bytes, std::string_view encoding);
+
+} // namespace kit
