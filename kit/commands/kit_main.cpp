@@ -1,4 +1,4 @@
-// tarnavelo-kit's entry: the subcommand named by the first word, or the kit's own help.
+// tarnavelo-kit's entry: the subcommand named by the first argument, or the kit's own help.
 #include "commands/commands.h"
 #include "system/file_system.h"
 
@@ -57,18 +57,18 @@ std::string usage() {
   return text;
 }
 
-// The words after the program's name, in UTF-8.
-int run_kit(std::span<const std::string> words) {
+// The arguments after the program's name, in UTF-8.
+int run_kit(std::span<const std::string> command_line) {
   show_utf8_on_console();
   kit::file_system::remove_partial_file_on_signals();
-  std::string_view first = words.empty() ? "" : std::string_view(words[0]);
+  std::string_view first = command_line.empty() ? "" : std::string_view(command_line[0]);
   if (first == "--help" || first == "-h")
     return kit::write_standard_output(usage()) ? 0 : 1;
   if (first == "--version")
     return kit::write_standard_output("tarnavelo-kit " TARNAVELO_VERSION "\n") ? 0 : 1;
   for (const kit::Command* command : kCommands) {
     if (command->name == first)
-      return kit::run_command(*command, words.subspan(1));
+      return kit::run_command(*command, command_line.subspan(1));
   }
   std::string mistake = first.empty()
                             ? "tarnavelo-kit: a command is needed\n"
@@ -83,10 +83,10 @@ int run_kit(std::span<const std::string> words) {
 // Windows gives the command line in UTF-16, which holds every file name; the system's code page
 // would not.
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> words;
+  std::vector<std::string> command_line;
   for (int i = 1; i < argc; ++i)
-    words.push_back(kit::utf8_of(argv[i]));
-  return run_kit(words);
+    command_line.push_back(kit::utf8_of(argv[i]));
+  return run_kit(command_line);
 }
 #else
 int main(int argc, char** argv) { return run_kit(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -1,4 +1,4 @@
-// Parsing a subcommand's words: options may come before, between or after the operands; "--"
+// Parsing a subcommand's arguments: options may come before, between or after the operands; "--"
 // ends the options, so that a file whose name starts with "-" can be named.
 #include "system/cli.h"
 
@@ -60,29 +60,31 @@ std::string values_named(const Option& option) {
   return named;
 }
 
-// Takes the option that words[i] names, and its value: the next word unless it is given with
+// Takes the option that command_line[i] names, and its value: the next argument unless it is given
+// with
 // '='. A usage mistake, or nothing.
-std::optional<std::string> take_option(const Command& command, std::span<const std::string> words,
-                                       std::size_t& i, Arguments& arguments) {
-  const std::string& word = words[i];
-  std::string name = word;
+std::optional<std::string> take_option(const Command& command,
+                                       std::span<const std::string> command_line, std::size_t& i,
+                                       Arguments& arguments) {
+  const std::string& argument = command_line[i];
+  std::string name = argument;
   std::string value;
   bool value_given = false;
-  if (auto equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
-    name = word.substr(0, equals);
-    value = word.substr(equals + 1);
+  if (auto equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+    name = argument.substr(0, equals);
+    value = argument.substr(equals + 1);
     value_given = true;
   }
   const Option* option = find_option(command, name);
   if (option == nullptr)
     return "unknown option '" + name + "'";
   if (option->takes_value && !value_given) {
-    if (i + 1 == words.size())
+    if (i + 1 == command_line.size())
       return "option '" + name + "' needs a value";
-    value = words[++i];
+    value = command_line[++i];
   }
   if (option->takes_value && value.empty())
-    return "option '" + name + "' needs a value, not an empty word";
+    return "option '" + name + "' needs a value, not an empty argument";
   if (!option->values.empty() &&
       std::find(option->values.begin(), option->values.end(), value) == option->values.end())
     return "option '" + name + "' takes " + values_named(*option) + ", not '" + value + "'";
@@ -109,20 +111,21 @@ std::optional<std::string> missing_words(const Command& command, const Arguments
 
 } // namespace
 
-int run_command(const Command& command, std::span<const std::string> words) {
+int run_command(const Command& command, std::span<const std::string> command_line) {
   Arguments arguments;
   bool options_ended = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word.empty()) {
-      return usage_mistake(command, "an empty word where a file is named");
-    } else if (options_ended || word == "-" || word[0] != '-') {
-      arguments.operands.push_back(word);
-    } else if (word == "--") {
+  for (std::size_t i = 0; i < command_line.size(); ++i) {
+    const std::string& argument = command_line[i];
+    if (argument.empty()) {
+      return usage_mistake(command, "an empty argument where a file is named");
+    } else if (options_ended || argument == "-" || argument[0] != '-') {
+      arguments.operands.push_back(argument);
+    } else if (argument == "--") {
       options_ended = true;
-    } else if (word == "--help" || word == "-h") {
+    } else if (argument == "--help" || argument == "-h") {
       return write_standard_output(help_of(command)) ? 0 : 1;
-    } else if (std::optional<std::string> mistake = take_option(command, words, i, arguments)) {
+    } else if (std::optional<std::string> mistake =
+                   take_option(command, command_line, i, arguments)) {
       return usage_mistake(command, *mistake);
     }
   }

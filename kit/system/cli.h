@@ -40,9 +40,9 @@ struct Command {
   int (*run)(const Arguments& arguments);
 };
 
-// Runs a subcommand with the words that follow its name: --help answers on standard output with
+// Runs a subcommand with the arguments that follow its name: --help answers on standard output with
 // status 0; a usage mistake is said on standard error with status 2.
-int run_command(const Command& command, std::span<const std::string> words);
+int run_command(const Command& command, std::span<const std::string> command_line);
 
 // Says a usage mistake of the command on standard error, with its usage: status 2.
 int usage_mistake(const Command& command, const std::string& text);

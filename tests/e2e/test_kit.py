@@ -100,9 +100,9 @@ class Usage(KitCase):
             (("dump", "--all", "a"), "tarnavelo-kit dump: unknown option '--all'\n"
              "Usage: tarnavelo-kit dump FILE\nTry 'tarnavelo-kit dump --help'.\n"),
             (("build", "s.txt", "-o", ""), "tarnavelo-kit build: option '-o' needs a value, not "
-             "an empty word\nUsage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates]\n"
+             "an empty argument\nUsage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates]\n"
              "Try 'tarnavelo-kit build --help'.\n"),
-            (("check", ""), "tarnavelo-kit check: an empty word where a file is named\n"
+            (("check", ""), "tarnavelo-kit check: an empty argument where a file is named\n"
              "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
             (("ruby", "d", "t", "-o", "p", "--replace"),
              "tarnavelo-kit ruby: option '--replace' needs '--from utf-8' and a .dat dictionary\n"
