@@ -69,6 +69,19 @@ void on_ending_signal(int number) {
   std::raise(number);
 }
 
+// Puts the folder's entry of a file renamed into it on the disk. The rename is done by then, so
+// nothing here can fail the write: a folder that cannot be opened or synced (one the kit may write
+// but not read, a file system that syncs no folders) leaves the entry to the system.
+void sync_folder_of(const std::string& path) {
+  std::size_t separator = path.find_last_of('/');
+  std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0)
+    return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
 } // namespace
 
 std::string Error::text() const { return std::strerror(number); }
@@ -131,6 +144,10 @@ Error write_new(const std::string& path, std::string_view bytes) {
     else if (count == 0 || errno != EINTR)
       error = count < 0 ? last_error() : Error{EIO};
   }
+  // On the disk before it takes the place of the old file, so that a power cut leaves one of
+  // the two whole.
+  if (!error && ::fsync(descriptor) != 0)
+    error = last_error();
   error = close_keeping(descriptor, error);
   if (error)
     remove(path);
@@ -141,10 +158,13 @@ Error replace(const std::string& from, const std::string& to) {
   struct stat status;
   if (::stat(to.c_str(), &status) == 0 && ::chmod(from.c_str(), status.st_mode & 07777) != 0)
     return last_error();
-  EndingSignalsHeld held;
-  if (::rename(from.c_str(), to.c_str()) != 0)
-    return last_error();
-  forget_partial(from);
+  {
+    EndingSignalsHeld held;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+      return last_error();
+    forget_partial(from);
+  }
+  sync_folder_of(to);
   return {};
 }
 

@@ -149,6 +149,10 @@ Error write_new(const std::string& path, std::string_view bytes) {
     else
       bytes.remove_prefix(count);
   }
+  // On the disk before it takes the place of the old file, so that a power cut leaves one of
+  // the two whole.
+  if (!error && !FlushFileBuffers(handle))
+    error = last_error();
   error = close_keeping(handle, error);
   if (error)
     remove(path);
@@ -156,11 +160,11 @@ Error write_new(const std::string& path, std::string_view bytes) {
 }
 
 // MoveFileExW gives the file that stood at `to` no say in the new one's attributes; a read-only
-// file there refuses to be replaced.
+// file there refuses to be replaced. It returns once the move is on the disk.
 Error replace(const std::string& from, const std::string& to) {
   std::wstring name = wide_of(from);
   PartialHeld held;
-  if (!MoveFileExW(name.c_str(), wide_of(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+  if (!MoveFileExW(name.c_str(), wide_of(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return last_error();
   if (name == partial_name)
     partial_name.clear();

@@ -22,10 +22,12 @@ std::size_t name_start(const std::string& path) {
   return separator == std::string::npos ? 0 : separator + 1;
 }
 
-// A new name in the folder of `path`, for the file written before it takes the path's place.
+// A new name in the folder of `path`, for the file written before it takes the path's place. Its
+// length is fixed, so that any name the folder takes can be written.
 std::string partial_name(const std::string& path, unsigned number) {
-  return path.substr(0, name_start(path)) + "." + file_name_of(path) + "." +
-         std::to_string(number % 1000000) + ".partial";
+  std::string digits = std::to_string(number % 1000000);
+  return path.substr(0, name_start(path)) + ".tarnavelo-" + std::string(6 - digits.size(), '0') +
+         digits + ".partial";
 }
 
 } // namespace

@@ -504,6 +504,13 @@ class Paths(KitCase):
                          (b"", 0, {folder: Directory()}))
         self.assertTrue(result.stdout.endswith(out("tarnavelo reads it as intended\n")))
 
+    def test_an_output_name_as_long_as_the_folder_takes_is_written(self):
+        files = {"s.txt": "a1 阿\n".encode("utf-8")}
+        name = "d" * 251 + ".dat"  # 255 bytes, the most a Linux or Windows name holds
+        result = kit(files, "build", "s.txt", "-o", name)
+        self.assertEqual((result.stderr, result.status, sorted(result.files)),
+                         (b"", 0, sorted(["s.txt", name])))
+
     def test_a_folder_that_may_not_be_entered_is_permission_denied(self):
         files = {"locked": Directory(0o700), "locked/t-grid1.dat": sample("t-grid1.dat")}
         result = kit(files, "check", "locked/t-grid1.dat", unprivileged=True)
