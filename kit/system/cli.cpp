@@ -36,11 +36,11 @@ bool write_standard_output(std::string_view text) {
   return true;
 }
 
-int answer(const std::optional<std::string>& text, Report& report) {
+int answer(const std::optional<std::string>& text, Report& report, Warnings warnings) {
   report.say_unshown();
-  if (!text || !write_standard_output(*text))
+  if (!text || !write_standard_output(*text) || report.errors() > 0)
     return 1;
-  return report.warnings() == 0 ? 0 : 1;
+  return warnings == Warnings::fail && report.warnings() > 0 ? 1 : 0;
 }
 
 namespace {

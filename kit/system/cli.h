@@ -50,9 +50,15 @@ int usage_mistake(const Command& command, const std::string& text);
 // Writes text to standard output; false, said on standard error, when it could not.
 bool write_standard_output(std::string_view text);
 
+// Whether a warning alone fails the command: it does for the commands that judge a file (check,
+// dump), whose warnings are their findings; for the others it is said and the work is done.
+enum class Warnings { fail, pass };
+
 // Writes a command's text on standard output, after the line of the messages not shown: status
-// 0, or 1 when there is no text, after a warning, or when standard output cannot take it.
-int answer(const std::optional<std::string>& text, Report& report);
+// 0, or 1 when there is no text, after an error, after a warning where warnings fail, or when
+// standard output cannot take it.
+int answer(const std::optional<std::string>& text, Report& report,
+           Warnings warnings = Warnings::pass);
 
 inline constexpr int kUsageStatus = 2;
 

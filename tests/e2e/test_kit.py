@@ -643,14 +643,14 @@ class Ruby(KitCase):
                                files)
 
 
-    def test_a_utf8_text_without_from_is_a_warning(self):
+    def test_a_utf8_text_without_from_is_a_warning_and_the_page_is_written(self):
         files = {"t-grid1.dat": sample("t-grid1.dat"), "mine.txt": sample("text.txt")}
         result = kit(files, "ruby", "t-grid1.dat", "mine.txt", "-o", "page.html")
         self.assertEqual((result.stdout, result.stderr, result.status),
                          (out("wrote page.html: 5 lines\n"),
                           out("mine.txt: warning: the text looks saved as UTF-8, which is read "
                               "here as code page 950 (Big5) and comes out garbled; give --from "
-                              "utf-8\n"), 1))
+                              "utf-8\n"), 0))
 
     @unittest.skipIf(WINDOWS, "not under wine: a file name that is not UTF-8")
     def test_a_file_name_that_is_not_utf8_gives_a_utf8_page(self):
@@ -710,7 +710,7 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("text.txt:1:2: warning: byte FF is not UTF-8; shown as \ufffd\n"
                               "text.txt:1:3: warning: the control character U+0001 is shown as "
-                              "\ufffd, since a page cannot hold it\n"), 1))
+                              "\ufffd, since a page cannot hold it\n"), 0))
         self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t</p>").encode("utf-8"),
                       result.files["page.html"])
 
