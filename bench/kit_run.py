@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Measures the kit on Hakka as it is written: `import` of a generated table and `ruby` of a
 generated UTF-8 text with the source it made, at a quarter, a half and the whole of each size,
-so that the times show whether they grow linearly. Prints one Markdown table.
+so that the times show whether they grow linearly; then the worst cases of each, also at three
+sizes: `ruby` over a source with one long word (1,000 characters) and a text that follows it
+almost to its end again and again, and `import` of one character under many syllables. Prints
+two Markdown tables.
 
 The tables are generated: random Han characters (some beyond the Basic Multilingual Plane) and
 random syllables of the right shape, readings of no language."""
@@ -82,6 +85,45 @@ def main():
                        [kit, "ruby", "hakka.txt", "text.txt", "-o", "page.html"], folder)
         print(f"| {rows} rows, {lines} lines | {imported[0]:.3f} | {imported[1]} | "
               f"{ruby[0]:.3f} | {ruby[1]} |")
+    worst_cases(options, kit, measure)
+
+
+def worst_cases(options, kit, measure):
+    print()
+    print("| worst case | s | peak KiB |")
+    print("|---|---|---|")
+    rng = random.Random(options.seed)
+    word = "".join(rng.choice(HAN[:3000]) for _ in range(1000))
+    for share in (4, 2, 1):
+        folder = os.path.join(os.path.abspath(options.scratch), f"kit-worst-{share}")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        characters = 30_000 // share
+        # The word but for its last character, over and over: every point of the text starts a
+        # walk through most of the word, and no word is found.
+        near_misses = (word[:-1] * (characters // 999 + 1))[:characters]
+        with open(os.path.join(folder, "long.txt"), "w", encoding="utf-8") as out:
+            out.write(f"{word}: " + " ".join(syllable(rng) for _ in word) + "\n")
+        with open(os.path.join(folder, "text.txt"), "w", encoding="utf-8") as out:
+            out.write(near_misses + "\n")
+        ruby = best_of(options.runs, measure,
+                       [kit, "ruby", "long.txt", "text.txt", "-o", "page.html"], folder)
+        print(f"| ruby, a 1,000-character word, {characters} characters | {ruby[0]:.3f} | "
+              f"{ruby[1]} |")
+    for share in (4, 2, 1):
+        folder = os.path.join(os.path.abspath(options.scratch), f"kit-worst-import-{share}")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        readings = 80_000 // share
+        with open(os.path.join(folder, "table.csv"), "w", encoding="utf-8") as out:
+            out.write("詞目,音讀\n")
+            for n in range(readings):
+                out.write(f"阿,x{n}1\n")
+        imported = best_of(options.runs, measure,
+                           [kit, "import", "table.csv", "-o", "hakka.txt", "--characters", "詞目",
+                            "--readings", "音讀"], folder)
+        print(f"| import, one character under {readings} syllables | {imported[0]:.3f} | "
+              f"{imported[1]} |")
 
 
 if __name__ == "__main__":

@@ -137,16 +137,18 @@ private:
     if (added)
       characters_.push_back({character, {}});
     std::vector<ReadingCount>& readings = characters_[place->second].readings;
-    auto found = std::find_if(readings.begin(), readings.end(),
-                              [&](const ReadingCount& r) { return r.syllable == syllable; });
-    if (found == readings.end())
+    auto [reading, new_reading] =
+        reading_index_.try_emplace({character, syllable}, readings.size());
+    if (new_reading)
       readings.push_back({syllable, 1, row});
     else
-      ++found->rows;
+      ++readings[reading->second].rows;
   }
 
   std::vector<CharacterReadings> characters_; // in the order the table first gives them
   std::map<char32_t, std::size_t> index_;
+  // Where each reading of each character stands among the character's readings.
+  std::map<std::pair<char32_t, std::string>, std::size_t> reading_index_;
   std::vector<SourceWord> words_;
   std::map<std::u32string, std::vector<std::string>> seen_words_;
 };

@@ -20,19 +20,18 @@ bool is_control(char32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c 
 SourceLookup::SourceLookup(const DictionarySource& source) {
   for (const SourceReading& reading : source.readings)
     readings_[reading.character].push_back(reading.syllable);
-  for (const SourceWord& word : source.words) {
-    if (words_.try_emplace(word.characters, word.syllables).second)
-      longest_ = std::max(longest_, word.characters.size());
-  }
+  for (const SourceWord& word : source.words)
+    words_.add(word.characters, word.syllables);
 }
 
 const std::vector<std::string>* SourceLookup::longest_word(std::u32string_view rest,
                                                            std::size_t& length) const {
-  for (length = std::min(longest_, rest.size()); length >= 2; --length) {
-    if (auto word = words_.find(rest.substr(0, length)); word != words_.end())
-      return &word->second;
-  }
-  return nullptr;
+  const std::vector<std::string>* longest = nullptr;
+  words_.words_starting(rest, [&](std::size_t found, const std::vector<std::string>& syllables) {
+    length = found;
+    longest = &syllables;
+  });
+  return longest;
 }
 
 void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annotated) const {

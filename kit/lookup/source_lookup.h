@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lookup/annotated_text.h"
+#include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
 #include "system/report.h"
 
@@ -26,21 +27,12 @@ public:
   AnnotatedText annotate(std::string_view text, std::string_view file, Report& report) const;
 
 private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::u32string_view key) const {
-      return std::hash<std::u32string_view>{}(key);
-    }
-  };
-  using Words = std::unordered_map<std::u32string, std::vector<std::string>, Hash, std::equal_to<>>;
-
   // The syllables of the longest word that starts the text, with its length; null for none.
   const std::vector<std::string>* longest_word(std::u32string_view rest, std::size_t& length) const;
   void annotate_line(std::u32string_view line, AnnotatedLine& annotated) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> readings_; // of each character
-  Words words_;             // each word's syllables, the first entry of a word listed twice
-  std::size_t longest_ = 0; // characters of the longest word
+  WordTree words_; // each word's syllables, the first entry of a word listed twice
 };
 
 // The source at `source_path` and the UTF-8 text at `text_path`, annotated; nothing after an

@@ -1,0 +1,45 @@
+// The source's words as a prefix tree: from a point of a line, the words that start there are
+// found in one walk as long as the longest of the source's words that the line follows there,
+// however long the source's other words are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kit {
+
+class WordTree {
+public:
+  // Adds a word with its syllables; false, keeping the first, when the word is there already.
+  bool add(std::u32string_view word, const std::vector<std::string>& syllables);
+
+  // Calls `found(length, syllables)` for each word of the tree that `text` starts with, shortest
+  // first.
+  template <class Found> void words_starting(std::u32string_view text, Found found) const {
+    std::uint32_t node = 0;
+    for (std::size_t length = 1; length <= text.size(); ++length) {
+      auto child = children_.find(edge(node, text[length - 1]));
+      if (child == children_.end())
+        return;
+      node = child->second;
+      if (std::int32_t word = word_of_[node]; word >= 0)
+        found(length, syllables_[static_cast<std::size_t>(word)]);
+    }
+  }
+
+private:
+  // A node's child by a character: the node's number above the character's 21 bits.
+  static std::uint64_t edge(std::uint32_t node, char32_t c) {
+    return static_cast<std::uint64_t>(node) << 21 | c;
+  }
+
+  std::unordered_map<std::uint64_t, std::uint32_t> children_;
+  std::vector<std::int32_t> word_of_ = {-1}; // each node's word, or -1; node 0 is the root
+  std::vector<std::vector<std::string>> syllables_;
+};
+
+} // namespace kit
