@@ -2,9 +2,13 @@
 // ends the options, so that a file whose name starts with "-" can be named.
 #include "system/cli.h"
 
+#include "system/file_system.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 namespace kit {
 
@@ -97,7 +101,7 @@ std::optional<std::string> take_option(const Command& command,
 }
 
 // What the command needs and was not given, or too many files: a usage mistake, or nothing.
-std::optional<std::string> missing_words(const Command& command, const Arguments& arguments) {
+std::optional<std::string> missing_arguments(const Command& command, const Arguments& arguments) {
   for (std::string_view required : command.required) {
     if (!arguments.has(required))
       return "option '" + std::string(required) + "' is needed";
@@ -107,6 +111,16 @@ std::optional<std::string> missing_words(const Command& command, const Arguments
   std::string wanted = std::to_string(command.operands);
   return arguments.operands.size() < command.operands ? "too few files: " + wanted + " wanted"
                                                       : "too many files: " + wanted + " wanted";
+}
+
+// The end of a command that could not get the memory it needs. What it was writing is removed,
+// and the message is made without asking for more.
+int out_of_memory(const Command& command) {
+  file_system::remove_partial_file();
+  std::fputs("tarnavelo-kit ", stderr);
+  std::fwrite(command.name.data(), 1, command.name.size(), stderr);
+  std::fputs(": not enough memory to finish; no file was written or changed\n", stderr);
+  return 1;
 }
 
 } // namespace
@@ -129,9 +143,15 @@ int run_command(const Command& command, std::span<const std::string> command_lin
       return usage_mistake(command, *mistake);
     }
   }
-  if (std::optional<std::string> mistake = missing_words(command, arguments))
+  if (std::optional<std::string> mistake = missing_arguments(command, arguments))
     return usage_mistake(command, *mistake);
-  return command.run(arguments);
+  try {
+    return command.run(arguments);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory(command);
+  } catch (const std::length_error&) {
+    return out_of_memory(command); // a string or a table larger than the kit can hold
+  }
 }
 
 } // namespace kit

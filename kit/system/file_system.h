@@ -40,6 +40,9 @@ Error remove(const std::string& path);
 // Whether the two paths name one file.
 bool same_file(const std::string& a, const std::string& b);
 
+// Removes the partial file, if one is being written: for a run that cannot go on.
+void remove_partial_file();
+
 // For the whole run: an interrupt, a termination request or a hang-up (on Windows Ctrl+C,
 // Ctrl+Break or the console closed) first removes the partial file, then ends the kit as it
 // would have; and a file too large for the system's limit is a failed write, not the end.

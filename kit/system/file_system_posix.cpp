@@ -182,6 +182,13 @@ bool same_file(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+void remove_partial_file() {
+  EndingSignalsHeld held;
+  if (partial_exists != 0)
+    ::unlink(partial_path);
+  partial_exists = 0;
+}
+
 void remove_partial_file_on_signals() {
   for (int number : kEndingSignals) {
     struct sigaction current;

@@ -164,7 +164,8 @@ Error write_new(const std::string& path, std::string_view bytes) {
 Error replace(const std::string& from, const std::string& to) {
   std::wstring name = wide_of(from);
   PartialHeld held;
-  if (!MoveFileExW(name.c_str(), wide_of(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(name.c_str(), wide_of(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return last_error();
   if (name == partial_name)
     partial_name.clear();
@@ -195,6 +196,13 @@ bool same_file(const std::string& a, const std::string& b) {
          first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh &&
          first.nFileIndexLow == second.nFileIndexLow;
+}
+
+void remove_partial_file() {
+  PartialHeld held;
+  if (!partial_name.empty())
+    DeleteFileW(partial_name.c_str());
+  partial_name.clear();
 }
 
 void remove_partial_file_on_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }

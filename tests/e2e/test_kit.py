@@ -329,6 +329,27 @@ class Messages(KitCase):
             self.assertLess(peak, 256 * 1024)
 
 
+class OutOfMemory(KitCase):
+    @unittest.skipIf(WINDOWS, "not under wine: no limit on a Windows program's memory")
+    def test_not_enough_memory_is_a_message_and_leaves_the_output(self):
+        with open(KIT.path, "rb") as binary:
+            if b"AddressSanitizer" in binary.read():
+                self.skipTest("the sanitizers' runtime takes more address space than the limit")
+        # A line of 20 million characters, and a table's first row of 10 million columns.
+        files = {"s.txt": "阿: a24\n".encode("utf-8"),
+                 "line.txt": "阿".encode("utf-8") * 20_000_000 + b"\n",
+                 "wide.csv": "阿,".encode("utf-8") * 10_000_000 + b"\n", "out.txt": b"old"}
+        limit = [(resource.RLIMIT_AS, 300_000_000)]
+        for command in (("ruby", "s.txt", "line.txt", "-o", "out.txt"),
+                        ("import", "wide.csv", "-o", "out.txt", "--characters", "1",
+                         "--readings", "2")):
+            with self.subTest(command[0]):
+                result = kit(files, *command, limits=limit)
+                self.assertRun(result, b"", out(f"tarnavelo-kit {command[0]}: not enough memory "
+                                                "to finish; no file was written or changed\n"),
+                               1, files)
+
+
 class Dump(KitCase):
     def round_trip(self, files, dictionary_name, *build_options):
         dumped = kit(files, "dump", dictionary_name)
