@@ -10,13 +10,6 @@
 
 namespace kit {
 
-namespace {
-
-// A control character other than the tab, which HTML does not let a page hold.
-bool is_control(char32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }
-
-} // namespace
-
 SourceLookup::SourceLookup(const DictionarySource& source) {
   for (const SourceReading& reading : source.readings)
     readings_[reading.character].push_back(reading.syllable);
@@ -49,8 +42,9 @@ void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annota
     char32_t c = line[at++];
     std::string character = utf8::encode(c);
     AnnotatedCharacter single{character, character, c, {}};
-    // The source holds no ASCII character and no blank: they stand as they are.
-    single.looked_up = c >= 0x80 && c != kIdeographicSpace;
+    // The source holds no ASCII character and no blank: they stand as they are, as does the
+    // unknown character, which stands for what the text could not show.
+    single.looked_up = c >= 0x80 && c != kIdeographicSpace && c != kUnknownCharacter;
     if (auto found = readings_.find(c); found != readings_.end())
       single.readings = found->second;
     annotated.push_back(std::move(single));
@@ -60,27 +54,45 @@ void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annota
 AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view file,
                                      Report& report) const {
   AnnotatedText annotated;
-  std::u32string line;
+  std::u32string line;               // the characters looked up
+  std::vector<std::string> marks_of; // the marks that follow each, in UTF-8
   int line_number = 0;
   while (!text.empty()) {
     std::string_view bytes = take_line(text);
     ++line_number;
     line.clear();
+    marks_of.clear();
+    int column = 0;
     for (std::size_t at = 0; at < bytes.size();) {
       utf8::Decoded decoded = utf8::decode(bytes, at);
-      Place place{file, line_number, static_cast<int>(line.size()) + 1};
+      const char32_t c = decoded.code_point;
+      Place place{file, line_number, ++column};
+      at += decoded.length;
       if (!decoded.valid)
-        report.warning(place, bytes_not_in(bytes.substr(at, decoded.length), "UTF-8") +
+        report.warning(place, bytes_not_in(bytes.substr(at - decoded.length, decoded.length),
+                                           "UTF-8") +
                                   "; shown as " + utf8::encode(kUnknownCharacter));
-      else if (is_control(decoded.code_point))
-        report.warning(place, utf8::described(decoded.code_point) + " is shown as " +
+      else if (is_control(c))
+        report.warning(place, utf8::described(c) + " is shown as " +
                                   utf8::encode(kUnknownCharacter) +
                                   ", since a page cannot hold it");
-      bool shown = decoded.valid && !is_control(decoded.code_point);
-      line += shown ? decoded.code_point : kUnknownCharacter;
-      at += decoded.length;
+      else if (is_bidirectional_control(c))
+        report.warning(place, utf8::described(c) + " is shown as " +
+                                  utf8::encode(kUnknownCharacter) +
+                                  ", since it would turn the page's text around");
+      const bool shown = decoded.valid && !is_control(c) && !is_bidirectional_control(c);
+      // A mark is part of the character before it: shown with it, and no character to look up.
+      if (shown && is_mark(c) && !line.empty()) {
+        utf8::append(marks_of.back(), c);
+        continue;
+      }
+      line += shown ? c : kUnknownCharacter;
+      marks_of.emplace_back();
     }
-    annotate_line(line, annotated.lines.emplace_back());
+    AnnotatedLine& looked_up = annotated.lines.emplace_back();
+    annotate_line(line, looked_up);
+    for (std::size_t i = 0; i < looked_up.size(); ++i)
+      looked_up[i].shown += marks_of[i];
   }
   return annotated;
 }

@@ -70,14 +70,14 @@ private:
       return;
     if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_trailer(tokens, line);
-    if (tokens[0][0].code_point >= 0x80)
+    if (tokens[0][0].code_point >= 0x80 || is_colon(tokens[0][0]))
       return parse_entry(tokens, line);
     parse_syllable_line(tokens, line);
   }
 
   // "ngai2 涯我": a syllable and the characters that take it.
   void parse_syllable_line(const std::vector<Token>& tokens, int line) {
-    std::optional<std::string> syllable = syllable_of(tokens[0], line);
+    std::optional<std::string> syllable = syllable_of(tokens[0], line, Where::line_start);
     SourceGroup group;
     if (syllable)
       group.syllable = *syllable;
@@ -102,14 +102,28 @@ private:
     builder_.set_trailer(number, line);
   }
 
-  std::optional<std::string> syllable_of(const Token& token, int line) {
+  // Where a syllable stands: first on a syllable line, or after an entry's colon.
+  enum class Where { line_start, entry };
+
+  std::optional<std::string> syllable_of(const Token& token, int line, Where where) {
+    if (auto colon = std::find_if(token.begin(), token.end(), is_colon); colon != token.end()) {
+      error(line, colon->column,
+            "a second colon; an entry has one, between its characters and its syllables");
+      return std::nullopt;
+    }
     std::size_t ascii = 0;
     while (ascii < token.size() && is_printable_ascii(token[ascii].code_point))
       ++ascii;
-    if (ascii == 0) {
+    if (ascii == 0 && where == Where::line_start) {
       error(line, token[0].column,
             "the line starts with " + utf8::described(token[0].code_point) +
                 ", not with a syllable; a syllable of printable ASCII comes first");
+      return std::nullopt;
+    }
+    if (ascii == 0) {
+      error(line, token[0].column,
+            utf8::described(token[0].code_point) +
+                " stands where a syllable does; a syllable is printable ASCII");
       return std::nullopt;
     }
     std::string syllable = text_of(token, 0, ascii);
@@ -226,7 +240,8 @@ private:
       return;
     const auto& [headword, syllable_tokens] = *parts;
     if (headword.empty())
-      return error(line, 1, "an entry starts with its characters, before the colon");
+      return error(line, tokens[0][0].column,
+                   "an entry starts with its characters, before the colon");
     bool good = true;
     for (const SourceCharacter& character : headword) {
       if (character.code_point < 0x80) {
@@ -238,7 +253,7 @@ private:
     }
     std::vector<std::string> syllables;
     for (const Token& token : syllable_tokens) {
-      if (std::optional<std::string> syllable = syllable_of(token, line))
+      if (std::optional<std::string> syllable = syllable_of(token, line, Where::entry))
         syllables.push_back(*syllable);
       else
         good = false;

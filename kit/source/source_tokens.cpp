@@ -38,6 +38,10 @@ LineTokens tokens_of(std::string_view line) {
       in_token = false;
       continue;
     }
+    // A combining mark or a variation selector is part of the character before it, which
+    // keeps its reading whatever form the mark gives it: 葛󠄀 is 葛.
+    if (in_token && is_mark(decoded.code_point))
+      continue;
     if (!in_token)
       split.tokens.emplace_back();
     in_token = true;

@@ -1,5 +1,6 @@
 // A line of a dictionary source split into its tokens: runs of characters between separators
-// (blanks, tabs, ideographic spaces), each character with its column, up to the comment sign.
+// (blanks, tabs, ideographic spaces), each character with its column, up to the comment sign. A
+// combining mark or variation selector goes with the character before it.
 #pragma once
 
 #include <string>

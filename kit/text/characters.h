@@ -5,7 +5,9 @@
 #include "tarnavelo_readers.h"
 #include "text/cp950.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace kit {
 
@@ -24,6 +26,36 @@ inline tarnavelo::Cell cell_of(std::uint16_t code) {
 inline char32_t character_of(tarnavelo::Cell cell) {
   return cp950::decode(static_cast<unsigned char>(cell.bytes[0]),
                        static_cast<unsigned char>(cell.bytes[1]));
+}
+
+// A control character: C0 but the tab, DEL and C1. A page cannot hold one, and a terminal takes
+// it for a command.
+inline bool is_control(char32_t c) {
+  return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F);
+}
+
+// A character that reorders the text around it: the bidirectional marks, embeddings, overrides
+// and isolates. Shown on a terminal, or left in a page, it turns what follows around.
+inline bool is_bidirectional_control(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+// A run of combining marks; the table is generated (mark_table.cpp).
+struct MarkRange {
+  char32_t first;
+  char32_t last;
+};
+extern const std::span<const MarkRange> kMarks;
+
+// A combining mark or a variation selector: part of the character before it, as a reader sees
+// it, never a character of its own.
+inline bool is_mark(char32_t c) {
+  auto after = std::upper_bound(kMarks.begin(), kMarks.end(), c,
+                                [](char32_t code_point, const MarkRange& range) {
+                                  return code_point < range.first;
+                                });
+  return after != kMarks.begin() && c <= (after - 1)->last;
 }
 
 // The CJK unified ideographs and their extensions (the supplementary planes' too, where 𠊎 is),

@@ -3,6 +3,8 @@
 // standard's "maximal subpart"), so that one broken character is one mistake.
 #include "text/utf8.h"
 
+#include "text/characters.h"
+
 #include <cstdio>
 
 namespace kit::utf8 {
@@ -90,8 +92,14 @@ std::string code_point_name(char32_t code_point) {
 
 std::string described(char32_t code_point) {
   bool control = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
-  return control ? "the control character " + code_point_name(code_point)
-                 : encode(code_point) + " (" + code_point_name(code_point) + ")";
+  if (control)
+    return "the control character " + code_point_name(code_point);
+  // Shown, it would reorder the message, or join the text before it.
+  if (is_bidirectional_control(code_point))
+    return "the reordering control " + code_point_name(code_point);
+  if (is_mark(code_point))
+    return "the mark " + code_point_name(code_point);
+  return encode(code_point) + " (" + code_point_name(code_point) + ")";
 }
 
 bool is_text_beyond_ascii(std::string_view text) {

@@ -25,7 +25,8 @@ std::string code_point_name(char32_t code_point);
 // Whether the text is UTF-8 throughout and holds a character beyond ASCII: a file saved as UTF-8,
 // not in an older code page.
 bool is_text_beyond_ascii(std::string_view text);
-// A character as a message shows it: "个 (U+4E2A)"; a control character by its code point only.
+// A character as a message shows it: "个 (U+4E2A)"; a control character, a reordering control
+// or a combining mark by its code point only.
 std::string described(char32_t code_point);
 
 } // namespace kit::utf8

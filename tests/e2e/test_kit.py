@@ -138,6 +138,14 @@ class Build(KitCase):
              "syllable for each of its characters"),
             ("阿x: a24\n", "s.txt:1:2: 'x' is ASCII; an entry's characters are written characters"),
             ("𠊎：\n", "s.txt:1:2: no syllable after the colon"),
+            (":\n", "s.txt:1:1: an entry starts with its characters, before the colon"),
+            ("  :a1\n", "s.txt:1:3: an entry starts with its characters, before the colon"),
+            ("阿 : : a1\n", "s.txt:1:5: a second colon; an entry has one, between its characters "
+             "and its syllables"),
+            ("阿：：a1\n", "s.txt:1:3: a second colon; an entry has one, between its characters and "
+             "its syllables"),
+            ("阿: 爸\n", "s.txt:1:4: 爸 (U+7238) stands where a syllable does; a syllable is "
+             "printable ASCII"),
             ("𠊎: ngài11\n", "s.txt:1:6: the syllable 'ngài11' holds à (U+00E0), which is not "
              "printable ASCII; write it without diacritics"),
             ("阿爸: a24 ba24\n屋下: vug2 ha24\n阿爸 : a24 ba24\n", "s.txt:3:1: the word 阿爸 is "
@@ -746,6 +754,25 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.status, result.stderr.splitlines()[0]),
                          (2, b"tarnavelo-kit ruby: a text looked up in a source is UTF-8, not "
                              b"cp950"))
+
+    def test_a_mark_stays_with_its_character_and_a_reordering_control_is_refused(self):
+        # A combining acute, a variation selector and a word with one inside; U+202E would turn
+        # the rest of the line around.
+        text = "个\u0301佢\U000E0100阿\ufe00爸\u202e兜\u0301\n"
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": text.encode("utf-8")}
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stderr, result.status),
+                         (out("text.txt:1:8: warning: the reordering control U+202E is shown as "
+                              "\ufffd, since it would turn the page's text around\n"), 0))
+        self.assertIn(("<p>" + ruby_of("个\u0301", "ge55") + ruby_of("佢\U000E0100", "gi11") +
+                       word_of(["阿\ufe00", "爸"], "a24", "ba24") +
+                       "\ufffd" + UNREAD.format("兜\u0301") + "</p>").encode("utf-8"),
+                      result.files["page.html"])
+        self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
+                       out("text.txt: 1 Han character without a reading, 1 time in all\n"
+                           "      1  兜  U+515C  first on line 1\n"),
+                       out("text.txt:1:8: warning: the reordering control U+202E is shown as "
+                           "\ufffd, since it would turn the page's text around\n"), 0, files)
 
     def test_missing_looks_up_as_ruby_does(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}
