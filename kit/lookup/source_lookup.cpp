@@ -69,9 +69,9 @@ AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view fil
       Place place{file, line_number, ++column};
       at += decoded.length;
       if (!decoded.valid)
-        report.warning(place, bytes_not_in(bytes.substr(at - decoded.length, decoded.length),
-                                           "UTF-8") +
-                                  "; shown as " + utf8::encode(kUnknownCharacter));
+        report.warning(place,
+                       bytes_not_in(bytes.substr(at - decoded.length, decoded.length), "UTF-8") +
+                           "; shown as " + utf8::encode(kUnknownCharacter));
       else if (is_control(c))
         report.warning(place, utf8::described(c) + " is shown as " +
                                   utf8::encode(kUnknownCharacter) +

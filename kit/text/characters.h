@@ -30,9 +30,7 @@ inline char32_t character_of(tarnavelo::Cell cell) {
 
 // A control character: C0 but the tab, DEL and C1. A page cannot hold one, and a terminal takes
 // it for a command.
-inline bool is_control(char32_t c) {
-  return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F);
-}
+inline bool is_control(char32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }
 
 // A character that reorders the text around it: the bidirectional marks, embeddings, overrides
 // and isolates. Shown on a terminal, or left in a page, it turns what follows around.
@@ -51,10 +49,9 @@ extern const std::span<const MarkRange> kMarks;
 // A combining mark or a variation selector: part of the character before it, as a reader sees
 // it, never a character of its own.
 inline bool is_mark(char32_t c) {
-  auto after = std::upper_bound(kMarks.begin(), kMarks.end(), c,
-                                [](char32_t code_point, const MarkRange& range) {
-                                  return code_point < range.first;
-                                });
+  auto after = std::upper_bound(
+      kMarks.begin(), kMarks.end(), c,
+      [](char32_t code_point, const MarkRange& range) { return code_point < range.first; });
   return after != kMarks.begin() && c <= (after - 1)->last;
 }
 
