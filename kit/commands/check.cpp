@@ -236,7 +236,7 @@ Contents warn_of_misreadings(const std::string& path, const DictionaryFile& file
 
 int check(const Arguments& arguments) {
   Report report;
-  return answer(check_dictionary(arguments.operands[0], report), report, Warnings::fail);
+  return answer(check_dictionary(arguments.operands[0], report), report, Answer::findings);
 }
 
 } // namespace

@@ -125,7 +125,7 @@ std::string header_of(const std::string& path, const Dumped& dumped, Report& rep
 
 int dump(const Arguments& arguments) {
   Report report;
-  return answer(dump_dictionary(arguments.operands[0], report), report, Warnings::fail);
+  return answer(dump_dictionary(arguments.operands[0], report), report, Answer::source);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ int run_kit(std::span<const std::string> command_line) {
   std::string mistake = first.empty()
                             ? "tarnavelo-kit: a command is needed\n"
                             : "tarnavelo-kit: unknown command '" + std::string(first) + "'\n";
-  std::fputs((mistake + "Try 'tarnavelo-kit --help'.\n").c_str(), stderr);
+  std::fputs(kit::terminal_safe(mistake + "Try 'tarnavelo-kit --help'.\n").c_str(), stderr);
   return kit::kUsageStatus;
 }
 

@@ -57,17 +57,25 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-// A file name, which may hold bytes that are not UTF-8: each broken character is shown as one
-// unknown character, so that the page stays UTF-8.
-void append_name(std::string& out, std::string_view name) {
+// Where a file name stands: in the title, which holds text only, or in the page's heading.
+enum class NameIn { title, heading };
+
+// A file name, isolated from the text around it, so that a name in a right-to-left script or
+// with a reordering control cannot turn the words after it around. A broken character (bytes that
+// are not UTF-8), a control character and a reordering control are each shown as one unknown
+// character, so that the page stays UTF-8 and holds what a page may.
+void append_name(std::string& out, std::string_view name, NameIn where) {
+  out += where == NameIn::title ? "\u2068" : "<bdi>"; // first strong isolate
   for (std::size_t at = 0; at < name.size();) {
     utf8::Decoded decoded = utf8::decode(name, at);
-    if (decoded.valid)
+    if (decoded.valid && !is_control(decoded.code_point) &&
+        !is_bidirectional_control(decoded.code_point))
       append_escaped(out, name.substr(at, decoded.length));
     else
       utf8::append(out, kUnknownCharacter);
     at += decoded.length;
   }
+  out += where == NameIn::title ? "\u2069" : "</bdi>"; // pop directional isolate
 }
 
 void append_reading_of(std::string& out, const AnnotatedCharacter& character) {
@@ -144,13 +152,13 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   out.reserve(page_size_at_most(text, sources));
   out += kHead;
   out += "<title>";
-  append_name(out, sources.text);
+  append_name(out, sources.text, NameIn::title);
   out += " \xE2\x80\x94 Hakka readings</title>\n";
   out += kStyle;
   out += "</head>\n<body>\n<h1>";
-  append_name(out, sources.text);
+  append_name(out, sources.text, NameIn::heading);
   out += ", with the Hakka readings of ";
-  append_name(out, sources.dictionary);
+  append_name(out, sources.dictionary, NameIn::heading);
   out += "</h1>\n<main>\n";
   for (const AnnotatedLine& line : text.lines)
     append_line(out, line);

@@ -27,7 +27,7 @@ int usage_mistake(const Command& command, const std::string& text) {
                         "Usage: tarnavelo-kit " + std::string(command.name) + ' ' +
                         std::string(command.synopsis) + "\nTry 'tarnavelo-kit " +
                         std::string(command.name) + " --help'.\n";
-  std::fputs(message.c_str(), stderr);
+  std::fputs(terminal_safe(message).c_str(), stderr);
   return kUsageStatus;
 }
 
@@ -40,11 +40,12 @@ bool write_standard_output(std::string_view text) {
   return true;
 }
 
-int answer(const std::optional<std::string>& text, Report& report, Warnings warnings) {
+int answer(const std::optional<std::string>& text, Report& report, Answer kind) {
   report.say_unshown();
-  if (!text || !write_standard_output(*text) || report.errors() > 0)
+  if (!text || !write_standard_output(kind == Answer::source ? *text : terminal_safe(*text)) ||
+      report.errors() > 0)
     return 1;
-  return warnings == Warnings::fail && report.warnings() > 0 ? 1 : 0;
+  return kind != Answer::summary && report.warnings() > 0 ? 1 : 0;
 }
 
 namespace {

@@ -50,15 +50,18 @@ int usage_mistake(const Command& command, const std::string& text);
 // Writes text to standard output; false, said on standard error, when it could not.
 bool write_standard_output(std::string_view text);
 
-// Whether a warning alone fails the command: it does for the commands that judge a file (check,
-// dump), whose warnings are their findings; for the others it is said and the work is done.
-enum class Warnings { fail, pass };
+// What a command answers on standard output.
+enum class Answer {
+  summary,  // what was done, for the person: a warning alone leaves status 0
+  findings, // check's judgement of a file, whose warnings are findings: one fails it
+  source,   // dump's source, a file's text, written as it is; a warning fails it
+};
 
-// Writes a command's text on standard output, after the line of the messages not shown: status
-// 0, or 1 when there is no text, after an error, after a warning where warnings fail, or when
-// standard output cannot take it.
-int answer(const std::optional<std::string>& text, Report& report,
-           Warnings warnings = Warnings::pass);
+// Writes a command's text on standard output, after the line of the messages not shown; a
+// summary or findings as a terminal may show them (terminal_safe). Status 0, or 1 when there is
+// no text, after an error, after a warning where warnings fail, or when standard output cannot
+// take it.
+int answer(const std::optional<std::string>& text, Report& report, Answer kind = Answer::summary);
 
 inline constexpr int kUsageStatus = 2;
 

@@ -1,6 +1,9 @@
 // Messages on standard error.
 #include "system/report.h"
 
+#include "text/characters.h"
+#include "text/utf8.h"
+
 #include <cstdio>
 #include <string>
 
@@ -23,10 +26,12 @@ std::string place_text(const Place& place) {
 Report::~Report() { say_unshown(); }
 
 void Report::write(const std::string& line) {
-  if (kept_ != nullptr)
+  if (kept_ != nullptr) {
     *kept_ += line;
-  else
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    return;
+  }
+  std::string shown = terminal_safe(line);
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 void Report::say(const Place& place, std::string_view kind, std::string_view text) {
@@ -81,6 +86,32 @@ void report_nothing_written(Report& report, std::string_view input, std::string_
                             std::string_view hint) {
   report.conclusion({input}, counted(report.errors(), "mistake") + "; " + std::string(output) +
                                  " not written" + std::string(hint));
+}
+
+std::string terminal_safe(std::string_view text) {
+  std::string safe;
+  safe.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    utf8::Decoded decoded = utf8::decode(text, at);
+    const char32_t c = decoded.code_point;
+    char escape[16];
+    if (decoded.valid && c == '\n') {
+      safe += '\n';
+    } else if (!decoded.valid || (c < 0x80 && is_control(c))) {
+      for (std::size_t i = 0; i < decoded.length; ++i) {
+        std::snprintf(escape, sizeof escape, "\\x%02x",
+                      static_cast<unsigned>(static_cast<unsigned char>(text[at + i])));
+        safe += escape;
+      }
+    } else if (is_control(c) || is_bidirectional_control(c)) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      safe += escape;
+    } else {
+      safe += text.substr(at, decoded.length);
+    }
+    at += decoded.length;
+  }
+  return safe;
 }
 
 std::string hex_bytes(std::string_view bytes) {

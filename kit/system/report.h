@@ -62,6 +62,11 @@ private:
 void report_nothing_written(Report& report, std::string_view input, std::string_view output,
                             std::string_view hint = "");
 
+// Text as a terminal may show it: a control character (but the tab and the line feed), a
+// reordering control and a byte that is not UTF-8 are escaped, \x1b, \u202e, \xff, so that
+// nothing a file holds or is named can command the terminal or turn the line around.
+std::string terminal_safe(std::string_view text);
+
 // Bytes as a message shows them: "E6 88".
 std::string hex_bytes(std::string_view bytes);
 

@@ -688,8 +688,20 @@ class Ruby(KitCase):
         result = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html")
         page = result.files["page.html"]
         page.decode("utf-8")
-        self.assertIn("<title>\ufffd\ufffd-text.txt \u2014".encode("utf-8"), page)
-        self.assertIn("<h1>\ufffd\ufffd-text.txt, with".encode("utf-8"), page)
+        self.assertIn("<title>\u2068\ufffd\ufffd-text.txt\u2069 \u2014".encode("utf-8"), page)
+        self.assertIn("<h1><bdi>\ufffd\ufffd-text.txt</bdi>, with".encode("utf-8"), page)
+
+    @unittest.skipIf(WINDOWS, "not under wine: a Windows name holds no control character")
+    def test_a_name_with_controls_is_harmless_on_the_page_and_the_terminal(self):
+        # An escape sequence that would set the window's title, and a right-to-left override.
+        name = "\x1b]0;x\x07\u202egnp.txt"
+        files = {"t-grid1.dat": sample("t-grid1.dat"), name: sample("t-input.txt")}
+        page = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html").files["page.html"]
+        self.assertIn("<h1><bdi>\ufffd]0;x\ufffd\ufffdgnp.txt</bdi>, with".encode("utf-8"), page)
+        self.assertRun(kit({}, "missing", "t-grid1.dat", name), b"",
+                       out("t-grid1.dat: no such file\n"), 1, {})
+        self.assertRun(kit({}, "check", name), b"",
+                       out("\\x1b]0;x\\x07\\u202egnp.txt: no such file\n"), 1, {})
 
 
 # A source of readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1
