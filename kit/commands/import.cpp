@@ -35,6 +35,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Skipped::count)>
     "the headword's characters and the reading's syllables do not pair one to one",
 };
 
+// More lines than a field of a dictionary's table plausibly holds (a meaning of a few lines).
+constexpr int kMostLinesOfAField = 5;
+
 struct SkippedRows {
   long long count = 0;
   int first_line = 0;
@@ -173,25 +176,44 @@ DictionarySource source_of(const std::vector<CharacterReadings>& characters,
   return source;
 }
 
-// The 0-based index of a column named in the first row, or given by its 1-based number.
-std::optional<std::size_t> column_of(std::string_view wanted, const std::vector<std::string>& names,
+// The 0-based index of a column named in the first row, or given by its 1-based number. A name
+// two columns bear names neither; a number that is also a column's name takes that column, with a
+// warning, since a header of numbers is how a spreadsheet names columns it was given no names for.
+std::optional<std::size_t> column_of(std::string_view option, std::string_view wanted,
+                                     const std::vector<std::string>& names,
                                      const std::string& table, Report& report) {
+  std::vector<std::size_t> named;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (trimmed(names[i]) == wanted)
-      return i;
+      named.push_back(i);
   }
   std::size_t number = 0;
   auto [end, problem] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-  bool is_number = problem == std::errc() && end == wanted.data() + wanted.size() && number >= 1;
-  if (is_number && number <= names.size())
+  const bool is_number = problem == std::errc() && end == wanted.data() + wanted.size();
+  if (named.size() > 1) {
+    report.error({table, 1}, "columns " + std::to_string(named[0] + 1) + " and " +
+                                 std::to_string(named[1] + 1) + " are both named '" +
+                                 std::string(wanted) + "'; give the column's number instead");
+    return std::nullopt;
+  }
+  if (named.size() == 1) {
+    if (is_number && number != named[0] + 1)
+      report.warning({table, 1, 0}, "column " + std::to_string(named[0] + 1) + " is named '" +
+                                        std::string(wanted) + "'; " + std::string(option) + " " +
+                                        std::string(wanted) + " takes it by its name, not column " +
+                                        std::string(wanted));
+    return named[0];
+  }
+  if (is_number && number >= 1 && number <= names.size())
     return number - 1;
   std::string listed;
   for (const std::string& name : names)
     listed += (listed.empty() ? "" : ", ") + std::string(trimmed(name));
-  std::string wrong = is_number ? "the first row has " +
-                                      counted(static_cast<long long>(names.size()), "column") +
-                                      ", not " + std::string(wanted)
-                                : "no column is named '" + std::string(wanted) + "'";
+  std::string wrong = !is_number    ? "no column is named '" + std::string(wanted) + "'"
+                      : number == 0 ? "columns count from 1"
+                                    : "the first row has " +
+                                          counted(static_cast<long long>(names.size()), "column") +
+                                          ", not " + std::string(wanted);
   report.error({table, 1}, wrong + "; give a name of the first row or a number from 1: " + listed);
   return std::nullopt;
 }
@@ -206,16 +228,18 @@ int import(const Arguments& arguments) {
   std::optional<std::string_view> text = person_text(*bytes, table, "table", report);
   if (!text)
     return 1;
-  TableReader reader(*text, arguments.has("--tab") || has_ending(table, ".tsv") ? '\t' : ',');
+  const bool tab_separated = arguments.has("--tab") || has_ending(table, ".tsv");
+  const Quoting quoting = tab_separated ? quoting_of_tab_separated(*text) : Quoting::quoted_fields;
+  TableReader reader(*text, tab_separated ? '\t' : ',', quoting);
   TableRow row;
   if (!reader.next(row)) {
     report.error({table}, "the table is empty; its first row names the columns");
     return 1;
   }
   std::optional<std::size_t> characters_column =
-      column_of(arguments.value("--characters"), row.fields, table, report);
+      column_of("--characters", arguments.value("--characters"), row.fields, table, report);
   std::optional<std::size_t> readings_column =
-      column_of(arguments.value("--readings"), row.fields, table, report);
+      column_of("--readings", arguments.value("--readings"), row.fields, table, report);
   if (!characters_column || !readings_column)
     return 1;
   Importer importer;
@@ -223,6 +247,12 @@ int import(const Arguments& arguments) {
   long long rows = 0;
   while (reader.next(row)) {
     ++rows;
+    // A quote that lost its pair takes the rows after it into one field: said, never silent.
+    if (row.longest_quote_lines > kMostLinesOfAField)
+      report.warning({table, row.longest_quote_line},
+                     "a quoted field opens here and runs over " +
+                         std::to_string(row.longest_quote_lines) +
+                         " lines; if its closing quote is missing, the rows it holds are lost");
     auto field = [&](std::size_t column) {
       return column < row.fields.size() ? std::string_view(row.fields[column]) : "";
     };
@@ -273,8 +303,12 @@ const Command kImportCommand = {
     .summary = "Makes a dictionary SOURCE from a published dictionary's TABLE (CSV or TSV).",
     .help = "TABLE is a table a spreadsheet program saved, UTF-8: comma-separated (CSV, quoted\n"
             "fields as RFC 4180 has them), or tab-separated when its name ends in .tsv or\n"
-            "--tab is given. Its first row names the columns; COLUMN is one of those names or\n"
-            "a number from 1.\n"
+            "--tab is given. A tab-separated table's quotes are characters, unless it was\n"
+            "plainly exported with quoted fields (each field that opens with a quote closes\n"
+            "with one before its tab or line end). A quoted field over more than 5 lines is\n"
+            "warned of. The first row names the columns; COLUMN is one of those names or a\n"
+            "number from 1 (a number that is also a column's name takes that column, with a\n"
+            "warning).\n"
             "\n"
             "Each row gives a headword and its reading, syllables separated by blanks (letters\n"
             "followed by tone digits, at most 8 bytes: a24, ngin11). A row of one character\n"

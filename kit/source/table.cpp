@@ -7,16 +7,36 @@
 
 namespace kit {
 
-TableReader::TableReader(std::string_view bytes, char separator)
-    : rest_(without_byte_order_mark(bytes)), separator_(separator) {}
+Quoting quoting_of_tab_separated(std::string_view bytes) {
+  TableReader quoted(bytes, '\t', Quoting::quoted_fields);
+  TableRow row;
+  while (quoted.next(row)) {
+  }
+  return quoted.unclosed_quote_line() == 0 && quoted.closed_plainly() ? Quoting::quoted_fields
+                                                                      : Quoting::none;
+}
+
+TableReader::TableReader(std::string_view bytes, char separator, Quoting quoting)
+    : rest_(without_byte_order_mark(bytes)), separator_(separator), quoting_(quoting) {}
 
 bool TableReader::next(TableRow& row) {
   if (rest_.empty())
     return false;
   row.line = line_;
   row.fields.assign(1, std::string());
+  row.longest_quote_line = row.longest_quote_lines = 0;
   bool quoted = false;
   int quote_line = 0;
+  auto close_quote = [&] {
+    quoted = false;
+    if (line_ - quote_line + 1 > row.longest_quote_lines) {
+      row.longest_quote_line = quote_line;
+      row.longest_quote_lines = line_ - quote_line + 1;
+    }
+    // A field closed plainly ends at its closing quote.
+    if (!rest_.empty() && rest_.front() != separator_ && line_end_at(rest_, 0) == 0)
+      closed_plainly_ = false;
+  };
   while (!rest_.empty()) {
     std::string& field = row.fields.back();
     if (std::size_t line_end = line_end_at(rest_, 0); line_end > 0) {
@@ -37,11 +57,11 @@ bool TableReader::next(TableRow& row) {
         field += '"';
         rest_.remove_prefix(1);
       } else if (c == '"') {
-        quoted = false;
+        close_quote();
       } else {
         field += c;
       }
-    } else if (c == '"' && field.empty()) {
+    } else if (c == '"' && field.empty() && quoting_ == Quoting::quoted_fields) {
       quoted = true;
       quote_line = line_;
     } else if (c == separator_) {

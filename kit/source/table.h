@@ -1,7 +1,8 @@
 // A table as a spreadsheet program saves it, read a row at a time: comma-separated (RFC 4180) or
-// tab-separated, UTF-8. A field in double quotes may hold the separator, line ends and doubled
-// quotes; a byte-order mark before the first row is dropped. Rows end in LF, CR LF or a lone CR,
-// as a person's file's lines do.
+// tab-separated, UTF-8. With quoting, a field in double quotes may hold the separator, line ends
+// and doubled quotes; without it, as in a tab-separated table that was not exported with quotes,
+// a quote is a character like any other. A byte-order mark before the first row is dropped. Rows
+// end in LF, CR LF or a lone CR, as a person's file's lines do.
 #pragma once
 
 #include <string>
@@ -10,25 +11,39 @@
 
 namespace kit {
 
+enum class Quoting { quoted_fields, none };
+
+// The quoting of a tab-separated table: quoted fields where the table plainly was exported so,
+// every field that opens with a quote closing with one just before its tab or line end; else
+// none, since tab-separated text has no quoting of its own.
+Quoting quoting_of_tab_separated(std::string_view bytes);
+
 struct TableRow {
   int line = 0; // where the row starts, from 1
   std::vector<std::string> fields;
+  // The longest quoted field of the row: the line where it opened and the lines it runs over.
+  int longest_quote_line = 0;
+  int longest_quote_lines = 0;
 };
 
 class TableReader {
 public:
-  TableReader(std::string_view bytes, char separator);
+  TableReader(std::string_view bytes, char separator, Quoting quoting = Quoting::quoted_fields);
 
   // The next row; false at the end of the table.
   bool next(TableRow& row);
   // The line of a quoted field that the table ended inside, or 0.
   int unclosed_quote_line() const { return unclosed_quote_line_; }
+  // Whether every quoted field so far ended at its closing quote, as a spreadsheet writes it.
+  bool closed_plainly() const { return closed_plainly_; }
 
 private:
   std::string_view rest_;
   char separator_;
+  Quoting quoting_;
   int line_ = 1;
   int unclosed_quote_line_ = 0;
+  bool closed_plainly_ = true;
 };
 
 } // namespace kit

@@ -845,6 +845,35 @@ class Import(KitCase):
                 self.assertEqual((result.stderr, result.status, result.files["s.txt"]),
                                  (b"", 0, source.replace(b"table.tsv", name.encode())))
 
+    def test_no_row_vanishes_into_a_quote(self):
+        header = "詞目\t音讀\t釋義\n"
+        rows = "爸\tba24\t\n个\tge55\t\n屋\tvug2\t\n"
+        source = ("阿: a24\n爸: ba24\n个: ge55\n屋: vug2\n").encode("utf-8")
+        # In a tab-separated table a quote is a character, unless the table was exported with
+        # quoted fields; a comma-separated table's quoted field may run over lines, and one that
+        # runs over many is warned of.
+        cases = [("stray quote.tsv", header + "阿\ta24\t\"so-called\n" + rows, b""),
+                 ("quoted.tsv", header + "阿\ta24\t\"a\tb\nc\"\n" + rows, b""),
+                 ("long.csv", header.replace("\t", ",") + "阿,a24,\"" + "\n" * 6 + "\"\n" +
+                  rows.replace("\t", ","),
+                  out("long.csv:2: warning: a quoted field opens here and runs over 7 lines; if "
+                      "its closing quote is missing, the rows it holds are lost\n"))]
+        for name, table, stderr in cases:
+            with self.subTest(name):
+                result = kit({name: table.encode("utf-8")}, "import", name, "-o", "s.txt",
+                             "--characters", "詞目", "--readings", "音讀")
+                self.assertEqual((result.stderr, result.status), (stderr, 0))
+                self.assertTrue(result.files["s.txt"].endswith(source), result.files["s.txt"])
+
+    def test_a_column_named_by_a_number_is_taken_by_its_name_with_a_warning(self):
+        table = "詞目,1,音讀\n个,ge55,xxx1\n".encode("utf-8")
+        result = kit({"t.csv": table}, "import", "t.csv", "-o", "s.txt", "--characters", "詞目",
+                     "--readings", "1")
+        self.assertEqual((result.stderr, result.status),
+                         (out("t.csv:1: warning: column 2 is named '1'; --readings 1 takes it by "
+                              "its name, not column 1\n"), 0))
+        self.assertTrue(result.files["s.txt"].endswith("个: ge55\n".encode("utf-8")))
+
     def test_the_imported_source_builds_and_reads(self):
         files = {"table.csv": self.TABLE.encode("utf-8"), "text.txt": "𠊎兜屋下\n".encode("utf-8")}
         with tempfile.TemporaryDirectory() as folder:
@@ -873,6 +902,12 @@ class Import(KitCase):
              "table.csv: 1 mistake; s.txt not written\n"),
             ("", ("--characters", "a", "--readings", "b"),
              "table.csv: the table is empty; its first row names the columns\n"),
+            ("a,b,b\n个,ge55,x\n", ("--characters", "a", "--readings", "b"),
+             "table.csv:1: columns 2 and 3 are both named 'b'; give the column's number "
+             "instead\n"),
+            ("a,b\n个,ge55\n", ("--characters", "0", "--readings", "b"),
+             "table.csv:1: columns count from 1; give a name of the first row or a number "
+             "from 1: a, b\n"),
         ]
         for table, options, stderr in cases:
             with self.subTest(stderr):
