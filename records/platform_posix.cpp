@@ -148,8 +148,12 @@ void install_signal_handlers(SignalHandler handler) {
   install(SIGFPE);
   install(SIGABRT);
   // A signal ignored when the run starts stays ignored, as nohup asks for SIGHUP; SIGTERM is
-  // always handled.
-  for (int number : {SIGINT, SIGHUP, SIGQUIT}) {
+  // always handled. Every other signal whose default would end the process ends the run as a
+  // termination request does, so that the page is cut back to whole records: the timers', the
+  // user's, a CPU or file-size limit (whose write then fails, and ends the run as a failed write
+  // does) and a pipe whose reader is gone.
+  for (int number : {SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                     SIGXCPU, SIGXFSZ, SIGPIPE}) {
     if (!is_ignored(number))
       install(number);
   }

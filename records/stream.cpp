@@ -221,6 +221,7 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
 void Stream::flush() {
   if (direction_ != Direction::writing)
     return;
+  const char* const start = flushed_;
   while (flushed_ < put_) {
     int error = 0;
     std::int64_t count =
@@ -232,6 +233,12 @@ void Stream::flush() {
     } else {
       if (write_error_ == 0)
         write_error_ = count < 0 ? error : platform::input_output_error();
+      // The buffer held whole records from its start: the file is left positioned there, after
+      // the last record it holds whole, so that cutting it back to this position leaves no part
+      // of a record (and no byte of an older file after them).
+      std::int64_t position = source_position();
+      if (position >= 0)
+        move_source_to(position - (flushed_ - start));
       break;
     }
   }

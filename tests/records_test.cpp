@@ -5,11 +5,16 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using records::AtEnd;
 using records::Item;
@@ -185,6 +190,36 @@ TEST_F(RecordOutput, AFailedWriteEndsTheRunWhenTheFileIsClosed) {
     records::reset_layer();
   }
 }
+
+#ifndef _WIN32
+// A write that fails part of the way through the buffer (here at a file-size limit, as on a full
+// disk) leaves only the whole records before it: none cut, no byte of the older, longer file.
+TEST_F(RecordOutput, AFailedWriteLeavesWholeRecordsAndNoOlderBytes) {
+  constexpr rlim_t kLimit = 100000;
+  write_file("page", std::string(3 * kLimit, 'x'));
+  rlimit before;
+  getrlimit(RLIMIT_FSIZE, &before);
+  rlimit limited = {kLimit, before.rlim_max};
+  void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
+  Ended ended = expect_end([&] {
+    records::open_unit(kUnit, "page");
+    for (int i = 0; i < 20000; ++i)
+      records::write_list(kUnit, {"a record"});
+    records::close_unit(kUnit);
+  });
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(ended.status, 134);
+  EXPECT_TRUE(ended.diagnostic.starts_with("write: File too large\n")) << ended.diagnostic;
+  std::string page = read_file("page");
+  const std::string record = " a record\r\n";
+  EXPECT_GT(page.size(), 0u);
+  EXPECT_LE(page.size(), kLimit);
+  EXPECT_EQ(page.size() % record.size(), 0u);
+  EXPECT_EQ(page.find('x'), std::string::npos);
+}
+#endif
 
 class RecordInput : public LayerTest {};
 
