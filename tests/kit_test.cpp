@@ -283,7 +283,7 @@ TEST(Table, ReadsFieldsAsRfc4180QuotesThem) {
   const Case cases[] = {
       {"a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
       {"\xEF\xBB\xBF\"a,b\",\"say \"\"hi\"\"\"\n", {{"a,b", "say \"hi\""}}},
-      {"\"two\r\nlines\",x\n", {{"two\r\nlines", "x"}}},
+      {"\"two\r\nlines\",x\n", {{"two\nlines", "x"}}}, // a line feed, whatever the line end
       {"a,,\n\n,\n", {{"a", "", ""}, {""}, {"", ""}}},
       {"\"\",\"\"\"\"\n", {{"", "\""}}},
       {"a\"b,c\n", {{"a\"b", "c"}}},            // a quote inside an unquoted field is kept
@@ -324,15 +324,33 @@ std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
   return readings;
 }
 
-TEST(SourceLookup, TakesTheLongestWordThatStartsHere) {
+TEST(SourceLookup, SplitsALineIntoTheFewestPiecesTheWordsFurthestRightOnATie) {
   // Placeholder syllables; the point is which entry gives each character its reading.
   const std::string_view source =
       "甲: xxx1 xxx2\n乙: xxx3\n甲乙: xxx4 xxx5\n甲乙丙: xxx6 xxx7 xxx8\n"
       "乙丙丁: xxx9 xxx10 xxx11\n";
-  EXPECT_EQ(looked_up(source, "甲乙丙丁"), (std::vector<Fields>{{"xxx6"}, {"xxx7"}, {"xxx8"}, {}}));
-  EXPECT_EQ(looked_up(source, "甲乙甲乙丙丁"),
-            (std::vector<Fields>{{"xxx4"}, {"xxx5"}, {"xxx6"}, {"xxx7"}, {"xxx8"}, {}}));
-  EXPECT_EQ(looked_up(source, "乙甲丙"), (std::vector<Fields>{{"xxx3"}, {"xxx1", "xxx2"}, {}}));
+  struct Case {
+    std::string_view text;
+    std::vector<Fields> readings;
+  };
+  const Case cases[] = {
+      {"甲乙丙", {{"xxx6"}, {"xxx7"}, {"xxx8"}}},
+      // 甲乙丙 丁 and 甲 乙丙丁 are two pieces each: the word further right is taken.
+      {"甲乙丙丁", {{"xxx1", "xxx2"}, {"xxx9"}, {"xxx10"}, {"xxx11"}}},
+      {"甲乙甲乙丙丁", {{"xxx4"}, {"xxx5"}, {"xxx1", "xxx2"}, {"xxx9"}, {"xxx10"}, {"xxx11"}}},
+      {"乙甲丙", {{"xxx3"}, {"xxx1", "xxx2"}, {}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(looked_up(source, c.text), c.readings) << c.text;
+}
+
+TEST(SourceLookup, AWordsOtherReadingsFollowAndACharacterOutsideWordsTakesItsSurroundings) {
+  // 甲 takes xxx2 before 丁 inside the word 丙甲丁戊; outside every word, beside 丁, it is read so.
+  const std::string_view source = "甲: xxx1 xxx2\n甲乙: xxx4 xxx5\n甲乙: xxx4 xxx12\n"
+                                  "丙甲丁戊: xxx13 xxx2 xxx14 xxx15\n";
+  EXPECT_EQ(looked_up(source, "甲乙"), (std::vector<Fields>{{"xxx4"}, {"xxx5", "xxx12"}}));
+  EXPECT_EQ(looked_up(source, "甲丁"), (std::vector<Fields>{{"xxx2", "xxx1"}, {}}));
+  EXPECT_EQ(looked_up(source, "甲"), (std::vector<Fields>{{"xxx1", "xxx2"}}));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // into a dictionary source: each character with its readings, the commonest first, and the
 // table's words.
 #include "commands/commands.h"
+#include "source/importer.h"
 #include "source/source_writer.h"
 #include "source/table.h"
 #include "system/files.h"
 #include "text/characters.h"
+#include "text/cp950.h"
 #include "text/person_file.h"
 #include "text/utf8.h"
 
@@ -24,36 +26,28 @@ constexpr Option kOptions[] = {
     {"-o", true}, {"--characters", true}, {"--readings", true}, {"--tab"}};
 constexpr std::string_view kRequired[] = {"-o", "--characters", "--readings"};
 
-// Why a row gives nothing, in the order the reasons are looked for.
-enum class Skipped { empty, not_han, bad_syllable, unpaired, count };
-
-constexpr std::array<std::string_view, static_cast<std::size_t>(Skipped::count)> kSkippedText = {
-    "no headword or no reading",
-    "the headword holds a character that is not Han (punctuation, as in a proverb, letters or "
-    "digits)",
-    "a syllable that is not letters followed by tone digits, or is longer than 8 bytes",
-    "the headword's characters and the reading's syllables do not pair one to one",
-};
-
 // More lines than a field of a dictionary's table plausibly holds (a meaning of a few lines).
 constexpr int kMostLinesOfAField = 5;
 
-struct SkippedRows {
+// The first place where a kind of row shows, and how many rows show it.
+struct RowsOfAKind {
   long long count = 0;
   int first_line = 0;
+  int first_record = 0;
+
+  void add(const TableRow& row) {
+    if (count++ == 0) {
+      first_line = row.line;
+      first_record = row.record;
+    }
+  }
 };
 
-// How often rows give a character a reading, and the first of those rows.
-struct ReadingCount {
-  std::string syllable;
-  int rows = 0;
-  int first = 0;
-};
-
-struct CharacterReadings {
-  char32_t character;
-  std::vector<ReadingCount> readings;
-};
+// The spreadsheet's row beside the file's line, where the two differ: a person looks a row up
+// in the spreadsheet by its number.
+std::string row_named(int line, int record) {
+  return line == record ? "" : " (row " + std::to_string(record) + ")";
+}
 
 std::string_view trimmed(std::string_view text) {
   std::size_t start = text.find_first_not_of(" \t\r\n");
@@ -62,118 +56,12 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
 }
 
-bool is_syllable(std::string_view syllable) {
-  std::size_t letters = 0;
-  while (letters < syllable.size() && std::isalpha(static_cast<unsigned char>(syllable[letters])))
-    ++letters;
-  std::size_t digits = letters;
-  while (digits < syllable.size() && std::isdigit(static_cast<unsigned char>(syllable[digits])))
-    ++digits;
-  return letters > 0 && digits > letters && digits == syllable.size() &&
-         syllable.size() <= static_cast<std::size_t>(tarnavelo::kSyllableWidth);
-}
-
-std::vector<std::string> syllables_of(std::string_view reading) {
-  std::vector<std::string> syllables;
-  while (!reading.empty()) {
-    std::size_t start = reading.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-      break;
-    reading.remove_prefix(start);
-    std::size_t end = reading.find_first_of(" \t");
-    syllables.emplace_back(reading.substr(0, end));
-    reading.remove_prefix(end == std::string_view::npos ? reading.size() : end);
-  }
-  return syllables;
-}
-
-// The characters of a headword; nothing when one is not a Han character or not UTF-8.
-std::optional<std::u32string> han_characters(std::string_view headword) {
-  std::u32string characters;
-  for (std::size_t at = 0; at < headword.size();) {
-    utf8::Decoded decoded = utf8::decode(headword, at);
-    if (!decoded.valid || !is_han(decoded.code_point))
-      return std::nullopt;
-    characters += decoded.code_point;
-    at += decoded.length;
-  }
-  return characters;
-}
-
-class Importer {
-public:
-  // Takes a row's headword and reading; why it gives nothing, or nothing.
-  std::optional<Skipped> take(std::string_view headword, std::string_view reading, int row) {
-    headword = trimmed(headword);
-    reading = trimmed(reading);
-    if (headword.empty() || reading.empty())
-      return Skipped::empty;
-    std::optional<std::u32string> characters = han_characters(headword);
-    if (!characters)
-      return Skipped::not_han;
-    std::vector<std::string> syllables = syllables_of(reading);
-    if (!std::all_of(syllables.begin(), syllables.end(), is_syllable))
-      return Skipped::bad_syllable;
-    if (syllables.size() != characters->size())
-      return Skipped::unpaired;
-    for (std::size_t i = 0; i < syllables.size(); ++i)
-      count((*characters)[i], syllables[i], row);
-    if (characters->size() > 1 && seen_words_.emplace(*characters, syllables).second)
-      words_.push_back({std::move(*characters), std::move(syllables)});
-    return std::nullopt;
-  }
-
-  // Each character's readings, the commonest first, ties in the table's order.
-  std::vector<CharacterReadings> characters() const {
-    std::vector<CharacterReadings> sorted = characters_;
-    for (CharacterReadings& character : sorted)
-      std::stable_sort(
-          character.readings.begin(), character.readings.end(),
-          [](const ReadingCount& a, const ReadingCount& b) { return a.rows > b.rows; });
-    return sorted;
-  }
-  const std::vector<SourceWord>& words() const { return words_; }
-
-private:
-  void count(char32_t character, const std::string& syllable, int row) {
-    auto [place, added] = index_.try_emplace(character, characters_.size());
-    if (added)
-      characters_.push_back({character, {}});
-    std::vector<ReadingCount>& readings = characters_[place->second].readings;
-    auto [reading, new_reading] =
-        reading_index_.try_emplace({character, syllable}, readings.size());
-    if (new_reading)
-      readings.push_back({syllable, 1, row});
-    else
-      ++readings[reading->second].rows;
-  }
-
-  std::vector<CharacterReadings> characters_; // in the order the table first gives them
-  std::map<char32_t, std::size_t> index_;
-  // Where each reading of each character stands among the character's readings.
-  std::map<std::pair<char32_t, std::string>, std::size_t> reading_index_;
-  std::vector<SourceWord> words_;
-  std::map<std::u32string, std::vector<std::string>> seen_words_;
-};
-
 // A comment line may not hold a line end.
 std::string comment_safe(std::string_view text) {
   std::string safe(text);
   std::replace_if(
       safe.begin(), safe.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return safe;
-}
-
-// The source of the table's characters, each with its readings, and its words.
-DictionarySource source_of(const std::vector<CharacterReadings>& characters,
-                           const std::vector<SourceWord>& words) {
-  DictionarySource source;
-  for (const CharacterReadings& character : characters) {
-    for (const ReadingCount& reading : character.readings)
-      source.readings.push_back({character.character, reading.syllable});
-  }
-  source.words = words;
-  return source;
 }
 
 // The 0-based index of a column named in the first row, or given by its 1-based number. A name
@@ -218,6 +106,41 @@ std::optional<std::size_t> column_of(std::string_view option, std::string_view w
   return std::nullopt;
 }
 
+// Whether the table's text can be read: UTF-8, its characters kept. A table saved in another
+// encoding, or whose export wrote '?' for every character it could not encode, is refused with
+// what to do instead.
+bool readable_table(std::string_view text, const std::string& table, Report& report) {
+  constexpr std::string_view kSave = "; save it as CSV UTF-8 (or import the .ods itself)";
+  int line = 1;
+  int column = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (std::size_t line_end = line_end_at(text, at); line_end > 0) {
+      at += line_end;
+      ++line;
+      column = 0;
+      continue;
+    }
+    utf8::Decoded decoded = utf8::decode(text, at);
+    ++column;
+    if (!decoded.valid) {
+      std::string what = cp950::is_text(text)
+                             ? "the table is saved in code page 950 (Big5)"
+                             : bytes_not_in(text.substr(at, decoded.length), "UTF-8");
+      report.error({table, line, column}, what + std::string(kSave));
+      return false;
+    }
+    at += decoded.length;
+  }
+  if (!utf8::is_text_beyond_ascii(text) && text.find("??") != std::string_view::npos) {
+    report.error({table}, "the table holds '?' where its characters should be: the export lost "
+                          "them. Import the .ods itself, or export the CSV again with "
+                          "LibreOffice's filter 'csv:Text - txt - csv (StarCalc):44,34,76,1' "
+                          "(UTF-8)");
+    return false;
+  }
+  return true;
+}
+
 int import(const Arguments& arguments) {
   const std::string& table = arguments.operands[0];
   const std::string& output = arguments.value("-o");
@@ -225,8 +148,9 @@ int import(const Arguments& arguments) {
   std::optional<std::string> bytes = read_file(table, report);
   if (!bytes)
     return 1;
-  std::optional<std::string_view> text = person_text(*bytes, table, "table", report);
-  if (!text)
+  std::optional<std::string_view> text =
+      person_text(*bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
+  if (!text || !readable_table(*text, table, report))
     return 1;
   const bool tab_separated = arguments.has("--tab") || has_ending(table, ".tsv");
   const Quoting quoting = tab_separated ? quoting_of_tab_separated(*text) : Quoting::quoted_fields;
@@ -236,6 +160,7 @@ int import(const Arguments& arguments) {
     report.error({table}, "the table is empty; its first row names the columns");
     return 1;
   }
+  const std::size_t columns = row.fields.size();
   std::optional<std::size_t> characters_column =
       column_of("--characters", arguments.value("--characters"), row.fields, table, report);
   std::optional<std::size_t> readings_column =
@@ -243,25 +168,41 @@ int import(const Arguments& arguments) {
   if (!characters_column || !readings_column)
     return 1;
   Importer importer;
-  std::array<SkippedRows, static_cast<std::size_t>(Skipped::count)> skipped{};
+  std::array<RowsOfAKind, static_cast<std::size_t>(Skipped::count)> skipped{};
+  RowsOfAKind other_widths, stray_quotes;
+  std::size_t first_other_width = 0;
+  int first_stray_line = 0;
+  int first_stray_column = 0;
   long long rows = 0;
   while (reader.next(row)) {
+    // A blank line is no row.
+    if (row.fields.size() == 1 && trimmed(row.fields[0]).empty() && row.stray_quote_line == 0)
+      continue;
     ++rows;
     // A quote that lost its pair takes the rows after it into one field: said, never silent.
     if (row.longest_quote_lines > kMostLinesOfAField)
       report.warning({table, row.longest_quote_line},
-                     "a quoted field opens here and runs over " +
-                         std::to_string(row.longest_quote_lines) +
+                     "a quoted field opens here" + row_named(row.longest_quote_line, row.record) +
+                         " and runs over " + std::to_string(row.longest_quote_lines) +
                          " lines; if its closing quote is missing, the rows it holds are lost");
+    if (row.stray_quote_line != 0) {
+      if (stray_quotes.count == 0) {
+        first_stray_line = row.stray_quote_line;
+        first_stray_column = row.stray_quote_column;
+      }
+      stray_quotes.add(row);
+    }
+    if (row.fields.size() != columns) {
+      if (other_widths.count == 0)
+        first_other_width = row.fields.size();
+      other_widths.add(row);
+    }
     auto field = [&](std::size_t column) {
       return column < row.fields.size() ? std::string_view(row.fields[column]) : "";
     };
     if (std::optional<Skipped> reason =
-            importer.take(field(*characters_column), field(*readings_column), row.line)) {
-      SkippedRows& rows_skipped = skipped[static_cast<std::size_t>(*reason)];
-      if (rows_skipped.count++ == 0)
-        rows_skipped.first_line = row.line;
-    }
+            importer.take(field(*characters_column), field(*readings_column)))
+      skipped[static_cast<std::size_t>(*reason)].add(row);
   }
   if (reader.unclosed_quote_line() != 0) {
     report.error({table, reader.unclosed_quote_line()},
@@ -269,28 +210,50 @@ int import(const Arguments& arguments) {
     report_nothing_written(report, table, output);
     return 1;
   }
+  if (stray_quotes.count > 0)
+    report.warning({table, first_stray_line, first_stray_column},
+                   "a quote inside a field" +
+                       row_named(first_stray_line, stray_quotes.first_record) +
+                       ", kept as a character" +
+                       (stray_quotes.count > 1
+                            ? " (and in " + counted(stray_quotes.count - 1, "other row") + ")"
+                            : std::string()));
+  if (other_widths.count > 0)
+    report.note({table, other_widths.first_line},
+                "this row" + row_named(other_widths.first_line, other_widths.first_record) +
+                    " has " + counted(static_cast<long long>(first_other_width), "field") +
+                    " where the first row has " + std::to_string(columns) +
+                    (other_widths.count > 1
+                         ? " (and " + counted(other_widths.count - 1, "other row") + ")"
+                         : std::string()));
   long long skipped_rows = 0;
   for (std::size_t r = 0; r < skipped.size(); ++r) {
     if (skipped[r].count == 0)
       continue;
     skipped_rows += skipped[r].count;
     report.note({table, skipped[r].first_line},
-                counted(skipped[r].count, "row") +
-                    " skipped, the first here: " + std::string(kSkippedText[r]));
+                counted(skipped[r].count, "row") + " skipped, the first here" +
+                    row_named(skipped[r].first_line, skipped[r].first_record) + ": " +
+                    std::string(kSkippedText[r]));
   }
-  std::vector<CharacterReadings> characters = importer.characters();
+  if (importer.characters() == 0 && importer.words() == 0) {
+    report.error({table}, "no row gives a character or a word a reading (" + counted(rows, "row") +
+                              ", " + std::to_string(skipped_rows) +
+                              " skipped); are --characters and --readings the right columns?");
+    report_nothing_written(report, table, output);
+    return 1;
+  }
   std::string header = "Made by tarnavelo-kit import from " + comment_safe(file_name_of(table)) +
                        ": the characters from column " +
                        comment_safe(arguments.value("--characters")) +
                        ", the readings from column " + comment_safe(arguments.value("--readings")) +
                        ".\nEach character's readings, the commonest first; then the words.";
-  std::string source =
-      format_source(source_of(characters, importer.words()), header, SourceForm::entries);
+  std::string source = format_source(importer.source(), header, SourceForm::entries);
   if (!write_file(output, source, {table}, report))
     return 1;
   return answer("wrote " + output + ": " +
-                    counted(static_cast<long long>(characters.size()), "character") + ", " +
-                    counted(static_cast<long long>(importer.words().size()), "word") + " from " +
+                    counted(static_cast<long long>(importer.characters()), "distinct character") +
+                    ", " + counted(static_cast<long long>(importer.words()), "word") + " from " +
                     counted(rows, "row") + "; " + std::to_string(skipped_rows) + " skipped\n",
                 report);
 }

@@ -1,7 +1,10 @@
 // Looking a text up in a source, word by word where the source has the words.
 #include "lookup/source_lookup.h"
 
+#include "lookup/segmentation.h"
 #include "source/source_parser.h"
+
+#include <algorithm>
 
 #include "system/files.h"
 #include "text/characters.h"
@@ -10,43 +13,68 @@
 
 namespace kit {
 
-SourceLookup::SourceLookup(const DictionarySource& source) {
+namespace {
+
+// Whether a character is one a source gives readings: the source holds no ASCII character and no
+// blank, which stand as they are, and the unknown character stands for what the text could not
+// show.
+bool is_looked_up(char32_t c) {
+  return c >= 0x80 && c != kIdeographicSpace && c != kUnknownCharacter;
+}
+
+// A word's character at `i`: its syllable in the word's first reading, then those of its other
+// readings, each once.
+std::vector<std::string> readings_in_word(const WordReadings& word, std::size_t i) {
+  std::vector<std::string> readings;
+  for (const std::vector<std::string>& reading : word) {
+    if (std::find(readings.begin(), readings.end(), reading[i]) == readings.end())
+      readings.push_back(reading[i]);
+  }
+  return readings;
+}
+
+} // namespace
+
+SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.words) {
   for (const SourceReading& reading : source.readings)
     readings_[reading.character].push_back(reading.syllable);
   for (const SourceWord& word : source.words)
     words_.add(word.characters, word.syllables);
 }
 
-const std::vector<std::string>* SourceLookup::longest_word(std::u32string_view rest,
-                                                           std::size_t& length) const {
-  const std::vector<std::string>* longest = nullptr;
-  words_.words_starting(rest, [&](std::size_t found, const std::vector<std::string>& syllables) {
-    length = found;
-    longest = &syllables;
-  });
-  return longest;
-}
-
 void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annotated) const {
-  for (std::size_t at = 0; at < line.size();) {
-    std::size_t length = 0;
-    if (const std::vector<std::string>* syllables = longest_word(line.substr(at), length)) {
-      for (std::size_t i = 0; i < length; ++i) {
-        std::string character = utf8::encode(line[at + i]);
-        annotated.push_back({character, character, line[at + i], {(*syllables)[i]}});
+  const std::vector<Piece> pieces = fewest_pieces(line, words_);
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const Piece& piece = pieces[p];
+    if (piece.word != nullptr) {
+      for (std::size_t i = 0; i < piece.length; ++i) {
+        std::string character = utf8::encode(line[piece.start + i]);
+        annotated.push_back(
+            {character, character, line[piece.start + i], readings_in_word(*piece.word, i)});
       }
-      annotated[annotated.size() - length].word_length = static_cast<int>(length);
-      at += length;
+      annotated[annotated.size() - piece.length].word_length = static_cast<int>(piece.length);
       continue;
     }
-    char32_t c = line[at++];
+    char32_t c = line[piece.start];
     std::string character = utf8::encode(c);
     AnnotatedCharacter single{character, character, c, {}};
-    // The source holds no ASCII character and no blank: they stand as they are, as does the
-    // unknown character, which stands for what the text could not show.
-    single.looked_up = c >= 0x80 && c != kIdeographicSpace && c != kUnknownCharacter;
+    single.looked_up = is_looked_up(c);
     if (auto found = readings_.find(c); found != readings_.end())
       single.readings = found->second;
+    // Its surroundings: the run of characters outside words that it stands in.
+    auto outside_word = [&](std::size_t q) {
+      return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
+    };
+    if (is_han(c)) {
+      const bool after_one = p > 0 && outside_word(p - 1);
+      const bool before_one = outside_word(p + 1);
+      WordPlace place = !after_one && !before_one ? WordPlace::alone
+                        : !after_one              ? WordPlace::first
+                        : !before_one             ? WordPlace::last
+                                                  : WordPlace::inside;
+      context_.favour(c, place, after_one ? line[piece.start - 1] : 0,
+                      before_one ? line[piece.start + 1] : 0, single.readings);
+    }
     annotated.push_back(std::move(single));
   }
 }

@@ -1,10 +1,12 @@
 // The source's lookup: a UTF-8 text looked up in a dictionary source as it is written, any
-// character and words. At each point of a line the longest word of the source that starts there
-// is taken (forward maximum matching), and its characters get its syllables, one each; any other
-// character gets its readings in the source's order.
+// character and words. Each line is split into the source's words and single characters, the
+// fewest pieces (segmentation.h); a word's characters get its syllables, one each, the word's
+// other readings after them; any other character gets its readings in the source's order, the
+// one its surroundings favour first (context_readings.h).
 #pragma once
 
 #include "lookup/annotated_text.h"
+#include "lookup/context_readings.h"
 #include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
 #include "system/report.h"
@@ -27,12 +29,11 @@ public:
   AnnotatedText annotate(std::string_view text, std::string_view file, Report& report) const;
 
 private:
-  // The syllables of the longest word that starts the text, with its length; null for none.
-  const std::vector<std::string>* longest_word(std::u32string_view rest, std::size_t& length) const;
   void annotate_line(std::u32string_view line, AnnotatedLine& annotated) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> readings_; // of each character
-  WordTree words_; // each word's syllables, the first entry of a word listed twice
+  WordTree words_;          // each word's readings, in the source's order
+  ContextReadings context_; // what the words say of a character outside them
 };
 
 // The source at `source_path` and the UTF-8 text at `text_path`, annotated; nothing after an

@@ -1,5 +1,7 @@
-// Adding a word to the prefix tree.
+// Adding a word's reading to the prefix tree.
 #include "lookup/word_tree.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -12,10 +14,14 @@ bool WordTree::add(std::u32string_view word, const std::vector<std::string>& syl
       word_of_.push_back(-1);
     node = child->second;
   }
-  if (word_of_[node] >= 0)
+  if (word_of_[node] < 0) {
+    word_of_[node] = static_cast<std::int32_t>(readings_.size());
+    readings_.emplace_back();
+  }
+  WordReadings& readings = readings_[static_cast<std::size_t>(word_of_[node])];
+  if (std::find(readings.begin(), readings.end(), syllables) != readings.end())
     return false;
-  word_of_[node] = static_cast<std::int32_t>(syllables_.size());
-  syllables_.push_back(syllables);
+  readings.push_back(syllables);
   return true;
 }
 

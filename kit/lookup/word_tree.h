@@ -1,6 +1,7 @@
 // The source's words as a prefix tree: from a point of a line, the words that start there are
 // found in one walk as long as the longest of the source's words that the line follows there,
-// however long the source's other words are.
+// however long the source's other words are. A word may have several readings, in the source's
+// order.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +13,15 @@
 
 namespace kit {
 
+// A word's readings: each a syllable for each of its characters, the commonest first.
+using WordReadings = std::vector<std::vector<std::string>>;
+
 class WordTree {
 public:
-  // Adds a word with its syllables; false, keeping the first, when the word is there already.
+  // Adds a reading of a word; false when the word has that reading already.
   bool add(std::u32string_view word, const std::vector<std::string>& syllables);
 
-  // Calls `found(length, syllables)` for each word of the tree that `text` starts with, shortest
+  // Calls `found(length, readings)` for each word of the tree that `text` starts with, shortest
   // first.
   template <class Found> void words_starting(std::u32string_view text, Found found) const {
     std::uint32_t node = 0;
@@ -27,7 +31,7 @@ public:
         return;
       node = child->second;
       if (std::int32_t word = word_of_[node]; word >= 0)
-        found(length, syllables_[static_cast<std::size_t>(word)]);
+        found(length, readings_[static_cast<std::size_t>(word)]);
     }
   }
 
@@ -39,7 +43,7 @@ private:
 
   std::unordered_map<std::uint64_t, std::uint32_t> children_;
   std::vector<std::int32_t> word_of_ = {-1}; // each node's word, or -1; node 0 is the root
-  std::vector<std::vector<std::string>> syllables_;
+  std::vector<WordReadings> readings_;
 };
 
 } // namespace kit

@@ -5,6 +5,8 @@
 
 #include "text/person_file.h"
 
+#include <algorithm>
+
 namespace kit {
 
 Quoting quoting_of_tab_separated(std::string_view bytes) {
@@ -17,14 +19,37 @@ Quoting quoting_of_tab_separated(std::string_view bytes) {
 }
 
 TableReader::TableReader(std::string_view bytes, char separator, Quoting quoting)
-    : rest_(without_byte_order_mark(bytes)), separator_(separator), quoting_(quoting) {}
+    : rest_(without_byte_order_mark(bytes)), separator_(separator), quoting_(quoting),
+      line_start_(rest_) {}
+
+namespace {
+
+// The column, in characters from 1, of the byte that `rest` starts at, in the line that
+// `line_start` starts.
+int column_of(std::string_view line_start, std::string_view rest) {
+  std::string_view before = line_start.substr(0, line_start.size() - rest.size());
+  return 1 + static_cast<int>(std::count_if(before.begin(), before.end(), [](char byte) {
+           return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+         }));
+}
+
+} // namespace
 
 bool TableReader::next(TableRow& row) {
   if (rest_.empty())
     return false;
   row.line = line_;
+  row.record = ++records_;
   row.fields.assign(1, std::string());
   row.longest_quote_line = row.longest_quote_lines = 0;
+  row.stray_quote_line = row.stray_quote_column = 0;
+  auto stray_quote = [&] {
+    if (row.stray_quote_line == 0 && quoting_ == Quoting::quoted_fields) {
+      row.stray_quote_line = line_;
+      // The quote was taken already: its column is one before the rest.
+      row.stray_quote_column = column_of(line_start_, rest_) - 1;
+    }
+  };
   bool quoted = false;
   int quote_line = 0;
   auto close_quote = [&] {
@@ -34,20 +59,23 @@ bool TableReader::next(TableRow& row) {
       row.longest_quote_lines = line_ - quote_line + 1;
     }
     // A field closed plainly ends at its closing quote.
-    if (!rest_.empty() && rest_.front() != separator_ && line_end_at(rest_, 0) == 0)
+    if (!rest_.empty() && rest_.front() != separator_ && line_end_at(rest_, 0) == 0) {
       closed_plainly_ = false;
+      stray_quote();
+    }
   };
   while (!rest_.empty()) {
     std::string& field = row.fields.back();
     if (std::size_t line_end = line_end_at(rest_, 0); line_end > 0) {
       ++line_;
+      rest_.remove_prefix(line_end);
+      line_start_ = rest_;
       if (quoted) {
-        // A line end inside a quoted field is the field's, as it stands.
-        field += rest_.substr(0, line_end);
-        rest_.remove_prefix(line_end);
+        // A line end inside a quoted field is the field's: a line feed, however the file
+        // ends its lines.
+        field += '\n';
         continue;
       }
-      rest_.remove_prefix(line_end);
       return true;
     }
     char c = rest_.front();
@@ -67,6 +95,8 @@ bool TableReader::next(TableRow& row) {
     } else if (c == separator_) {
       row.fields.emplace_back();
     } else {
+      if (c == '"')
+        stray_quote();
       field += c;
     }
   }

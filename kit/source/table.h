@@ -1,8 +1,9 @@
 // A table as a spreadsheet program saves it, read a row at a time: comma-separated (RFC 4180) or
 // tab-separated, UTF-8. With quoting, a field in double quotes may hold the separator, line ends
-// and doubled quotes; without it, as in a tab-separated table that was not exported with quotes,
-// a quote is a character like any other. A byte-order mark before the first row is dropped. Rows
-// end in LF, CR LF or a lone CR, as a person's file's lines do.
+// and doubled quotes (a line end in it is a line feed); without it, as in a tab-separated table
+// that was not exported with quotes, a quote is a character like any other. A byte-order mark
+// before the first row is dropped. Rows end in LF, CR LF or a lone CR, as a person's file's lines
+// do.
 #pragma once
 
 #include <string>
@@ -19,8 +20,13 @@ enum class Quoting { quoted_fields, none };
 Quoting quoting_of_tab_separated(std::string_view bytes);
 
 struct TableRow {
-  int line = 0; // where the row starts, from 1
+  int line = 0;   // where the row starts, from 1
+  int record = 0; // its number, as a spreadsheet numbers its rows: the first row is 1
   std::vector<std::string> fields;
+  // The first quote that neither opens nor closes a field (in one, or after a closing quote),
+  // which is kept as a character: its line and column (in characters), or 0.
+  int stray_quote_line = 0;
+  int stray_quote_column = 0;
   // The longest quoted field of the row: the line where it opened and the lines it runs over.
   int longest_quote_line = 0;
   int longest_quote_lines = 0;
@@ -42,6 +48,8 @@ private:
   char separator_;
   Quoting quoting_;
   int line_ = 1;
+  int records_ = 0;
+  std::string_view line_start_; // the rest of the table from the start of the line under way
   int unclosed_quote_line_ = 0;
   bool closed_plainly_ = true;
 };

@@ -4,9 +4,11 @@
 namespace kit {
 
 std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
-                                            std::string_view what, Report& report) {
+                                            std::string_view what, Report& report,
+                                            std::string_view save_as) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    report.error({path, 1, 1}, "the " + std::string(what) + " is UTF-16; save it as UTF-8");
+    report.error({path, 1, 1}, "the " + std::string(what) + " is saved as UTF-16; save it as " +
+                                   std::string(save_as));
     return std::nullopt;
   }
   return without_byte_order_mark(bytes);

@@ -217,7 +217,7 @@ class Build(KitCase):
                  "UTF-8\ns.txt: 1 mistake; d.dat not written\n"),
                 ("a broken sequence", b"a1 \xe2\x98\xe5\x95\x8a\n", "s.txt:1:4: bytes E2 98 are "
                  "not UTF-8; save the source as UTF-8\ns.txt: 1 mistake; d.dat not written\n"),
-                ("UTF-16", "a1 阿".encode("utf-16"), "s.txt:1:1: the source is UTF-16; save it "
+                ("UTF-16", "a1 阿".encode("utf-16"), "s.txt:1:1: the source is saved as UTF-16; save it "
                  "as UTF-8\ns.txt: 1 mistake; d.dat not written\n")]:
             with self.subTest(name):
                 self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"), b"",
@@ -608,7 +608,7 @@ class Text(KitCase):
     def test_a_utf16_text_is_one_mistake(self):
         data = "客家\n".encode("utf-16")
         self.assertRun(self.text(data), b"",
-                       out("in.txt:1:1: the text is UTF-16; save it as UTF-8\n"
+                       out("in.txt:1:1: the text is saved as UTF-16; save it as UTF-8\n"
                            "in.txt: 1 mistake; t-input.txt not written\n"), 1, {"in.txt": data})
 
     def test_a_cp950_text_keeps_the_codes_windows_added(self):
@@ -816,20 +816,23 @@ class Import(KitCase):
               "# Each character's readings, the commonest first; then the words.\n"
               "𠊎: ngai11\n阿: a24 xxx1\n爸: ba24\n屋: vug2\n下: ha24\n个: ge55\n兜: deu24\n"
               "阿爸: a24 ba24\n屋下: vug2 ha24\n𠊎兜: ngai11 deu24\n")
-    NOTES = ("table.csv:9: note: 1 row skipped, the first here: no headword or no reading\n"
-             "table.csv:10: note: 1 row skipped, the first here: the headword holds a character "
-             "that is not Han (punctuation, as in a proverb, letters or digits)\n"
-             "table.csv:11: note: 1 row skipped, the first here: a syllable that is not letters "
-             "followed by tone digits, or is longer than 8 bytes\n"
-             "table.csv:12: note: 1 row skipped, the first here: the headword's characters and "
-             "the reading's syllables do not pair one to one\n")
+    # The meaning of row 2 takes two lines: the notes name the file's line and the row.
+    NOTES = ("table.csv:9: note: 1 row skipped, the first here (row 8): no headword or no "
+             "reading\n"
+             "table.csv:10: note: 1 row skipped, the first here (row 9): the headword holds a "
+             "character that is not Han (letters, digits, or punctuation that the reading does "
+             "not match)\n"
+             "table.csv:11: note: 1 row skipped, the first here (row 10): a syllable that is not "
+             "letters followed by tone digits, or is longer than 8 bytes\n"
+             "table.csv:12: note: 1 row skipped, the first here (row 11): the headword's "
+             "characters and the reading's syllables do not pair one to one\n")
 
     def test_a_csv_table_gives_characters_commonest_reading_first_and_words(self):
         files = {"table.csv": self.TABLE.encode("utf-8")}
         result = kit(files, "import", "table.csv", "-o", "hakka.txt", "--characters", "詞目",
                      "--readings", "四縣腔音讀")
-        self.assertRun(result, out("wrote hakka.txt: 7 characters, 3 words from 12 rows; 4 "
-                                   "skipped\n"), out(self.NOTES), 0,
+        self.assertRun(result, out("wrote hakka.txt: 7 distinct characters, 3 words from 12 rows; "
+                                   "4 skipped\n"), out(self.NOTES), 0,
                        left_behind(files, {"hakka.txt": self.SOURCE.encode("utf-8")}))
 
     def test_a_tab_separated_table_and_columns_by_number(self):
@@ -844,6 +847,54 @@ class Import(KitCase):
                              "--readings", "2", *options)
                 self.assertEqual((result.stderr, result.status, result.files["s.txt"]),
                                  (b"", 0, source.replace(b"table.tsv", name.encode())))
+
+    def test_a_table_not_in_utf8_or_without_its_characters_is_refused_with_what_to_do(self):
+        header = "詞目,音讀\n"
+        cases = [
+            ("UTF-16", (header + "个,ge55\n").encode("utf-16"),
+             "t.csv:1:1: the table is saved as UTF-16; save it as CSV UTF-8 (or import the .ods "
+             "itself)\n"),
+            ("Big5", (header + "阿,a24\n").encode("cp950"),
+             "t.csv:1:1: the table is saved in code page 950 (Big5); save it as CSV UTF-8 (or "
+             "import the .ods itself)\n"),
+            ("question marks", b"??,????\n?,ge55\n",
+             "t.csv: the table holds '?' where its characters should be: the export lost them. "
+             "Import the .ods itself, or export the CSV again with LibreOffice's filter "
+             "'csv:Text - txt - csv (StarCalc):44,34,76,1' (UTF-8)\n"),
+            ("no row taken", (header + "\n1,2\n").encode("utf-8"),
+             "t.csv:3: note: 1 row skipped, the first here: the headword holds a character that "
+             "is not Han (letters, digits, or punctuation that the reading does not match)\n"
+             "t.csv: no row gives a character or a word a reading (1 row, 1 skipped); are "
+             "--characters and --readings the right columns?\nt.csv: 1 mistake; s.txt not "
+             "written\n"),
+        ]
+        for name, table, stderr in cases:
+            with self.subTest(name):
+                files = {"t.csv": table}
+                self.assertRun(kit(files, "import", "t.csv", "-o", "s.txt", "--characters", "詞目",
+                                   "--readings", "音讀"), b"", out(stderr), 1, files)
+
+    # Readings from the Ministry of Education's Hakka dictionary (Sixian): 阿 a24, 爸 ba24, 个
+    # ge55; the rest placeholders.
+    def test_every_reading_of_a_word_and_each_part_of_a_proverb_is_kept(self):
+        table = ("詞目,音讀,釋義\n"
+                 "阿爸,a24 ba24\n"
+                 "阿爸,xxx1 xxx2,a rarer reading\n"
+                 "阿爸,a24 ba24,\n"
+                 "\n"
+                 "阿个，爸，个个,a24 ge55，ba24，xxx3 xxx4,a proverb\n"
+                 "个,ge55,x\"y\n").encode("utf-8")
+        result = kit({"t.csv": table}, "import", "t.csv", "-o", "s.txt", "--characters", "詞目",
+                     "--readings", "音讀")
+        self.assertEqual(
+            (result.stdout, result.stderr, result.status),
+            (out("wrote s.txt: 3 distinct characters, 3 words from 5 rows; 0 skipped\n"),
+             out("t.csv:7:9: warning: a quote inside a field, kept as a character\n"
+                 "t.csv:2: note: this row has 2 fields where the first row has 3\n"), 0))
+        self.assertTrue(result.files["s.txt"].decode("utf-8").endswith(
+            "阿: a24 xxx1\n爸: ba24 xxx2\n个: ge55 xxx3 xxx4\n"
+            "阿爸: a24 ba24\n阿爸: xxx1 xxx2\n阿个: a24 ge55\n个个: xxx3 xxx4\n"),
+            result.files["s.txt"].decode("utf-8"))
 
     def test_no_row_vanishes_into_a_quote(self):
         header = "詞目\t音讀\t釋義\n"
@@ -914,7 +965,7 @@ class Import(KitCase):
                 files = {"table.csv": table.encode("utf-8")}
                 self.assertRun(kit(files, "import", "table.csv", "-o", "s.txt", *options), b"",
                                out(stderr), 1, files)
-        files = {"table.csv": b"a,b\n"}
+        files = {"table.csv": "a,b\n个,ge55\n".encode("utf-8")}
         result = kit(files, "import", "table.csv", "-o", "table.csv", "--characters", "a",
                      "--readings", "b")
         self.assertRun(result, b"", out("table.csv: is an input of this command; not written "

@@ -1,0 +1,70 @@
+// Counting the readings of the source's words by surroundings, and taking the favoured one.
+#include "lookup/context_readings.h"
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+WordPlace place_in_word(std::size_t i, std::size_t length) {
+  if (length == 1)
+    return WordPlace::alone;
+  return i == 0 ? WordPlace::first : i + 1 == length ? WordPlace::last : WordPlace::inside;
+}
+
+} // namespace
+
+ContextReadings::ContextReadings(const std::vector<SourceWord>& words) {
+  for (const SourceWord& word : words) {
+    const std::u32string& characters = word.characters;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      const std::string& syllable = word.syllables[i];
+      ++at_place_[{characters[i], place_in_word(i, characters.size())}][syllable];
+      if (i > 0)
+        ++beside_[{characters[i], characters[i - 1], Side::before}][syllable];
+      if (i + 1 < characters.size())
+        ++beside_[{characters[i], characters[i + 1], Side::after}][syllable];
+    }
+  }
+}
+
+int ContextReadings::times(const std::map<std::tuple<char32_t, char32_t, Side>, Counts>& table,
+                           char32_t c, char32_t neighbour, Side side,
+                           const std::string& syllable) const {
+  if (neighbour == 0)
+    return 0;
+  auto counts = table.find({c, neighbour, side});
+  if (counts == table.end())
+    return 0;
+  auto found = counts->second.find(syllable);
+  return found == counts->second.end() ? 0 : found->second;
+}
+
+void ContextReadings::favour(char32_t c, WordPlace place, char32_t before, char32_t after,
+                             std::vector<std::string>& readings) const {
+  if (readings.size() < 2)
+    return;
+  auto place_counts = at_place_.find({c, place});
+  auto score = [&](const std::string& syllable) {
+    int neighbours = times(beside_, c, before, Side::before, syllable) +
+                     times(beside_, c, after, Side::after, syllable);
+    int at_place = 0;
+    if (place_counts != at_place_.end()) {
+      auto found = place_counts->second.find(syllable);
+      at_place = found == place_counts->second.end() ? 0 : found->second;
+    }
+    return std::pair{neighbours, at_place};
+  };
+  auto best = readings.begin();
+  auto best_score = score(*best);
+  for (auto reading = readings.begin() + 1; reading != readings.end(); ++reading) {
+    if (auto s = score(*reading); s > best_score) {
+      best = reading;
+      best_score = s;
+    }
+  }
+  std::rotate(readings.begin(), best, best + 1);
+}
+
+} // namespace kit

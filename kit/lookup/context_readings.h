@@ -1,0 +1,43 @@
+// What the source's words say of the reading of a character that stands outside every word of a
+// text: the reading the character takes beside the same neighbouring character in the source's
+// words, and the one it takes at the same place in a word (first, inside or last). Such a
+// character stands in a run of characters that no word covers, which is read as a word the
+// source lacks: its place in the run and its neighbours there are its surroundings.
+#pragma once
+
+#include "source/dictionary_source.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace kit {
+
+// A character's place in a word, or in a run of characters outside words.
+enum class WordPlace { alone, first, inside, last };
+
+class ContextReadings {
+public:
+  explicit ContextReadings(const std::vector<SourceWord>& words);
+
+  // Puts first the reading of `readings` (the character's, in the source's order) that its
+  // surroundings favour: the most often beside the same neighbours (0 where there is none), then
+  // the most often at the same place; the others keep their order. Where nothing favours one,
+  // the source's first stays first.
+  void favour(char32_t c, WordPlace place, char32_t before, char32_t after,
+              std::vector<std::string>& readings) const;
+
+private:
+  // How often each syllable is a character's in one kind of surroundings.
+  using Counts = std::map<std::string, int, std::less<>>;
+  enum class Side { before, after };
+
+  int times(const std::map<std::tuple<char32_t, char32_t, Side>, Counts>& table, char32_t c,
+            char32_t neighbour, Side side, const std::string& syllable) const;
+
+  std::map<std::tuple<char32_t, char32_t, Side>, Counts> beside_;
+  std::map<std::pair<char32_t, WordPlace>, Counts> at_place_;
+};
+
+} // namespace kit

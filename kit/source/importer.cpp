@@ -1,0 +1,158 @@
+// Pairing a row's headword with its reading, and counting the readings.
+#include "source/importer.h"
+
+#include "text/characters.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kit {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos)
+    return {};
+  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
+}
+
+bool is_syllable(std::string_view syllable) {
+  std::size_t letters = 0;
+  while (letters < syllable.size() && std::isalpha(static_cast<unsigned char>(syllable[letters])))
+    ++letters;
+  std::size_t digits = letters;
+  while (digits < syllable.size() && std::isdigit(static_cast<unsigned char>(syllable[digits])))
+    ++digits;
+  return letters > 0 && digits > letters && digits == syllable.size() &&
+         syllable.size() <= static_cast<std::size_t>(tarnavelo::kSyllableWidth);
+}
+
+std::vector<std::string> syllables_of(std::string_view reading) {
+  std::vector<std::string> syllables;
+  while (!reading.empty()) {
+    std::size_t start = reading.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+      break;
+    reading.remove_prefix(start);
+    std::size_t end = reading.find_first_of(" \t");
+    syllables.emplace_back(reading.substr(0, end));
+    reading.remove_prefix(end == std::string_view::npos ? reading.size() : end);
+  }
+  return syllables;
+}
+
+// The characters of a headword; nothing when one is not a Han character or not UTF-8.
+std::optional<std::u32string> han_characters(std::string_view headword) {
+  std::u32string characters;
+  for (std::size_t at = 0; at < headword.size();) {
+    utf8::Decoded decoded = utf8::decode(headword, at);
+    if (!decoded.valid || !is_han(decoded.code_point))
+      return std::nullopt;
+    characters += decoded.code_point;
+    at += decoded.length;
+  }
+  return characters;
+}
+
+// The punctuation a proverb's parts are split at, in its headword (full width) and in its
+// reading (full width or ASCII, as the reading's writer typed it).
+constexpr std::string_view kHeadwordPunctuation[] = {"\xEF\xBC\x8C", "\xE3\x80\x81",
+                                                     "\xEF\xBC\x9B"}; // ，、；
+constexpr std::string_view kReadingPunctuation[] = {"\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9B",
+                                                    ",", ";"};
+
+// The parts of a text between its punctuation marks; the text whole where it has none.
+template <std::size_t N>
+std::vector<std::string_view> parts_of(std::string_view text,
+                                       const std::string_view (&punctuation)[N]) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    auto mark = std::find_if(std::begin(punctuation), std::end(punctuation),
+                             [&](std::string_view p) { return text.substr(at).starts_with(p); });
+    if (mark == std::end(punctuation)) {
+      ++at;
+      continue;
+    }
+    parts.push_back(text.substr(start, at - start));
+    at += mark->size();
+    start = at;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+} // namespace
+
+void Importer::Counts::count(std::u32string characters, std::vector<std::string> syllables) {
+  auto [place, added] = index.try_emplace(characters, headwords.size());
+  if (added)
+    headwords.push_back({characters, {}});
+  std::vector<ReadingCount>& readings = headwords[place->second].readings;
+  auto [reading, new_reading] =
+      reading_index.try_emplace({std::move(characters), syllables}, readings.size());
+  if (new_reading)
+    readings.push_back({std::move(syllables), 1});
+  else
+    ++readings[reading->second].rows;
+}
+
+std::optional<Skipped> Importer::take(std::string_view headword, std::string_view reading) {
+  headword = trimmed(headword);
+  reading = trimmed(reading);
+  if (headword.empty() || reading.empty())
+    return Skipped::empty;
+  std::vector<std::string_view> headword_parts = parts_of(headword, kHeadwordPunctuation);
+  std::vector<std::string_view> reading_parts = parts_of(reading, kReadingPunctuation);
+  if (headword_parts.size() == 1 || headword_parts.size() != reading_parts.size())
+    return take_part(headword, reading);
+  // Every part must pair before any is taken: a row is taken whole or not at all.
+  for (std::size_t i = 0; i < headword_parts.size(); ++i) {
+    std::optional<std::u32string> characters = han_characters(trimmed(headword_parts[i]));
+    std::vector<std::string> syllables = syllables_of(reading_parts[i]);
+    if (!characters || characters->empty() || syllables.size() != characters->size() ||
+        !std::all_of(syllables.begin(), syllables.end(), is_syllable))
+      return take_part(headword, reading);
+  }
+  for (std::size_t i = 0; i < headword_parts.size(); ++i)
+    take_part(headword_parts[i], reading_parts[i]);
+  return std::nullopt;
+}
+
+std::optional<Skipped> Importer::take_part(std::string_view headword, std::string_view reading) {
+  headword = trimmed(headword);
+  std::optional<std::u32string> characters = han_characters(headword);
+  if (!characters)
+    return Skipped::not_han;
+  std::vector<std::string> syllables = syllables_of(reading);
+  if (!std::all_of(syllables.begin(), syllables.end(), is_syllable))
+    return Skipped::bad_syllable;
+  if (syllables.size() != characters->size())
+    return Skipped::unpaired;
+  for (std::size_t i = 0; i < syllables.size(); ++i)
+    characters_.count(characters->substr(i, 1), {syllables[i]});
+  if (characters->size() > 1)
+    words_.count(std::move(*characters), std::move(syllables));
+  return std::nullopt;
+}
+
+DictionarySource Importer::source() const {
+  DictionarySource source;
+  for (Headword headword : characters_.headwords) {
+    std::stable_sort(headword.readings.begin(), headword.readings.end(),
+                     [](const ReadingCount& a, const ReadingCount& b) { return a.rows > b.rows; });
+    for (const ReadingCount& reading : headword.readings)
+      source.readings.push_back({headword.characters[0], reading.syllables[0]});
+  }
+  for (Headword headword : words_.headwords) {
+    std::stable_sort(headword.readings.begin(), headword.readings.end(),
+                     [](const ReadingCount& a, const ReadingCount& b) { return a.rows > b.rows; });
+    for (const ReadingCount& reading : headword.readings)
+      source.words.push_back({headword.characters, reading.syllables});
+  }
+  return source;
+}
+
+} // namespace kit
