@@ -3,6 +3,7 @@
 #include "dictionary/dictionary_file.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
+#include "source/syllable_order.h"
 #include "system/files.h"
 #include "text/utf8.h"
 
@@ -13,6 +14,16 @@ namespace {
 constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}};
 constexpr std::string_view kRequired[] = {"-o"};
 constexpr std::size_t kCharactersNamed = 10;
+
+// The first characters of a list, and how many more there are.
+std::string named_characters(const std::vector<char32_t>& characters) {
+  std::string named;
+  for (std::size_t i = 0; i < characters.size() && i < kCharactersNamed; ++i)
+    named += (i == 0 ? "" : ", ") + utf8::described(characters[i]);
+  if (characters.size() > kCharactersNamed)
+    named += ", and " + std::to_string(characters.size() - kCharactersNamed) + " more";
+  return named;
+}
 
 // What the source holds that the program's dictionary cannot: said, never dropped silently.
 void note_left_out(const DictionarySource& source, const std::string& source_file,
@@ -25,14 +36,9 @@ void note_left_out(const DictionarySource& source, const std::string& source_fil
   std::vector<char32_t> beyond = characters_beyond_code_page(source);
   if (beyond.empty())
     return;
-  std::string named;
-  for (std::size_t i = 0; i < beyond.size() && i < kCharactersNamed; ++i)
-    named += (i == 0 ? "" : ", ") + utf8::described(beyond[i]);
-  if (beyond.size() > kCharactersNamed)
-    named += ", and " + std::to_string(beyond.size() - kCharactersNamed) + " more";
   report.note({source_file}, counted(static_cast<long long>(beyond.size()), "character") +
                                  " left out of " + output +
-                                 ", which code page 950 lacks: " + named);
+                                 ", which code page 950 lacks: " + named_characters(beyond));
 }
 
 int build(const Arguments& arguments) {
@@ -48,13 +54,22 @@ int build(const Arguments& arguments) {
     report_nothing_written(report, source_file, output);
     return 1;
   }
+  std::vector<char32_t> not_first;
+  if (!source->has_syllable_lines)
+    not_first = order_for_first_readings(*source);
   if (!write_file(output, dictionary_bytes(*source), {source_file}, report))
     return 1;
   note_left_out(*source, source_file, output, report);
-  int characters = character_total(*source);
+  if (!not_first.empty())
+    report.note({source_file},
+                counted(static_cast<long long>(not_first.size()), "character") +
+                    " with several readings cannot have the first first on tarnavelo's page, "
+                    "since the order of the syllables in " +
+                    output + " cannot suit them all: " + named_characters(not_first));
+  int readings = character_total(*source);
   return answer("wrote " + output + ": " +
                     counted(static_cast<int>(source->groups.size()), "syllable") + ", " +
-                    counted(characters, "character") + ", " + std::to_string(characters) + " of " +
+                    counted(readings, "reading") + ", " + std::to_string(readings) + " of " +
                     std::to_string(tarnavelo::kCharacterCount) + " positions used\n",
                 report);
 }
@@ -79,7 +94,10 @@ const Command kBuildCommand = {
             "A line may also be an entry: a character and its readings, commonest first\n"
             "(阿: a24), or a word and a syllable for each of its characters (阿爸: a24 ba24).\n"
             "Characters code page 950 lacks and words are the kit's alone: FILE is made without\n"
-            "them, and a note says what was left out.\n"
+            "them, and a note says what was left out. A source of entries only (as import\n"
+            "writes) leaves the order of the syllables to build, which keeps each character's\n"
+            "first reading first on tarnavelo's page wherever an order can, and notes where\n"
+            "none can; syllable lines keep their order.\n"
             "\n"
             "Every mistake is reported with its line and column, and then nothing is written.\n"
             "FILE is written whole or not at all, and never over SOURCE.\n"

@@ -94,7 +94,7 @@ void warn_of_shifted_section(const std::string& path, const std::vector<std::str
 // The warnings of a loaded dictionary; the number of syllables and characters it holds.
 struct Contents {
   int syllables = 0;
-  int characters = 0;
+  int readings = 0;                    // non-blank cells: a character under a syllable
   std::int64_t counted_characters = 0; // what the counts add up to
 };
 
@@ -173,7 +173,7 @@ void warn_of_cells(const std::string& path, const LoadedDictionary& loaded, std:
         blank_cell.add(place);
       continue;
     }
-    ++contents.characters;
+    ++contents.readings;
     char32_t character = character_of(cell);
     if (character == 0) {
       not_big5.add(place);
@@ -247,7 +247,7 @@ std::optional<std::string> check_dictionary(const std::string& path, Report& rep
     return std::nullopt;
   Contents contents = warn_of_misreadings(path, *loaded, report);
   std::string summary = path + ": " + counted(contents.syllables, "syllable") + ", " +
-                        counted(contents.characters, "character") + "; ";
+                        counted(contents.readings, "reading") + "; ";
   summary += report.warnings() == 0
                  ? "tarnavelo reads it as intended\n"
                  : counted(report.warnings(), "warning") + ": tarnavelo reads it otherwise than "

@@ -54,6 +54,9 @@ struct DictionarySource {
   // Every reading of a character, in the source's order, whether code page 950 has it or not.
   std::vector<SourceReading> readings;
   std::vector<SourceWord> words;
+  // Whether the source has syllable lines, whose order is the dictionary's: a source of entries
+  // only leaves the order of its syllables to build.
+  bool has_syllable_lines = false;
 };
 
 // The word that starts the trailer's line: "trailer = 0".

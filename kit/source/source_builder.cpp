@@ -13,6 +13,11 @@ constexpr int kMaxGroupSize = tarnavelo::largest_in_columns(tarnavelo::kCountSec
 
 } // namespace
 
+void SourceBuilder::add_syllable_line(SourceGroup group, int line) {
+  source_.has_syllable_lines = true;
+  add_group(std::move(group), line);
+}
+
 void SourceBuilder::add_group(SourceGroup group, int line) {
   const int cells = static_cast<int>(group.cells.size());
   if (limits_ == SourceLimits::program && cells > kMaxGroupSize)

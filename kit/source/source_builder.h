@@ -28,7 +28,7 @@ public:
   }
 
   // A syllable line's group, its cells and readings added already.
-  void add_group(SourceGroup group, int line);
+  void add_syllable_line(SourceGroup group, int line);
   // A reading of a syllable line: the character, or the cell, under the group's syllable; false
   // after a mistake.
   bool add_character(SourceGroup& group, const SourceCharacter& character, int line);
@@ -49,6 +49,7 @@ private:
   // Whether the reading is new under its syllable, as far as the source has come.
   bool first_under_syllable(const std::string& syllable, std::uint32_t key,
                             const std::string& shown, int line, int column);
+  void add_group(SourceGroup group, int line);
   // The first group of the syllable, or a new one after all.
   SourceGroup& group_of(const std::string& syllable, int line);
   void count_characters(int cells, int line);

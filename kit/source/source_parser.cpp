@@ -85,7 +85,7 @@ private:
     for (std::size_t t = 1; t < tokens.size(); ++t)
       cells_good = add_characters(tokens[t], line, group) && cells_good;
     if (syllable && cells_good)
-      builder_.add_group(std::move(group), line);
+      builder_.add_syllable_line(std::move(group), line);
   }
 
   void parse_trailer(const std::vector<Token>& tokens, int line) {

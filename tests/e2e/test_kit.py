@@ -118,7 +118,7 @@ class Build(KitCase):
     def test_the_sample_source_builds_the_sample_dictionary(self):
         files = {"dictionary.txt": sample("dictionary.txt")}
         self.assertRun(kit(files, "build", "dictionary.txt", "-o", "t-grid1.dat"),
-                       out("wrote t-grid1.dat: 134 syllables, 150 characters, 150 of 20880 "
+                       out("wrote t-grid1.dat: 134 syllables, 150 readings, 150 of 20880 "
                            "positions used\n"), b"",
                        0, left_behind(files, {"t-grid1.dat": sample("t-grid1.dat")}))
 
@@ -127,8 +127,28 @@ class Build(KitCase):
         expected = dictionary([(b"ngai2", [big5("涯"), b"\xa1\x40", b"  "]), (b"ho3", [big5("好")])],
                               trailer=b"    -5")
         self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"),
-                       out("wrote d.dat: 2 syllables, 4 characters, 4 of 20880 positions used\n"),
+                       out("wrote d.dat: 2 syllables, 4 readings, 4 of 20880 positions used\n"),
                        b"", 0, {"s.txt": source, "d.dat": expected})
+
+    def test_a_source_of_entries_keeps_each_first_reading_first_where_it_can(self):
+        # Placeholder syllables: 我 wants xxx2 before xxx1, 是 xxx1 before xxx2; syllable lines
+        # keep their own order.
+        cases = [("好: xxx1\n我: xxx2 xxx1\n", "xxx2    我\nxxx1    好我\n", ""),
+                 ("好: xxx1\n我: xxx2 xxx1\n是: xxx1 xxx2\n", "xxx1    好我是\nxxx2    我是\n",
+                  "s.txt: note: 1 character with several readings cannot have the first first on "
+                  "tarnavelo's page, since the order of the syllables in d.dat cannot suit them "
+                  "all: 我 (U+6211)\n"),
+                 ("xxx1 好我\nxxx2 我\n", "xxx1    好我\nxxx2    我\n", "")]
+        for source, groups, stderr in cases:
+            with self.subTest(source):
+                with tempfile.TemporaryDirectory() as folder:
+                    harness.lay_out(folder, {"s.txt": source.encode("utf-8")})
+                    built = subprocess.run(KIT.command() + ["build", "s.txt", "-o", "d.dat"],
+                                           cwd=folder, env=KIT.environment(), capture_output=True)
+                    self.assertEqual((built.returncode, built.stderr), (0, out(stderr)))
+                    dumped = subprocess.run(KIT.command() + ["dump", "d.dat"], cwd=folder,
+                                            env=KIT.environment(), capture_output=True)
+                    self.assertTrue(dumped.stdout.endswith(out(groups)), dumped.stdout)
 
     def test_every_mistake_is_named_and_nothing_is_written(self):
         cases = [
@@ -197,7 +217,7 @@ class Build(KitCase):
         expected = dictionary([(b"a24", [big5("阿")]), (b"xxx1", [big5("阿"), big5("佢")])],
                               trailer=b"     3")
         self.assertRun(kit({"s.txt": source}, "build", "s.txt", "-o", "d.dat"),
-                       out("wrote d.dat: 2 syllables, 3 characters, 3 of 20880 positions used\n"),
+                       out("wrote d.dat: 2 syllables, 3 readings, 3 of 20880 positions used\n"),
                        out("s.txt: note: 3 words left out of d.dat, since tarnavelo reads single "
                            "characters; 'tarnavelo-kit ruby' reads them from the source\n"
                            "s.txt: note: 3 characters left out of d.dat, which code page 950 "
@@ -423,7 +443,7 @@ class Check(KitCase):
         hashed = sample("t-grid1.dat").replace(b"\r\na1      on1", b"\r\na#1     on1", 1)
         self.assertNotEqual(hashed, sample("t-grid1.dat"))
         for data in (sample("t-grid1.dat"), sample("t-grid1.dat")[:-2], hashed):
-            self.assertRun(self.check(data), out("t.dat: 134 syllables, 150 characters; "
+            self.assertRun(self.check(data), out("t.dat: 134 syllables, 150 readings; "
                                                  "tarnavelo reads it as intended\n"), b"", 0,
                            {"t.dat": data})
 
