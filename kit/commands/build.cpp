@@ -2,6 +2,7 @@
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "source/dictionary_source.h"
+#include "source/source_file.h"
 #include "source/source_parser.h"
 #include "source/syllable_order.h"
 #include "system/files.h"
@@ -11,7 +12,7 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}};
+constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}, {"--add", true, {}, true}};
 constexpr std::string_view kRequired[] = {"-o"};
 constexpr std::size_t kCharactersNamed = 10;
 
@@ -44,20 +45,23 @@ void note_left_out(const DictionarySource& source, const std::string& source_fil
 int build(const Arguments& arguments) {
   const std::string& source_file = arguments.operands[0];
   const std::string& output = arguments.value("-o");
+  const std::vector<std::string> added = arguments.all("--add");
   Report report;
-  std::optional<std::string> text = read_file(source_file, report);
-  if (!text)
-    return 1;
-  std::optional<DictionarySource> source = parse_source(
-      *text, source_file, arguments.has("--allow-duplicates"), SourceLimits::program, report);
+  std::string mistaken;
+  std::optional<DictionarySource> source =
+      read_source_files({source_file, added}, arguments.has("--allow-duplicates"),
+                        SourceLimits::program, report, mistaken);
   if (!source) {
-    report_nothing_written(report, source_file, output);
+    if (!mistaken.empty())
+      report_nothing_written(report, mistaken, output);
     return 1;
   }
   std::vector<char32_t> not_first;
   if (!source->has_syllable_lines)
     not_first = order_for_first_readings(*source);
-  if (!write_file(output, dictionary_bytes(*source), {source_file}, report))
+  std::vector<std::string> inputs = {source_file};
+  inputs.insert(inputs.end(), added.begin(), added.end());
+  if (!write_file(output, dictionary_bytes(*source), inputs, report))
     return 1;
   note_left_out(*source, source_file, output, report);
   if (!not_first.empty())
@@ -78,7 +82,7 @@ int build(const Arguments& arguments) {
 
 const Command kBuildCommand = {
     .name = "build",
-    .synopsis = "SOURCE -o FILE [--allow-duplicates]",
+    .synopsis = "SOURCE -o FILE [--allow-duplicates] [--add SOURCE]...",
     .summary = "Makes the dictionary FILE (t-grid1.dat) from its readable UTF-8 SOURCE.",
     .help = "The source has one syllable a line, then its characters; '#' starts a comment:\n"
             "\n"
@@ -104,7 +108,10 @@ const Command kBuildCommand = {
             "\n"
             "  -o FILE              the dictionary to write\n"
             "  --allow-duplicates   keep a character listed twice under one syllable (the page\n"
-            "                       then shows that reading twice)\n",
+            "                       then shows that reading twice)\n"
+            "  --add SOURCE         a source of your own on top of SOURCE, repeatable: its\n"
+            "                       readings of a character come first, its words replace the\n"
+            "                       same words; the syllables are then ordered as for entries\n",
     .options = kOptions,
     .operands = 1,
     .required = kRequired,

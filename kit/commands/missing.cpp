@@ -42,14 +42,20 @@ std::string listed(const std::vector<Missing>& missing, std::string_view text_fi
   return out;
 }
 
+constexpr Option kOptions[] = {{"--add", true, {}, true}};
+
 int missing(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
   const bool program = names_program_dictionary(dictionary);
-  Report report;
   LookupRequest request;
   request.dictionary = dictionary;
   request.text = text_file;
+  request.added = arguments.all("--add");
+  if (program && !request.added.empty())
+    return usage_mistake(kMissingCommand, "option '--add' adds a source to a source, not to a "
+                                          ".dat dictionary");
+  Report report;
   std::optional<AnnotatedText> text = look_up(request, report);
   if (!text)
     return 1;
@@ -86,7 +92,7 @@ int missing(const Arguments& arguments) {
 
 const Command kMissingCommand = {
     .name = "missing",
-    .synopsis = "DICTIONARY TEXT",
+    .synopsis = "DICTIONARY TEXT [--add SOURCE]...",
     .summary = "Lists the characters of TEXT (t-input.txt) that DICTIONARY (t-grid1.dat) "
                "gives no reading.",
     .help = "With tarnavelo's dictionary (a name ending in .dat), both files are read as\n"
@@ -97,8 +103,10 @@ const Command kMissingCommand = {
             "Each character is listed once, with the times it stands in the text and the first\n"
             "line where it does, the most frequent first: Han characters, then the others\n"
             "(punctuation, symbols, letters). Add the readings to the dictionary's source and\n"
-            "build it again.\n",
-    .options = {},
+            "build it again, or to a source of your own given with --add.\n"
+            "\n"
+            "  --add SOURCE   a source of your own on top of DICTIONARY (a source), repeatable\n",
+    .options = kOptions,
     .operands = 2,
     .required = {},
     .run = missing,

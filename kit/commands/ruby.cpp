@@ -12,7 +12,8 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}};
+constexpr Option kOptions[] = {
+    {"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}, {"--add", true, {}, true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 int ruby(const Arguments& arguments) {
@@ -27,17 +28,24 @@ int ruby(const Arguments& arguments) {
   if (arguments.has("--replace") && !(program && from_utf8))
     return usage_mistake(kRubyCommand, "option '--replace' needs '--from utf-8' and a .dat "
                                        "dictionary");
+  const std::vector<std::string> added = arguments.all("--add");
+  if (program && !added.empty())
+    return usage_mistake(kRubyCommand, "option '--add' adds a source to a source, not to a .dat "
+                                       "dictionary");
   Report report;
   std::optional<AnnotatedText> text = look_up({.dictionary = dictionary,
                                                .text = text_file,
                                                .from_utf8 = from_utf8,
                                                .replace = arguments.has("--replace"),
-                                               .output = output},
+                                               .output = output,
+                                               .added = added},
                                               report);
   if (!text)
     return 1;
-  std::string page = ruby_page(*text, {text_file, dictionary});
-  if (!write_file(output, page, {dictionary, text_file}, report))
+  std::vector<std::string> inputs = {dictionary, text_file};
+  inputs.insert(inputs.end(), added.begin(), added.end());
+  std::string page = ruby_page(*text, {text_file, dictionary, added});
+  if (!write_file(output, page, inputs, report))
     return 1;
   return answer("wrote " + output + ": " +
                     counted(static_cast<long long>(text->lines.size()), "line") + "\n",
@@ -48,7 +56,7 @@ int ruby(const Arguments& arguments) {
 
 const Command kRubyCommand = {
     .name = "ruby",
-    .synopsis = "DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]",
+    .synopsis = "DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace] [--add SOURCE]...",
     .summary = "Writes TEXT with each reading above its character, as the HTML page PAGE.",
     .help = "PAGE is a standalone UTF-8 page, without scripts or outside resources, one\n"
             "paragraph a line of the text: each character with readings in HTML ruby, the\n"
@@ -75,7 +83,10 @@ const Command kRubyCommand = {
             "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
             "               utf-8 (the only one with a source)\n"
             "  --replace    with --from utf-8 and a .dat dictionary: write \u25A1 for what code\n"
-            "               page 950 lacks\n",
+            "               page 950 lacks\n"
+            "  --add SOURCE a source of your own on top of DICTIONARY (a source), repeatable: its\n"
+            "               readings of a character come first, its word replaces the same\n"
+            "               word, its new characters and words join\n",
     .options = kOptions,
     .operands = 2,
     .required = kRequired,

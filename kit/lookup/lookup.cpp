@@ -73,7 +73,7 @@ std::optional<AnnotatedText> look_up_as_the_program(const LookupRequest& request
 std::optional<AnnotatedText> look_up(const LookupRequest& request, Report& report) {
   if (names_program_dictionary(request.dictionary))
     return look_up_as_the_program(request, report);
-  return annotate_with_source(request.dictionary, request.text, report);
+  return annotate_with_source({request.dictionary, request.added}, request.text, report);
 }
 
 } // namespace kit

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -19,6 +20,8 @@ struct LookupRequest {
   bool from_utf8 = false;
   bool replace = false;
   std::string output; // what a failed conversion says is not written
+  // Sources added on top of a source, in the order given (not with the program's dictionary).
+  std::vector<std::string> added;
 };
 
 // The text's characters with their readings; nothing after an error that says why. With the

@@ -125,16 +125,15 @@ AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view fil
   return annotated;
 }
 
-std::optional<AnnotatedText> annotate_with_source(const std::string& source_path,
+std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
                                                   const std::string& text_path, Report& report) {
-  std::optional<std::string> source_text = read_file(source_path, report);
-  if (!source_text)
-    return std::nullopt;
+  std::string mistaken;
   std::optional<DictionarySource> source =
-      parse_source(*source_text, source_path, false, SourceLimits::none, report);
+      read_source_files(sources, false, SourceLimits::none, report, mistaken);
   if (!source) {
-    report.conclusion({source_path}, counted(report.errors(), "mistake") +
-                                         "; the source must be right before it is used");
+    if (!mistaken.empty())
+      report.conclusion({mistaken}, counted(report.errors(), "mistake") +
+                                        "; the source must be right before it is used");
     return std::nullopt;
   }
   std::optional<std::string> bytes = read_file(text_path, report);

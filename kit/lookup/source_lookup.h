@@ -9,6 +9,7 @@
 #include "lookup/context_readings.h"
 #include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
+#include "source/source_file.h"
 #include "system/report.h"
 
 #include <optional>
@@ -36,9 +37,9 @@ private:
   ContextReadings context_; // what the words say of a character outside them
 };
 
-// The source at `source_path` and the UTF-8 text at `text_path`, annotated; nothing after an
-// error that says why.
-std::optional<AnnotatedText> annotate_with_source(const std::string& source_path,
+// The source (with those added on top of it) and the UTF-8 text at `text_path`, annotated;
+// nothing after an error that says why.
+std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
                                                   const std::string& text_path, Report& report);
 
 } // namespace kit

@@ -162,7 +162,15 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   out += "</h1>\n<main>\n";
   for (const AnnotatedLine& line : text.lines)
     append_line(out, line);
-  out += "</main>\n<footer>Each reading stands above its character; where a character has "
+  out += "</main>\n<footer>The readings of ";
+  append_name(out, sources.dictionary, NameIn::heading);
+  for (std::size_t i = 0; i < sources.added.size(); ++i) {
+    out += i == 0 ? ", with " : i + 1 == sources.added.size() ? " and " : ", ";
+    append_name(out, sources.added[i], NameIn::heading);
+  }
+  if (!sources.added.empty())
+    out += " on top";
+  out += ". Each reading stands above its character; where a character has "
          "several, the first is the dictionary's first and the others follow it, smaller. A "
          "dotted line marks a character the dictionary has no reading for.</footer>\n"
          "</body>\n</html>\n";

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -14,6 +15,7 @@ namespace kit {
 struct RubySources {
   std::string_view text;
   std::string_view dictionary;
+  std::vector<std::string> added = {}; // sources added on top of the dictionary's
 };
 
 // The page of the text's lines, one paragraph a line.

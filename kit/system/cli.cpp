@@ -95,9 +95,9 @@ std::optional<std::string> take_option(const Command& command,
     return "option '" + name + "' takes " + values_named(*option) + ", not '" + value + "'";
   if (!option->takes_value && value_given)
     return "option '" + name + "' takes no value";
-  if (arguments.has(name))
+  if (arguments.has(name) && !option->repeatable)
     return "option '" + name + "' given twice";
-  arguments.values.emplace(name, value);
+  arguments.values[name].push_back(value);
   return std::nullopt;
 }
 

@@ -18,14 +18,23 @@ struct Option {
   std::string_view name;
   bool takes_value = false;
   std::span<const std::string_view> values = {}; // the values it takes, when not any
+  bool repeatable = false;                       // may be given more than once
 };
 
 struct Arguments {
   std::vector<std::string> operands;
-  std::map<std::string, std::string, std::less<>> values; // options given, by name ("" if a flag)
+  // The options given, by name, each with its values in the order given ("" for a flag).
+  std::map<std::string, std::vector<std::string>, std::less<>> values;
 
   bool has(std::string_view option) const { return values.find(option) != values.end(); }
-  const std::string& value(std::string_view option) const { return values.find(option)->second; }
+  const std::string& value(std::string_view option) const {
+    return values.find(option)->second.front();
+  }
+  // Every value of a repeatable option, in the order given; none where it was not given.
+  std::vector<std::string> all(std::string_view option) const {
+    auto found = values.find(option);
+    return found == values.end() ? std::vector<std::string>{} : found->second;
+  }
 };
 
 // A subcommand: what `tarnavelo-kit --help` lists, what its own --help prints, and how it runs.

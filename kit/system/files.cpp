@@ -61,9 +61,9 @@ std::optional<std::string> read_file(const std::string& path, Report& report) {
 }
 
 bool write_file(const std::string& path, std::string_view bytes,
-                std::initializer_list<std::string_view> inputs, Report& report) {
-  for (std::string_view input : inputs) {
-    if (file_system::same_file(path, std::string(input))) {
+                const std::vector<std::string>& inputs, Report& report) {
+  for (const std::string& input : inputs) {
+    if (file_system::same_file(path, input)) {
       report.error({path}, "is an input of this command; not written over");
       return false;
     }

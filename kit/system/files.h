@@ -4,7 +4,6 @@
 
 #include "system/report.h"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +23,7 @@ std::optional<std::string> read_file(const std::string& path, Report& report);
 // too: the kit writes no file through one). False after an error that names the path; the
 // partial file is gone then, and when the kit is interrupted.
 bool write_file(const std::string& path, std::string_view bytes,
-                std::initializer_list<std::string_view> inputs, Report& report);
+                const std::vector<std::string>& inputs, Report& report);
 
 // The last part of a path: the file's own name.
 std::string file_name_of(const std::string& path);

@@ -86,7 +86,7 @@ class Usage(KitCase):
             ((), "tarnavelo-kit: a command is needed\nTry 'tarnavelo-kit --help'.\n"),
             (("frob",), "tarnavelo-kit: unknown command 'frob'\nTry 'tarnavelo-kit --help'.\n"),
             (("build", "source.txt"), "tarnavelo-kit build: option '-o' is needed\n"
-             "Usage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates]\n"
+             "Usage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates] [--add SOURCE]...\n"
              "Try 'tarnavelo-kit build --help'.\n"),
             (("check", "a", "b"), "tarnavelo-kit check: too many files: 1 wanted\n"
              "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
@@ -95,18 +95,18 @@ class Usage(KitCase):
              "Try 'tarnavelo-kit text --help'.\n"),
             (("ruby", "d", "t", "-o", "p", "--from", "latin1"),
              "tarnavelo-kit ruby: option '--from' takes utf-8 or cp950, not 'latin1'\n"
-             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]\n"
+             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace] [--add SOURCE]...\n"
              "Try 'tarnavelo-kit ruby --help'.\n"),
             (("dump", "--all", "a"), "tarnavelo-kit dump: unknown option '--all'\n"
              "Usage: tarnavelo-kit dump FILE\nTry 'tarnavelo-kit dump --help'.\n"),
             (("build", "s.txt", "-o", ""), "tarnavelo-kit build: option '-o' needs a value, not "
-             "an empty argument\nUsage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates]\n"
+             "an empty argument\nUsage: tarnavelo-kit build SOURCE -o FILE [--allow-duplicates] [--add SOURCE]...\n"
              "Try 'tarnavelo-kit build --help'.\n"),
             (("check", ""), "tarnavelo-kit check: an empty argument where a file is named\n"
              "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
             (("ruby", "d", "t", "-o", "p", "--replace"),
              "tarnavelo-kit ruby: option '--replace' needs '--from utf-8' and a .dat dictionary\n"
-             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace]\n"
+             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace] [--add SOURCE]...\n"
              "Try 'tarnavelo-kit ruby --help'.\n"),
         ]
         for arguments, stderr in cases:
@@ -805,6 +805,27 @@ class RubyFromASource(KitCase):
                            "      1  兜  U+515C  first on line 1\n"),
                        out("text.txt:1:8: warning: the reordering control U+202E is shown as "
                            "\ufffd, since it would turn the page's text around\n"), 0, files)
+
+    def test_a_source_of_ones_own_goes_on_top(self):
+        # Placeholders: the readings a person gives are theirs.
+        mine = "阿: xxx9\n阿爸: xxx7 xxx8\n兜: xxx5\n".encode("utf-8")
+        files = {"hakka.txt": HAKKA_SOURCE, "mine.txt": mine, "text.txt": "阿爸阿，兜\n".encode(),
+                 "words.txt": "阿爸兜\n".encode()}
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", "--add", "mine.txt")
+        self.assertEqual((result.stderr, result.status),
+                         (out("mine.txt: note: 1 entry added, 2 replaced\n"), 0))
+        page = result.files["page.html"].decode("utf-8")
+        self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
+                      "，" + ruby_of("兜", "xxx5") + "</p>", page)
+        self.assertIn("<footer>The readings of <bdi>hakka.txt</bdi>, with <bdi>mine.txt</bdi> on "
+                      "top.", page)
+        self.assertRun(kit(files, "missing", "hakka.txt", "words.txt", "--add", "mine.txt"),
+                       out("words.txt: every character of the 1 line has a reading\n"),
+                       out("mine.txt: note: 1 entry added, 2 replaced\n"), 0, files)
+        broken = dict(files, **{"mine.txt": "秋\n".encode("utf-8")})
+        result = kit(broken, "build", "hakka.txt", "-o", "d.dat", "--add", "mine.txt")
+        self.assertEqual((result.status, result.stderr.splitlines()[-1]),
+                         (1, out("mine.txt: 1 mistake; d.dat not written\n").rstrip(b"\r\n")))
 
     def test_missing_looks_up_as_ruby_does(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}

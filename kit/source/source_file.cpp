@@ -1,0 +1,46 @@
+// Reading a source and the sources added on top of it.
+#include "source/source_file.h"
+
+#include "source/source_merge.h"
+#include "system/files.h"
+
+namespace kit {
+
+namespace {
+
+std::optional<DictionarySource> read_one(const std::string& path, bool allow_duplicates,
+                                         SourceLimits limits, Report& report,
+                                         std::string& mistaken) {
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  std::optional<DictionarySource> source =
+      parse_source(*bytes, path, allow_duplicates, limits, report);
+  if (!source)
+    mistaken = path;
+  return source;
+}
+
+} // namespace
+
+std::optional<DictionarySource> read_source_files(const SourceFiles& files, bool allow_duplicates,
+                                                  SourceLimits limits, Report& report,
+                                                  std::string& mistaken) {
+  std::optional<DictionarySource> source =
+      read_one(files.path, allow_duplicates, limits, report, mistaken);
+  if (!source)
+    return std::nullopt;
+  for (const std::string& path : files.added) {
+    std::optional<DictionarySource> added =
+        read_one(path, allow_duplicates, limits, report, mistaken);
+    if (!added)
+      return std::nullopt;
+    MergeCount count = merge_source(*source, *added);
+    report.note({path}, std::to_string(count.added) +
+                            (count.added == 1 ? " entry" : " entries") + " added, " +
+                            std::to_string(count.replaced) + " replaced");
+  }
+  return source;
+}
+
+} // namespace kit

@@ -1,0 +1,26 @@
+// A source as a command reads it: the file and the sources added on top of it (--add), each
+// read, parsed and merged in turn, with a note of what each added source added and replaced.
+#pragma once
+
+#include "source/dictionary_source.h"
+#include "source/source_parser.h"
+#include "system/report.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct SourceFiles {
+  std::string path;
+  std::vector<std::string> added; // in the order given; each on top of those before it
+};
+
+// The merged source; nothing after an error in one of the files, which says why. A file that was
+// read and holds mistakes is named in `mistaken`, for the caller's last line.
+std::optional<DictionarySource> read_source_files(const SourceFiles& files, bool allow_duplicates,
+                                                  SourceLimits limits, Report& report,
+                                                  std::string& mistaken);
+
+} // namespace kit
