@@ -71,6 +71,9 @@ void refuse_while_in_statement();
 void begin_statement(int unit, std::string_view text_form, Direction direction);
 enum class Failures { reported, ignored };
 void release_unit(Unit& unit, Failures failures);
+// Releases every bound unit, the lowest first, looking at no other: the table's unused part
+// stays untouched, pages never faulted in.
+void release_every_unit(Failures failures);
 // Closes the unit's file and opens it again by its name in the first of the modes that works,
 // at the position it had. False when none works; the unit is then left without a stream.
 bool reopen_at_same_position(Unit& unit, std::initializer_list<platform::OpenMode> modes);

@@ -52,6 +52,7 @@ bool is_interrupted(int error);
 const char* error_text(int error);
 int name_too_long_error();
 int input_output_error();
+int out_of_memory_error();
 
 void install_signal_handlers(SignalHandler handler);
 [[noreturn]] void abort_process();

@@ -14,4 +14,6 @@ int name_too_long_error() { return ENAMETOOLONG; }
 
 int input_output_error() { return EIO; }
 
+int out_of_memory_error() { return ENOMEM; }
+
 } // namespace records::platform

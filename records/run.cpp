@@ -192,8 +192,7 @@ void exit_hook() {
   if (layer.exit_hook_ran)
     return;
   layer.exit_hook_ran = true;
-  for (Unit& unit : unit_table)
-    release_unit(unit, Failures::ignored);
+  release_every_unit(Failures::ignored);
 }
 
 void end_run(std::string_view text, bool abnormal) {

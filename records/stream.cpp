@@ -5,9 +5,48 @@
 #include "signals.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace records {
+
+namespace {
+
+// The buffers that closed streams gave back, the last one first, each holding the address of
+// the next at its start. They are never freed: closing, which the exit hook does on a signal's
+// path too, calls no allocator, and the next stream reuses pages already touched.
+char* spare_buffers = nullptr;
+
+char* take_spare_buffer() {
+  char* buffer = spare_buffers;
+  if (buffer != nullptr)
+    std::memcpy(&spare_buffers, buffer, sizeof spare_buffers);
+  return buffer;
+}
+
+void give_back_buffer(char* buffer) {
+  std::memcpy(buffer, &spare_buffers, sizeof spare_buffers);
+  spare_buffers = buffer;
+}
+
+} // namespace
+
+bool Stream::attach_buffer() {
+  if (buffer_ == nullptr)
+    buffer_ = take_spare_buffer();
+  if (buffer_ == nullptr)
+    buffer_ = static_cast<char*>(std::malloc(kBufferSize));
+  return buffer_ != nullptr;
+}
+
+void Stream::detach_buffer() {
+  set_direction(Direction::none);
+  cursor_ = limit_ = data_limit_ = 0;
+  if (buffer_ != nullptr)
+    give_back_buffer(buffer_);
+  buffer_ = nullptr;
+  flushed_ = put_ = short_record_end_ = nullptr;
+}
 
 void Stream::reset(platform::Handle handle, bool translates_line_ends) {
   open_ = handle != platform::kNoHandle;
@@ -64,6 +103,7 @@ int Stream::close() {
     error = write_error_;
   open_ = false;
   handle_ = platform::kNoHandle;
+  detach_buffer();
   return error;
 }
 
@@ -71,6 +111,7 @@ void Stream::release() {
   flush();
   open_ = false;
   handle_ = platform::kNoHandle;
+  detach_buffer();
 }
 
 Fetched Stream::next_raw_byte() {
@@ -80,8 +121,11 @@ Fetched Stream::next_raw_byte() {
 }
 
 Fetched Stream::get_slowly() {
-  if (direction_ != Direction::reading)
-    start_reading();
+  if (direction_ != Direction::reading && !start_reading()) {
+    if (read_error_ == 0)
+      read_error_ = platform::out_of_memory_error();
+    return {Fetched::failed};
+  }
   if (data_ended_)
     return {Fetched::end};
   Fetched fetched = next_raw_byte();
@@ -164,15 +208,22 @@ std::int64_t Stream::move_source_to(std::int64_t position) {
   return static_cast<std::int64_t>(source_taken_);
 }
 
-void Stream::start_reading() {
+bool Stream::start_reading() {
   flush();
+  if (!attach_buffer())
+    return false;
   set_direction(Direction::reading);
   cursor_ = limit_ = data_limit_ = 0;
+  return true;
 }
 
-void Stream::start_writing() {
+bool Stream::start_writing() {
   discard_input();
+  if (!attach_buffer())
+    return false;
   set_direction(Direction::writing);
+  flushed_ = put_ = buffer_;
+  return true;
 }
 
 void Stream::put(const char* bytes, std::size_t size) {
@@ -189,8 +240,12 @@ void Stream::put(const char* bytes, std::size_t size) {
 }
 
 void Stream::write_line_slowly(const char* bytes, std::size_t size) {
-  if (direction_ != Direction::writing)
-    start_writing();
+  // A record that finds no memory for a buffer is dropped as a failed write's is.
+  if (direction_ != Direction::writing && !start_writing()) {
+    if (write_error_ == 0)
+      write_error_ = platform::out_of_memory_error();
+    return;
+  }
   // Writing out a buffer that has no room left for short records also lets the next ones take
   // the fast road again.
   std::size_t worst = 2 * size + 2;

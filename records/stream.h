@@ -48,6 +48,8 @@ public:
   int close();
   // Lets go of a handle the stream does not own, writing out what is buffered.
   void release();
+  // Whether the stream has a buffer: from its first read or write until it is closed.
+  bool has_buffer() const { return buffer_ != nullptr; }
 
   bool is_open() const { return open_; }
   platform::Handle handle() const { return handle_; }
@@ -123,6 +125,9 @@ private:
   enum class Direction { none, reading, writing };
 
   Fetched get_slowly();
+  // Takes a buffer for the first read or write; false when there is no memory for one.
+  bool attach_buffer();
+  void detach_buffer();
   // Reads into the buffer from the handle or the bytes: a count, or -1 with `error` set.
   std::int64_t read_source(int& error);
   std::int64_t source_position();
@@ -130,8 +135,9 @@ private:
   std::int64_t move_source_to(std::int64_t position);
   Fetched next_raw_byte();
   bool fill();
-  void start_reading();
-  void start_writing();
+  // False, with the direction unchanged, when no buffer could be attached.
+  bool start_reading();
+  bool start_writing();
   void set_direction(Direction direction);
   // Stores bytes of a record at `out`, as the file stores them; the end of what was stored.
   char* store(char* out, const char* bytes, std::size_t size) const {
@@ -190,7 +196,10 @@ private:
   const char* source_ = nullptr;
   std::size_t source_size_ = 0;
   std::size_t source_taken_ = 0;
-  char buffer_[kBufferSize] = {};
+  // kBufferSize bytes. A stream that is only bound (a standard stream the run never uses) has
+  // none, and a closed stream's buffer goes to the next stream that reads or writes, so that a
+  // run that reads its files one after the other touches the pages of one buffer.
+  char* buffer_ = nullptr;
 };
 
 } // namespace records

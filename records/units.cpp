@@ -4,6 +4,8 @@
 #include "platform.h"
 #include "signals.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace records {
@@ -15,9 +17,27 @@ LayerState layer;
 
 namespace {
 
+// The units that may be bound: set when a unit is bound, cleared when it is released.
+constexpr int kUnitsPerWord = 64;
+constexpr int kBoundWords = (kUnitCount + kUnitsPerWord - 1) / kUnitsPerWord;
+std::uint64_t bound_units[kBoundWords];
+
+int number_of(const Unit& unit) { return static_cast<int>(&unit - unit_table); }
+
+void note_bound(const Unit& unit) {
+  int number = number_of(unit);
+  bound_units[number / kUnitsPerWord] |= std::uint64_t{1} << number % kUnitsPerWord;
+}
+
+void note_released(const Unit& unit) {
+  int number = number_of(unit);
+  bound_units[number / kUnitsPerWord] &= ~(std::uint64_t{1} << number % kUnitsPerWord);
+}
+
 void bind_standard_unit(int number, platform::Handle handle, bool written_last) {
   Unit& unit = unit_table[number];
   unit.stream.bind(handle, platform::standard_streams_are_text());
+  note_bound(unit);
   unit.file_name_length = 0;
   unit.seekable = !platform::is_terminal(handle);
   // A terminal shows each record as soon as it is written.
@@ -47,6 +67,7 @@ int open_in_first_mode(Unit& unit, std::initializer_list<platform::OpenMode> mod
   for (platform::OpenMode mode : modes) {
     error = unit.stream.open(unit.file_name, mode);
     if (error == 0) {
+      note_bound(unit);
       unit.may_write = mode != platform::OpenMode::read;
       if (mode == platform::OpenMode::write)
         unit.written_last = true;
@@ -125,6 +146,18 @@ void release_unit(Unit& unit, Failures failures) {
     unit.stream.release();
   }
   unit.end_of_file = false;
+  // Only here: a failure above ends the run, and the exit hook must find the unit still bound.
+  note_released(unit);
+}
+
+void release_every_unit(Failures failures) {
+  for (int word = 0; word < kBoundWords; ++word) {
+    while (std::uint64_t bits = bound_units[word]) {
+      int bit = std::countr_zero(bits);
+      release_unit(unit_table[word * kUnitsPerWord + bit], failures);
+      bound_units[word] &= ~(std::uint64_t{1} << bit);
+    }
+  }
 }
 
 namespace {
@@ -157,6 +190,7 @@ void open_unit_over_bytes(int number, std::string_view name, std::string_view by
   // The name is only shown, in a diagnostic.
   store_name(unit, name.substr(0, kMaxFileName));
   unit.stream.bind_bytes(bytes);
+  note_bound(unit);
   unit.may_write = false;
   unit.seekable = true;
 }

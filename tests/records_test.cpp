@@ -429,6 +429,55 @@ TEST_F(Units, OpeningTheSameNameAgainChangesNothing) {
   EXPECT_EQ(read_file("page"), " one\r\n two\r\n");
 }
 
+TEST_F(Units, EveryUnitMayBeOpenAtOnceAndTheEndWritesOutThoseLeftOpen) {
+  std::vector<int> numbers;
+  for (int unit = 0; unit < records::kUnitCount; ++unit) {
+    if (unit != records::kStandardErrorUnit && unit != records::kStandardInputUnit &&
+        unit != records::kStandardOutputUnit)
+      numbers.push_back(unit);
+  }
+  for (int unit : numbers) {
+    records::open_unit(unit, "file" + std::to_string(unit));
+    records::write_list(unit, {"unit", unit});
+  }
+  for (int unit : numbers) {
+    if (unit % 2 == 0)
+      records::close_unit(unit);
+  }
+  expect_end([] { records::stop_run(""); });
+  for (int unit : numbers)
+    EXPECT_EQ(read_file("file" + std::to_string(unit)), " unit " + std::to_string(unit) + "\r\n");
+}
+
+TEST_F(Units, FilesReadOneAfterAnotherEachGiveTheirOwnLines) {
+  // Longer than a buffer, so that each read refills it.
+  std::string first, second;
+  for (int j = 0; j < 3000; ++j) {
+    first += padded("first " + std::to_string(j), 100, 'a') + "\r\n";
+    second += padded("second " + std::to_string(j), 100, 'b') + "\n";
+  }
+  write_file("first", first);
+  write_file("second", second);
+  for (const auto& [name, bytes] : {std::pair{"first", first}, std::pair{"second", second}}) {
+    records::open_unit(kUnit, name);
+    std::string lines;
+    LineCells line;
+    while (records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::report) == 0)
+      lines += line.text() + "\n";
+    records::close_unit(kUnit);
+    std::string expected;
+    for (std::size_t start = 0; start < bytes.size();) {
+      std::size_t end = bytes.find('\n', start);
+      std::string text = bytes.substr(start, end - start);
+      if (text.ends_with('\r'))
+        text.pop_back();
+      expected += text.substr(0, 100) + "\n";
+      start = end + 1;
+    }
+    EXPECT_TRUE(lines == expected) << name;
+  }
+}
+
 TEST_F(Units, ADirectoryCannotBeOpened) {
   std::filesystem::create_directory("folder");
   Ended ended = expect_end([] { records::open_unit(kUnit, "folder"); });
