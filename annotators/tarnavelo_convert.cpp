@@ -7,7 +7,7 @@ namespace tarnavelo {
 
 int convert(Conversion& run, TextReport report, PageWriter page) {
   extract(run.dictionary);
-  run.index.build(run.dictionary.chars);
+  run.index.build(run.dictionary);
   const int nx1 = kCellsPerLine;
   int ny1 = read_text_grid(run.text, nx1);
   if (report != nullptr)

@@ -11,26 +11,27 @@
 namespace tarnavelo {
 
 // Every table starts zero-filled (a static instance, or one made with `new Dictionary()`), and
-// entries past what the file fills keep their zeros.
+// entries past what the file fills keep their zeros. Each section is read straight into its list,
+// in reading order: a row of the file is 20 entries of its list.
 struct Dictionary {
   // The character list, in the order of the character rows.
   Cell chars[kCharacterCount];
-  // The reading of each entry of `chars`, as the counts assign them.
-  Syllable sound[kCharacterCount];
-  // The character rows, as read.
-  Cell gdc[kCharacterRows][kFieldsPerRow];
-  // The syllable rows, as read.
-  Syllable gdh[kSyllableRows][kFieldsPerRow];
-  // The count rows, as read: count s is the number of characters that have syllable s.
-  std::int32_t count[kSyllableRows][kFieldsPerRow];
+  // The syllables in reading order; then one more, never written, the zero bytes that the
+  // characters past the counts read as (kZeroReading).
+  Syllable listgdh[kSyllableCount + 1];
+  // The counts in reading order: count s is the number of characters that have syllable s.
+  std::int32_t listct[kSyllableCount];
   // The trailer's value, read and never used.
   std::int32_t max;
-  // The syllables in reading order.
-  Syllable listgdh[kSyllableCount];
-  // The counts in reading order.
-  std::int32_t listct[kSyllableCount];
   // How many of the file's lines have been read whole: where a load that ended the run stopped.
   int lines_read;
+};
+
+// The dictionary with the reading of each entry of `chars` written out: what the readers answer
+// with. The program has no use for it; its index gives each cell its readings.
+struct ExpandedDictionary : Dictionary {
+  // The reading of each entry of `chars`, as the counts assign them; zero bytes past them.
+  Syllable sound[kCharacterCount];
 };
 
 // The walk from counts to positions: syllable s gives its reading to `size` characters of the
@@ -47,5 +48,7 @@ template <class Visit> void for_each_group(const Dictionary& dictionary, Visit v
 
 // Loads the dictionary: the program's file, or the bytes the input holds. A failure ends the run.
 void extract(Dictionary& dictionary, const Input& input = {kDictionaryFile});
+// Writes out the reading of each entry of `chars`, on zero-filled `sound`.
+void expand(ExpandedDictionary& dictionary);
 
 } // namespace tarnavelo

@@ -1,5 +1,5 @@
-// The dictionary loader: the four sections of `t-grid1.dat` read into the loader's tables,
-// then flattened and expanded into the caller's lists of characters and readings.
+// The dictionary loader: the four sections of `t-grid1.dat` read straight into their lists, and
+// the readings written out for the readers.
 #include "records.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_dictionary_layout.h"
@@ -7,6 +7,7 @@
 #include "tarnavelo_layouts.h"
 
 #include <algorithm>
+#include <span>
 #include <type_traits>
 
 namespace tarnavelo {
@@ -20,40 +21,27 @@ void read_row(Dictionary& d, const records::Layout& layout, std::span<const reco
   ++d.lines_read;
 }
 
-// The tables hold a row for each line of their section.
-static_assert(std::extent_v<decltype(Dictionary::gdc)> == kCharacterSection.lines);
-static_assert(std::extent_v<decltype(Dictionary::gdh)> == kSyllableSection.lines);
-static_assert(std::extent_v<decltype(Dictionary::count)> == kCountSection.lines);
+// A section's list, a row of its fields at a time: row j is entries 20 j to 20 j + 19.
+template <class Element, std::size_t N>
+std::span<Element, kFieldsPerRow> row_of(Element (&list)[N], int j) {
+  return std::span<Element, kFieldsPerRow>(list + j * kFieldsPerRow, kFieldsPerRow);
+}
+
+// The lists hold a row for each line of their section.
+static_assert(std::extent_v<decltype(Dictionary::chars)> == kCharacterSection.fields());
+static_assert(std::extent_v<decltype(Dictionary::listgdh)> >= kSyllableSection.fields());
+static_assert(std::extent_v<decltype(Dictionary::listct)> == kCountSection.fields());
 
 void read_sections(Dictionary& d) {
   d.lines_read = 0;
-  for (auto& row : d.gdc)
-    read_row(d, layouts::dictionary_row, character_items(row));
-  for (auto& row : d.gdh)
-    read_row(d, layouts::dictionary_row, character_items(row));
-  for (auto& row : d.count)
-    read_row(d, layouts::count_row, integer_items(row));
+  for (int j = 0; j < kCharacterSection.lines; ++j)
+    read_row(d, layouts::dictionary_row, character_items(row_of(d.chars, j)));
+  for (int j = 0; j < kSyllableSection.lines; ++j)
+    read_row(d, layouts::dictionary_row, character_items(row_of(d.listgdh, j)));
+  for (int j = 0; j < kCountSection.lines; ++j)
+    read_row(d, layouts::count_row, integer_items(row_of(d.listct, j)));
   records::Item trailer[] = {records::Item::number(d.max)};
   read_row(d, layouts::trailer, trailer);
-}
-
-void flatten(Dictionary& d, Cell (&listc)[kCharacterCount]) {
-  int k = 0;
-  for (int j = 0; j < kCharacterRows; ++j) {
-    for (int i = 0; i < kFieldsPerRow; ++i, ++k) {
-      listc[k] = d.gdc[j][i];
-      if (j < kSyllableRows) {
-        d.listgdh[k] = d.gdh[j][i];
-        d.listct[k] = d.count[j][i];
-      }
-    }
-  }
-}
-
-// Counts that add up to more than the list holds stop filling it when it is full.
-void expand(Dictionary& d, Syllable (&listh)[kCharacterCount]) {
-  for_each_group(
-      d, [&](int s, int first, int size) { std::fill_n(listh + first, size, d.listgdh[s]); });
 }
 
 } // namespace
@@ -62,8 +50,12 @@ void extract(Dictionary& dictionary, const Input& input) {
   open_input(kDictionaryUnit, input);
   read_sections(dictionary);
   records::close_unit(kDictionaryUnit);
-  flatten(dictionary, dictionary.chars);
-  expand(dictionary, dictionary.sound);
+}
+
+// Counts that add up to more than the list holds stop filling it when it is full.
+void expand(ExpandedDictionary& d) {
+  for_each_group(
+      d, [&](int s, int first, int size) { std::fill_n(d.sound + first, size, d.listgdh[s]); });
 }
 
 } // namespace tarnavelo

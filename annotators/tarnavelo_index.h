@@ -1,38 +1,69 @@
-// Where each cell stands in `chars`: the positions of every cell, grouped by cell and in the
-// order of the list, so that a lookup costs its matches instead of a pass over the whole list.
+// Each cell's readings, found in one step: for every cell of `chars`, the syllable positions that
+// the counts give its entries, in the order of the list, so that a lookup costs its matches
+// instead of a pass over the whole list.
 #pragma once
 
 #include "tarnavelo_formats.h"
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 namespace tarnavelo {
 
-class CharacterIndex {
+struct Dictionary;
+
+// The reading of the entries of `chars` past those the counts reach: a syllable position past
+// the section's, whose field stays zero bytes.
+inline constexpr int kZeroReading = kSyllableCount;
+
+// The readings of one cell: none, one, or a run of several, each a syllable position.
+class CellReadings {
 public:
-  // Zero-filled, like the program's other tables, until it is built.
-  void build(const Cell (&listc)[kCharacterCount]);
-  // The positions k (from 0) of the entries of `chars` equal to the cell, in ascending order.
-  std::span<const std::uint16_t> positions_of(Cell cell) const {
-    std::uint16_t slot = slot_of(cell);
-    return {positions_ + first_[slot], positions_ + first_[slot + 1]};
+  std::size_t size() const { return count_; }
+  // The one reading, when there is exactly one.
+  std::uint16_t only() const { return only_or_end_; }
+  // Every reading, when there are several.
+  std::span<const std::uint16_t> all() const {
+    return {run_end_ - count_, static_cast<std::size_t>(count_)};
   }
 
 private:
-  // Where a cell's run is found: its two bytes as they lie, which any order of the runs allows and
-  // which costs a lookup no shifts.
-  static std::uint16_t slot_of(Cell cell) {
-    std::uint16_t both;
-    std::memcpy(&both, cell.bytes, 2);
-    return both;
+  friend class CharacterIndex;
+  CellReadings(std::uint16_t count, std::uint16_t only_or_end, const std::uint16_t* run_end)
+      : count_(count), only_or_end_(only_or_end), run_end_(run_end) {}
+
+  std::uint16_t count_;
+  std::uint16_t only_or_end_;
+  const std::uint16_t* run_end_;
+};
+
+class CharacterIndex {
+public:
+  // Built once, on an index as it starts: zero-filled, like the program's other tables (a static
+  // one, or one made with `new CharacterIndex()`). Only the entries of the cells that `chars`
+  // holds are written, and only the runs of the cells with several readings.
+  void build(const Dictionary& dictionary);
+
+  CellReadings readings_of(Cell cell) const {
+    const Entry& entry = entries_[slot_of(cell)];
+    return {entry.count, entry.only_or_end, runs_ + entry.only_or_end};
   }
 
+private:
+  // A cell's entry: how many entries of `chars` hold it; with one, its syllable position; with
+  // several, where its run of syllable positions ends.
+  struct Entry {
+    std::uint16_t only_or_end;
+    std::uint16_t count;
+  };
+
+  // The cell's code, lead byte high: the dictionary's characters share few lead bytes, so their
+  // entries lie together in a few pages of the table.
+  static std::uint16_t slot_of(Cell cell) { return cell.code(); }
+
   static constexpr int kCellValues = 65536;
-  // first_[c] to first_[c + 1] is the run of `positions_` that holds the cell of value c.
-  std::uint16_t first_[kCellValues + 1];
-  std::uint16_t positions_[kCharacterCount];
+  Entry entries_[kCellValues];
+  std::uint16_t runs_[kCharacterCount];
 };
 
 } // namespace tarnavelo

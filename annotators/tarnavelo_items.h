@@ -7,17 +7,24 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace tarnavelo {
 
 template <class Element, std::size_t N>
-std::array<records::Item, 1> character_items(Element (&row)[N], std::size_t count = N) {
+std::array<records::Item, 1> character_items(std::span<Element, N> row, std::size_t count = N) {
   static_assert(sizeof(Element) == sizeof row[0].bytes, "the row's bytes lie side by side");
   return {records::Item::characters(row[0].bytes, sizeof row[0].bytes, count)};
 }
 
-template <std::size_t N> std::array<records::Item, 1> integer_items(std::int32_t (&row)[N]) {
-  return {records::Item::numbers(row, N)};
+template <class Element, std::size_t N>
+std::array<records::Item, 1> character_items(Element (&row)[N], std::size_t count = N) {
+  return character_items(std::span<Element, N>(row), count);
+}
+
+template <std::size_t N>
+std::array<records::Item, 1> integer_items(std::span<std::int32_t, N> row) {
+  return {records::Item::numbers(row.data(), N)};
 }
 
 } // namespace tarnavelo

@@ -10,7 +10,7 @@ namespace {
 void write_mark(std::string_view mark) { records::write_list(kPageUnit, mark); }
 
 // The text's cells and the dictionary's syllables were read as fields, which never hold a line
-// feed, and the syllables past the counts are zeros.
+// feed, and the reading past the counts is zeros.
 void write_reading(const Syllable& reading) {
   records::write_fixed(kPageUnit, layouts::blank_then_character,
                        records::LineFreeText(reading.view()));
@@ -26,16 +26,16 @@ void write_characters(const Line& word, int nx1) {
 
 // One reading, a group of them in the order of the dictionary, or the mark of none.
 void write_readings_of(const Conversion& run, Cell cell) {
-  std::span<const std::uint16_t> matches = run.index.positions_of(cell);
-  std::size_t f = matches.size();
+  CellReadings readings = run.index.readings_of(cell);
+  std::size_t f = readings.size();
   if (f == 0) {
     write_mark(kNoReading);
   } else if (f == 1) {
-    write_reading(run.dictionary.sound[matches.front()]);
+    write_reading(run.dictionary.listgdh[readings.only()]);
   } else {
     write_mark(kGroupOpen);
-    for (std::uint16_t k : matches)
-      write_reading(run.dictionary.sound[k]);
+    for (std::uint16_t s : readings.all())
+      write_reading(run.dictionary.listgdh[s]);
     write_mark(kGroupClose);
   }
 }

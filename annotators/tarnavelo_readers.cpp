@@ -41,18 +41,23 @@ ReadFailure failure_of(const records::CaughtEnd& end, int lines_read) {
 
 } // namespace
 
-LoadedDictionary::LoadedDictionary(std::unique_ptr<Dictionary> tables)
+LoadedDictionary::LoadedDictionary(std::unique_ptr<ExpandedDictionary> tables)
     : tables_(std::move(tables)), index_(std::make_unique<CharacterIndex>()) {
-  index_->build(tables_->chars);
+  expand(*tables_);
+  index_->build(*tables_);
 }
 LoadedDictionary::LoadedDictionary(LoadedDictionary&&) noexcept = default;
 LoadedDictionary& LoadedDictionary::operator=(LoadedDictionary&&) noexcept = default;
 LoadedDictionary::~LoadedDictionary() = default;
 
 std::vector<std::string_view> LoadedDictionary::readings_of(Cell cell) const {
+  CellReadings found = index_->readings_of(cell);
   std::vector<std::string_view> readings;
-  for (std::uint16_t k : index_->positions_of(cell))
-    readings.push_back(tables_->sound[k].view());
+  if (found.size() == 1)
+    readings.push_back(tables_->listgdh[found.only()].view());
+  else if (found.size() > 1)
+    for (std::uint16_t s : found.all())
+      readings.push_back(tables_->listgdh[s].view());
   return readings;
 }
 
@@ -74,15 +79,15 @@ std::vector<SyllableGroup> LoadedDictionary::groups() const {
 }
 
 bool LoadedDictionary::same_readings(const LoadedDictionary& other) const {
-  const Dictionary& a = *tables_;
-  const Dictionary& b = *other.tables_;
+  const ExpandedDictionary& a = *tables_;
+  const ExpandedDictionary& b = *other.tables_;
   return std::equal(std::begin(a.chars), std::end(a.chars), std::begin(b.chars)) &&
          std::equal(std::begin(a.sound), std::end(a.sound), std::begin(b.sound),
                     [](const Syllable& x, const Syllable& y) { return x.view() == y.view(); });
 }
 
 Expected<LoadedDictionary> load_dictionary(std::string_view bytes, std::string_view name) {
-  auto dictionary = std::make_unique<Dictionary>();
+  auto dictionary = std::make_unique<ExpandedDictionary>();
   if (auto end = run_read([&] { extract(*dictionary, {name, bytes}); }))
     return failure_of(*end, dictionary->lines_read);
   return LoadedDictionary(std::move(dictionary));

@@ -18,7 +18,7 @@
 
 namespace tarnavelo {
 
-struct Dictionary;
+struct ExpandedDictionary;
 class CharacterIndex;
 
 // Why a reader could not finish.
@@ -66,7 +66,8 @@ struct SyllableGroup {
 // A dictionary as the program loads it.
 class LoadedDictionary {
 public:
-  LoadedDictionary(std::unique_ptr<Dictionary> tables);
+  // Writes out the readings of the loaded tables and indexes them.
+  LoadedDictionary(std::unique_ptr<ExpandedDictionary> tables);
   LoadedDictionary(LoadedDictionary&&) noexcept;
   LoadedDictionary& operator=(LoadedDictionary&&) noexcept;
   ~LoadedDictionary();
@@ -85,10 +86,10 @@ public:
   bool same_readings(const LoadedDictionary& other) const;
 
   // The loader's own tables, for the program's own tests.
-  const Dictionary& tables() const { return *tables_; }
+  const ExpandedDictionary& tables() const { return *tables_; }
 
 private:
-  std::unique_ptr<Dictionary> tables_;
+  std::unique_ptr<ExpandedDictionary> tables_;
   std::unique_ptr<CharacterIndex> index_;
 };
 

@@ -71,36 +71,66 @@ GeneratedDictionary generate(unsigned seed, int lowest_count, int highest_count)
 
 class Loader : public LayerTest {};
 
-TEST_F(Loader, ExtractFillsTheListsInReadingOrderAndExpandsTheCounts) {
+// The syllable position that the counts give each entry of the list, by the counts as written:
+// kZeroReading past them.
+std::vector<int> reading_positions(const GeneratedDictionary& dictionary) {
+  std::vector<int> readings;
+  for (int s = 0; s < kSyllableCount; ++s) {
+    for (int n = 0; n < dictionary.counts[s] && readings.size() < kCharacterCount; ++n)
+      readings.push_back(s);
+  }
+  readings.resize(kCharacterCount, kZeroReading);
+  return readings;
+}
+
+TEST_F(Loader, ExtractFillsTheListsInReadingOrderAndExpandWritesOutTheCounts) {
   // Counts that add up to less than the list holds, and to more.
   for (auto [seed, lowest, highest] : {std::tuple{1u, 0, 3}, std::tuple{2u, -1, 5}}) {
     SCOPED_TRACE(seed);
     GeneratedDictionary dictionary = generate(seed, lowest, highest);
     write_file("t-grid1.dat", dictionary.file());
-    auto loaded = std::make_unique<tarnavelo::Dictionary>();
+    auto loaded = std::make_unique<tarnavelo::ExpandedDictionary>();
     extract(*loaded);
-    std::vector<std::string> expected_sound;
     for (int s = 0; s < kSyllableCount; ++s) {
-      for (int n = 0; n < dictionary.counts[s] && expected_sound.size() < kCharacterCount; ++n)
-        expected_sound.push_back(dictionary.syllables[s]);
+      ASSERT_EQ(loaded->listgdh[s].view(), dictionary.syllables[s]) << "syllable " << s;
+      ASSERT_EQ(loaded->listct[s], dictionary.counts[s]) << "count " << s;
     }
-    expected_sound.resize(kCharacterCount, std::string(8, '\0'));
+    EXPECT_EQ(loaded->listgdh[kZeroReading].view(), std::string(8, '\0'));
+    EXPECT_EQ(loaded->max, 0);
+    EXPECT_EQ(loaded->lines_read, kDictionaryLines);
+    expand(*loaded);
+    std::vector<int> readings = reading_positions(dictionary);
     for (int k = 0; k < kCharacterCount; ++k) {
+      std::string expected =
+          readings[k] == kZeroReading ? std::string(8, '\0') : dictionary.syllables[readings[k]];
       ASSERT_EQ(loaded->chars[k].view(), dictionary.cells[k]) << "position " << k;
-      ASSERT_EQ(loaded->sound[k].view(), expected_sound[k]) << "position " << k;
+      ASSERT_EQ(loaded->sound[k].view(), expected) << "position " << k;
     }
   }
 }
 
-// Every position of the cell in the list, by a pass over the whole list: what the index must give.
-std::vector<int> full_scan(const Cell (&chars)[kCharacterCount], Cell cell) {
-  std::vector<int> found;
+// The readings of every entry of the list that holds the cell, in the order of the list, by a
+// pass over the whole list: what the index must give.
+std::vector<int> full_scan(const GeneratedDictionary& dictionary, const std::string& cell) {
+  std::vector<int> readings = reading_positions(dictionary), found;
   for (int k = 0; k < kCharacterCount; ++k) {
-    if (chars[k] == cell)
-      found.push_back(k);
+    if (dictionary.cells[k] == cell)
+      found.push_back(readings[k]);
   }
   return found;
 }
+
+std::vector<int> indexed(const CharacterIndex& index, Cell cell) {
+  CellReadings readings = index.readings_of(cell);
+  if (readings.size() == 1)
+    return {readings.only()};
+  std::vector<int> all;
+  if (readings.size() > 1)
+    all.assign(readings.all().begin(), readings.all().end());
+  return all;
+}
+
+Cell cell_of(const std::string& bytes) { return {{bytes[0], bytes[1]}}; }
 
 class Lookup : public LayerTest {
 protected:
@@ -109,25 +139,29 @@ protected:
     dictionary_ = generate(3, 0, 3);
     write_file("t-grid1.dat", dictionary_.file());
     extract(run_->dictionary);
-    run_->index.build(run_->dictionary.chars);
+    run_->index.build(run_->dictionary);
   }
-
-  static Cell cell_of(const std::string& bytes) { return {{bytes[0], bytes[1]}}; }
 
   GeneratedDictionary dictionary_;
   std::unique_ptr<Conversion> run_ = std::make_unique<Conversion>();
 };
 
-TEST_F(Lookup, TheIndexGivesThePositionsOfTheFullScan) {
+TEST_F(Lookup, TheIndexGivesTheReadingsOfTheFullScan) {
   std::mt19937 random(4);
   std::vector<std::string> cells = alphabet(random, 500); // the first 400 are the dictionary's
-  for (const std::string& bytes : cells) {
-    Cell cell = cell_of(bytes);
-    std::span<const std::uint16_t> indexed = run_->index.positions_of(cell);
-    ASSERT_EQ(std::vector<int>(indexed.begin(), indexed.end()),
-              full_scan(run_->dictionary.chars, cell))
-        << bytes;
-  }
+  for (const std::string& bytes : cells)
+    ASSERT_EQ(indexed(run_->index, cell_of(bytes)), full_scan(dictionary_, bytes)) << bytes;
+}
+
+TEST_F(Lookup, OneCellInEveryEntryHasOneRunOfAllTheReadings) {
+  GeneratedDictionary dictionary = generate(6, 1, 3);
+  dictionary.cells.assign(kCharacterCount, "\xA4\x40");
+  write_file("t-grid1.dat", dictionary.file());
+  auto run = std::make_unique<Conversion>();
+  extract(run->dictionary);
+  run->index.build(run->dictionary);
+  EXPECT_EQ(indexed(run->index, cell_of("\xA4\x40")), full_scan(dictionary, "\xA4\x40"));
+  EXPECT_EQ(run->index.readings_of(cell_of("\xA4\x41")).size(), 0u);
 }
 
 // Full lines over the full-size dictionary; the benchmark compares the two at 5000 lines.

@@ -5,13 +5,25 @@
 #include "tarnavelo.h"
 #include "tarnavelo_layouts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarnavelo::reference {
 
 namespace {
 
-void write_readings(const Dictionary& dictionary, int unit, Cell cell) {
+// The reading of each entry of `chars`, as the counts assign them, and zero bytes past them.
+std::vector<Syllable> readings_by_position(const Dictionary& dictionary) {
+  std::vector<Syllable> sound(kCharacterCount, Syllable{});
+  for_each_group(dictionary, [&](int s, int first, int size) {
+    std::fill_n(sound.begin() + first, size, dictionary.listgdh[s]);
+  });
+  return sound;
+}
+
+void write_readings(const Dictionary& dictionary, const std::vector<Syllable>& sound, int unit,
+                    Cell cell) {
   const Cell* chars = dictionary.chars;
-  const Syllable* sound = dictionary.sound;
   int f = 0;
   for (int k = 0; k < kCharacterCount; ++k) {
     if (chars[k] == cell)
@@ -36,6 +48,7 @@ void write_readings(const Dictionary& dictionary, int unit, Cell cell) {
 void write_full_scan_page(const Conversion& run, int unit, std::string_view name, int ny1,
                           int nx1) {
   const Line* grid = run.text.grid;
+  const std::vector<Syllable> sound = readings_by_position(run.dictionary);
   records::open_unit(unit, name);
   records::write_list(unit, {kPageHeader});
   for (int j = 0; j < ny1; ++j) {
@@ -46,7 +59,7 @@ void write_full_scan_page(const Conversion& run, int unit, std::string_view name
     records::write_list(unit, {kLineBreak});
     for (int i = 0; i < nx1; ++i) {
       if (!grid[j][i].blank())
-        write_readings(run.dictionary, unit, grid[j][i]);
+        write_readings(run.dictionary, sound, unit, grid[j][i]);
     }
     records::write_list(unit, {kPageLineEnd});
   }
