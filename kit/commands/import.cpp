@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "source/importer.h"
 #include "source/source_writer.h"
+#include "source/spreadsheet.h"
 #include "source/table.h"
 #include "system/files.h"
 #include "text/characters.h"
@@ -141,6 +142,52 @@ bool readable_table(std::string_view text, const std::string& table, Report& rep
   return true;
 }
 
+// The rows of a table: a spreadsheet's first sheet, or a text table read a row at a time.
+class TableRows {
+public:
+  explicit TableRows(std::vector<TableRow> sheet) : sheet_(std::move(sheet)) {}
+  TableRows(std::string_view text, char separator, Quoting quoting)
+      : text_(TableReader(text, separator, quoting)) {}
+
+  bool next(TableRow& row) {
+    if (text_)
+      return text_->next(row);
+    if (next_row_ == sheet_.size())
+      return false;
+    row = std::move(sheet_[next_row_++]);
+    return true;
+  }
+  int unclosed_quote_line() const { return text_ ? text_->unclosed_quote_line() : 0; }
+  // A sheet's rows end at their last cell that holds something: a shorter row is no mistake.
+  bool ends_rows_early() const { return !text_; }
+
+private:
+  std::optional<TableReader> text_;
+  std::vector<TableRow> sheet_;
+  std::size_t next_row_ = 0;
+};
+
+// The table's rows: an OpenDocument spreadsheet by its name (.ods), else a text table, CSV or
+// TSV (.tsv or --tab); nothing after an error that says why it cannot be read.
+std::optional<TableRows> table_rows(const std::string& table, std::string_view bytes, bool tab,
+                                    Report& report) {
+  if (has_ending(table, ".ods")) {
+    auto sheet = first_sheet(bytes);
+    if (const SheetFailure* failure = std::get_if<SheetFailure>(&sheet)) {
+      report.error({table}, failure->text());
+      return std::nullopt;
+    }
+    return TableRows(std::move(std::get<std::vector<TableRow>>(sheet)));
+  }
+  std::optional<std::string_view> text =
+      person_text(bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
+  if (!text || !readable_table(*text, table, report))
+    return std::nullopt;
+  const bool tab_separated = tab || has_ending(table, ".tsv");
+  const Quoting quoting = tab_separated ? quoting_of_tab_separated(*text) : Quoting::quoted_fields;
+  return TableRows(*text, tab_separated ? '\t' : ',', quoting);
+}
+
 int import(const Arguments& arguments) {
   const std::string& table = arguments.operands[0];
   const std::string& output = arguments.value("-o");
@@ -148,13 +195,11 @@ int import(const Arguments& arguments) {
   std::optional<std::string> bytes = read_file(table, report);
   if (!bytes)
     return 1;
-  std::optional<std::string_view> text =
-      person_text(*bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
-  if (!text || !readable_table(*text, table, report))
+  std::optional<TableRows> rows_of_table =
+      table_rows(table, *bytes, arguments.has("--tab"), report);
+  if (!rows_of_table)
     return 1;
-  const bool tab_separated = arguments.has("--tab") || has_ending(table, ".tsv");
-  const Quoting quoting = tab_separated ? quoting_of_tab_separated(*text) : Quoting::quoted_fields;
-  TableReader reader(*text, tab_separated ? '\t' : ',', quoting);
+  TableRows& reader = *rows_of_table;
   TableRow row;
   if (!reader.next(row)) {
     report.error({table}, "the table is empty; its first row names the columns");
@@ -192,7 +237,8 @@ int import(const Arguments& arguments) {
       }
       stray_quotes.add(row);
     }
-    if (row.fields.size() != columns) {
+    if (row.fields.size() > columns ||
+        (row.fields.size() < columns && !reader.ends_rows_early())) {
       if (other_widths.count == 0)
         first_other_width = row.fields.size();
       other_widths.add(row);

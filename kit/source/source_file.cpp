@@ -36,9 +36,8 @@ std::optional<DictionarySource> read_source_files(const SourceFiles& files, bool
     if (!added)
       return std::nullopt;
     MergeCount count = merge_source(*source, *added);
-    report.note({path}, std::to_string(count.added) +
-                            (count.added == 1 ? " entry" : " entries") + " added, " +
-                            std::to_string(count.replaced) + " replaced");
+    report.note({path}, std::to_string(count.added) + (count.added == 1 ? " entry" : " entries") +
+                            " added, " + std::to_string(count.replaced) + " replaced");
   }
   return source;
 }

@@ -12,8 +12,8 @@ namespace kit {
 
 namespace {
 
-std::map<char32_t, std::vector<std::string>> readings_by_character(
-    const std::vector<SourceReading>& readings, std::vector<char32_t>& order) {
+std::map<char32_t, std::vector<std::string>>
+readings_by_character(const std::vector<SourceReading>& readings, std::vector<char32_t>& order) {
   std::map<char32_t, std::vector<std::string>> by_character;
   for (const SourceReading& reading : readings) {
     auto [place, added] = by_character.try_emplace(reading.character);

@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.sax.saxutils
+import zipfile
 
 import harness
 from fixtures import dictionary, dictionary_lines, join_lines
@@ -837,6 +839,41 @@ class RubyFromASource(KitCase):
                            "      1  ，  U+FF0C  first on line 1\n"), b"", 0, files)
 
 
+def spreadsheet(rows, extra_xml=""):
+    """An OpenDocument spreadsheet of the rows (lists of cells), written as a spreadsheet program
+    writes one: a cell's lines as paragraphs, runs of blanks as text:s, empty cells and rows
+    repeated, and a sheet that runs on with empty rows after the table."""
+    def cell(text):
+        if text == "":
+            return '<table:table-cell/>'
+        paragraphs = []
+        for line in text.split("\n"):
+            escaped = xml.sax.saxutils.escape(line).replace("  ", ' <text:s text:c="1"/>')
+            paragraphs.append(f"<text:p>{escaped}</text:p>")
+        return ('<table:table-cell office:value-type="string">'
+                '<office:annotation><text:p>a comment, not the cell</text:p></office:annotation>'
+                + "".join(paragraphs) + "</table:table-cell>")
+    body = "".join("<table:table-row>" + "".join(cell(c) for c in row) +
+                   '<table:table-cell table:number-columns-repeated="16000"/></table:table-row>'
+                   for row in rows)
+    content = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content '
+               'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+               'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+               'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>'
+               '<office:spreadsheet><table:table table:name="Sheet1">' + body +
+               '<table:table-row table:number-rows-repeated="1048000">'
+               '<table:table-cell table:number-columns-repeated="1024"/></table:table-row>'
+               '</table:table>' + extra_xml + '</office:spreadsheet></office:body>'
+               '</office:document-content>')
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "t.ods")
+        with zipfile.ZipFile(path, "w") as archive:
+            archive.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument."
+                             "spreadsheet")
+            archive.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
+        return read(path)
+
+
 class Import(KitCase):
     # A table of the Ministry's columns, with readings checked there (Sixian) or placeholders.
     TABLE = ("\ufeff系統編號,詞目,四縣腔音讀,釋義\n"
@@ -875,6 +912,40 @@ class Import(KitCase):
         self.assertRun(result, out("wrote hakka.txt: 7 distinct characters, 3 words from 12 rows; "
                                    "4 skipped\n"), out(self.NOTES), 0,
                        left_behind(files, {"hakka.txt": self.SOURCE.encode("utf-8")}))
+
+    def test_an_opendocument_spreadsheet_imports_as_its_csv_does(self):
+        import csv
+        import io
+        rows = list(csv.reader(io.StringIO(self.TABLE.lstrip("\ufeff"))))
+        files = {"table.ods": spreadsheet(rows, '<table:table table:name="Sheet2"><table:table-row>'
+                                          '<table:table-cell><text:p>阿</text:p>'
+                                          '</table:table-cell></table:table-row></table:table>')}
+        result = kit(files, "import", "table.ods", "-o", "hakka.txt", "--characters", "詞目",
+                     "--readings", "四縣腔音讀")
+        # The notes name the sheet's rows, which are its lines.
+        notes = self.NOTES
+        for line in (9, 10, 11, 12):
+            notes = notes.replace(f"table.csv:{line}: note: 1 row skipped, the first here (row "
+                                  f"{line - 1})", f"table.ods:{line - 1}: note: 1 row skipped, "
+                                  "the first here")
+        self.assertRun(result, out("wrote hakka.txt: 7 distinct characters, 3 words from 12 "
+                                   "rows; 4 skipped\n"), out(notes), 0,
+                       left_behind(files, {"hakka.txt": self.SOURCE.replace(
+                           "table.csv", "table.ods").encode("utf-8")}))
+
+    def test_a_damaged_spreadsheet_is_a_mistake(self):
+        good = spreadsheet([["詞目", "音讀"], ["个", "ge55"]])
+        cases = [("not a zip", b"a,b\n", "is not an OpenDocument file (no zip directory: not a "
+                  "zip file, or cut short)"),
+                 ("cut short", good[:len(good) // 2], "is not an OpenDocument file (no zip "
+                  "directory: not a zip file, or cut short)"),
+                 ("damaged", good[:60] + b"\xff" * 40 + good[100:], "is damaged: its zip "
+                  "directory or a part does not hold together")]
+        for name, data, stderr in cases:
+            with self.subTest(name):
+                files = {"t.ods": data}
+                self.assertRun(kit(files, "import", "t.ods", "-o", "s.txt", "--characters", "1",
+                                   "--readings", "2"), b"", out(f"t.ods: {stderr}\n"), 1, files)
 
     def test_a_tab_separated_table_and_columns_by_number(self):
         table = "headword\treading\n个\tge55\n\"阿爸\"\ta24 ba24\n".encode("utf-8")
