@@ -23,8 +23,11 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {
-    {"-o", true}, {"--characters", true}, {"--readings", true}, {"--tab"}};
+constexpr Option kOptions[] = {{"-o", true},
+                               {"--characters", true},
+                               {"--readings", true},
+                               {"--tab"},
+                               {"--accent", true, kAccentNames}};
 constexpr std::string_view kRequired[] = {"-o", "--characters", "--readings"};
 
 // More lines than a field of a dictionary's table plausibly holds (a meaning of a few lines).
@@ -212,6 +215,10 @@ int import(const Arguments& arguments) {
       column_of("--readings", arguments.value("--readings"), row.fields, table, report);
   if (!characters_column || !readings_column)
     return 1;
+  // The accent: as given, or as the readings' column names it (四縣腔音讀 is Sixian's).
+  std::optional<Accent> accent = arguments.has("--accent")
+                                     ? accent_named(arguments.value("--accent"))
+                                     : accent_of_column(trimmed(row.fields[*readings_column]));
   Importer importer;
   std::array<RowsOfAKind, static_cast<std::size_t>(Skipped::count)> skipped{};
   RowsOfAKind other_widths, stray_quotes;
@@ -294,7 +301,9 @@ int import(const Arguments& arguments) {
                        comment_safe(arguments.value("--characters")) +
                        ", the readings from column " + comment_safe(arguments.value("--readings")) +
                        ".\nEach character's readings, the commonest first; then the words.";
-  std::string source = format_source(importer.source(), header, SourceForm::entries);
+  DictionarySource imported = importer.source();
+  imported.accent = accent;
+  std::string source = format_source(imported, header, SourceForm::entries);
   if (!write_file(output, source, {table}, report))
     return 1;
   return answer("wrote " + output + ": " +
@@ -308,7 +317,7 @@ int import(const Arguments& arguments) {
 
 const Command kImportCommand = {
     .name = "import",
-    .synopsis = "TABLE -o SOURCE --characters COLUMN --readings COLUMN [--tab]",
+    .synopsis = "TABLE -o SOURCE --characters COLUMN --readings COLUMN [--tab] [--accent NAME]",
     .summary = "Makes a dictionary SOURCE from a published dictionary's TABLE (CSV or TSV).",
     .help = "TABLE is a table a spreadsheet program saved, UTF-8: comma-separated (CSV, quoted\n"
             "fields as RFC 4180 has them), or tab-separated when its name ends in .tsv or\n"
@@ -332,7 +341,9 @@ const Command kImportCommand = {
             "  -o SOURCE          the source to write\n"
             "  --characters COL   the column of the headwords\n"
             "  --readings COL     the column of their readings\n"
-            "  --tab              TABLE is tab-separated, whatever its name\n",
+            "  --tab              TABLE is tab-separated, whatever its name\n"
+            "  --accent NAME      the accent of the readings, which SOURCE records (by default\n"
+            "                     the one the readings' column names: 四縣腔音讀 is sixian)\n",
     .options = kOptions,
     .operands = 1,
     .required = kRequired,

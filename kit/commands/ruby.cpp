@@ -5,16 +5,87 @@
 #include "dictionary/dictionary_file.h"
 #include "lookup/lookup.h"
 #include "page/ruby_page.h"
+#include "page/shown_readings.h"
 #include "system/files.h"
+#include "text/person_file.h"
 #include "text/text_conversion.h"
 
 namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {
-    {"-o", true}, {"--from", true, kEncodingNames}, {"--replace"}, {"--add", true, {}, true}};
+constexpr Option kOptions[] = {{"-o", true},
+                               {"--from", true, kEncodingNames},
+                               {"--replace"},
+                               {"--add", true, {}, true},
+                               {"--accent", true, kAccentNames},
+                               {"--marks"},
+                               {"--sandhi"},
+                               {"--mark-table", true}};
 constexpr std::string_view kRequired[] = {"-o"};
+
+// A table of tone marks, a line a tone: its digits, then its mark, or nothing for a tone written
+// without one; '#' starts a comment. Nothing after a mistake, which names its place.
+std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Report& report) {
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  std::optional<std::string_view> text = person_text(*bytes, path, "mark table", report);
+  if (!text)
+    return std::nullopt;
+  std::vector<ToneMark> marks;
+  for (int line = 1; !text->empty(); ++line) {
+    std::string_view content = take_line(*text);
+    content = content.substr(0, content.find('#'));
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < content.size();) {
+      std::size_t start = content.find_first_not_of(" \t", at);
+      if (start == std::string_view::npos)
+        break;
+      std::size_t end = content.find_first_of(" \t", start);
+      words.push_back(content.substr(start, end - start));
+      at = end == std::string_view::npos ? content.size() : end;
+    }
+    if (words.empty())
+      continue;
+    const ToneSyllable tone = split_tone(words[0]);
+    if (words.size() > 2 || tone.tone.empty() || !tone.letters.empty()) {
+      report.error({path, line, 1}, "a line of the mark table is a tone's digits, then its mark "
+                                    "(or nothing): '33 \u207A'");
+      return std::nullopt;
+    }
+    marks.push_back({std::string(words[0]), words.size() == 2 ? std::string(words[1]) : ""});
+  }
+  return marks;
+}
+
+// How the readings are to be written, as the options and the source ask; nothing after a usage
+// mistake, which is said.
+std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Accent> accent,
+                                    Report& report, bool& mistaken) {
+  if (arguments.has("--accent"))
+    accent = accent_named(arguments.value("--accent"));
+  const bool marks = arguments.has("--marks") || arguments.has("--mark-table");
+  if (!marks && !arguments.has("--sandhi"))
+    return std::nullopt;
+  if (!accent) {
+    mistaken = true;
+    usage_mistake(kRubyCommand, "tone marks and sandhi need the readings' accent: give --accent "
+                                "NAME, or a source that names it (accent = NAME)");
+    return std::nullopt;
+  }
+  ToneStyle style{*accent, arguments.has("--sandhi"), marks_of(*accent), marks};
+  if (arguments.has("--mark-table")) {
+    std::optional<std::vector<ToneMark>> table =
+        read_mark_table(arguments.value("--mark-table"), report);
+    if (!table) {
+      mistaken = true;
+      return std::nullopt;
+    }
+    style.marks = std::move(*table);
+  }
+  return style;
+}
 
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
@@ -42,6 +113,12 @@ int ruby(const Arguments& arguments) {
                                               report);
   if (!text)
     return 1;
+  bool mistaken = false;
+  std::optional<ToneStyle> style = tone_style(arguments, text->accent, report, mistaken);
+  if (mistaken)
+    return report.errors() > 0 ? 1 : kUsageStatus;
+  if (style)
+    show_tones(*text, *style);
   std::vector<std::string> inputs = {dictionary, text_file};
   inputs.insert(inputs.end(), added.begin(), added.end());
   std::string page = ruby_page(*text, {text_file, dictionary, added});
@@ -56,37 +133,51 @@ int ruby(const Arguments& arguments) {
 
 const Command kRubyCommand = {
     .name = "ruby",
-    .synopsis = "DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace] [--add SOURCE]...",
+    .synopsis = "DICTIONARY TEXT -o PAGE [OPTION]...",
     .summary = "Writes TEXT with each reading above its character, as the HTML page PAGE.",
-    .help = "PAGE is a standalone UTF-8 page, without scripts or outside resources, one\n"
-            "paragraph a line of the text: each character with readings in HTML ruby, the\n"
-            "first reading above it and the others beside it, smaller; a Han character without\n"
-            "a reading with a dotted line under it.\n"
-            "\n"
-            "DICTIONARY is tarnavelo's dictionary (a name ending in .dat, as t-grid1.dat) or a\n"
-            "dictionary source (any other name).\n"
-            "\n"
-            "With tarnavelo's dictionary the readings are tarnavelo's: the same lookup, in the\n"
-            "dictionary's order. TEXT is then tarnavelo's text (t-input.txt, code page 950),\n"
-            "or, with --from utf-8, a UTF-8 text converted on the way as 'tarnavelo-kit text'\n"
-            "converts it.\n"
-            "\n"
-            "With a source, TEXT is UTF-8 and is shown as it is written, every line and\n"
-            "character kept. Each line is split into the source's words and single characters\n"
-            "so that the pieces are fewest; where two splits have as few, the one whose words\n"
-            "stand further right (出 差錯, not 出差 錯). Each character of a word shows the\n"
-            "word's syllable for it, then those of the word's other readings; any other\n"
-            "character shows its readings in the source's order, but the one the source's\n"
-            "words give it beside the same neighbour, or at the same place in a word, first.\n"
-            "\n"
-            "  -o PAGE      the page to write; never DICTIONARY or TEXT\n"
-            "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
-            "               utf-8 (the only one with a source)\n"
-            "  --replace    with --from utf-8 and a .dat dictionary: write \u25A1 for what code\n"
-            "               page 950 lacks\n"
-            "  --add SOURCE a source of your own on top of DICTIONARY (a source), repeatable: its\n"
-            "               readings of a character come first, its word replaces the same\n"
-            "               word, its new characters and words join\n",
+    .help =
+        "PAGE is a standalone UTF-8 page, without scripts or outside resources, one\n"
+        "paragraph a line of the text: each character with readings in HTML ruby, the\n"
+        "first reading above it and the others beside it, smaller; a Han character without\n"
+        "a reading with a dotted line under it.\n"
+        "\n"
+        "DICTIONARY is tarnavelo's dictionary (a name ending in .dat, as t-grid1.dat) or a\n"
+        "dictionary source (any other name).\n"
+        "\n"
+        "With tarnavelo's dictionary the readings are tarnavelo's: the same lookup, in the\n"
+        "dictionary's order. TEXT is then tarnavelo's text (t-input.txt, code page 950),\n"
+        "or, with --from utf-8, a UTF-8 text converted on the way as 'tarnavelo-kit text'\n"
+        "converts it.\n"
+        "\n"
+        "With a source, TEXT is UTF-8 and is shown as it is written, every line and\n"
+        "character kept. Each line is split into the source's words and single characters\n"
+        "so that the pieces are fewest; where two splits have as few, the one whose words\n"
+        "stand further right (出 差錯, not 出差 錯). Each character of a word shows the\n"
+        "word's syllable for it, then those of the word's other readings; any other\n"
+        "character shows its readings in the source's order, but the one the source's\n"
+        "words give it beside the same neighbour, or at the same place in a word, first.\n"
+        "\n"
+        "  -o PAGE      the page to write; never DICTIONARY or TEXT\n"
+        "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
+        "               utf-8 (the only one with a source)\n"
+        "  --replace    with --from utf-8 and a .dat dictionary: write \u25A1 for what code\n"
+        "               page 950 lacks\n"
+        "  --accent NAME  the accent of the readings: sixian, south-sixian, hailu, dapu,\n"
+        "               raoping, zhaoan (or 四縣 南四縣 海陸 大埔 饒平 詔安); a source made by\n"
+        "               import names its own\n"
+        "  --marks      the tone marks of the Ministry's romanisation (客家語拼音方案) after\n"
+        "               each syllable instead of its digits, for Sixian, South Sixian and\n"
+        "               Hailu; Dapu, Raoping and Zhao'an keep their digits, since the\n"
+        "               published tables disagree, unless --mark-table gives one\n"
+        "  --mark-table FILE  a line a tone: its digits, then its mark (or none)\n"
+        "  --sandhi     inside each word, the tone sandhi of the Ministry's notes, citation\n"
+        "               tone then spoken (tien24-11 gong24; with --marks tien\u02CA\u02C7):\n"
+        "               Sixian 24 before 24, 55 or 5 is 11, and 仔 e31 after 31 or 2 is 11;\n"
+        "               Hailu 24 is 33 and 5 is 2 before any tone; Dapu 33 before 31, 21\n"
+        "               or 113 is 35; no rule is given for South Sixian, Raoping, Zhao'an\n"
+        "  --add SOURCE a source of your own on top of DICTIONARY (a source), repeatable: its\n"
+        "               readings of a character come first, its word replaces the same\n"
+        "               word, its new characters and words join\n",
     .options = kOptions,
     .operands = 2,
     .required = kRequired,

@@ -4,6 +4,9 @@
 // missing readings are written from it alone.
 #pragma once
 
+#include "hakka/tones.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@ using AnnotatedLine = std::vector<AnnotatedCharacter>;
 
 struct AnnotatedText {
   std::vector<AnnotatedLine> lines;
+  std::optional<Accent> accent; // of the readings, where the source names it
 };
 
 } // namespace kit

@@ -142,7 +142,9 @@ std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
   std::optional<std::string_view> text = person_text(*bytes, text_path, "text", report);
   if (!text)
     return std::nullopt;
-  return SourceLookup(*source).annotate(*text, text_path, report);
+  AnnotatedText annotated = SourceLookup(*source).annotate(*text, text_path, report);
+  annotated.accent = source->accent;
+  return annotated;
 }
 
 } // namespace kit

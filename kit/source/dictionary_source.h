@@ -10,6 +10,7 @@
 //   阿爸: a24 ba24          a word
 //   trailer = 0        the value of the dictionary's last line, when it is not the
 //                      number of characters
+//   accent = sixian    the accent of the readings (hakka/tones.h)
 //
 // Blanks, tabs and ideographic spaces separate the syllable from its characters and may stand
 // between the characters; an entry's colon may be ASCII or full-width. A cell that no character
@@ -18,6 +19,7 @@
 // their syllables; words and the other characters are the kit's alone.
 #pragma once
 
+#include "hakka/tones.h"
 #include "tarnavelo_readers.h"
 
 #include <cstdint>
@@ -57,10 +59,13 @@ struct DictionarySource {
   // Whether the source has syllable lines, whose order is the dictionary's: a source of entries
   // only leaves the order of its syllables to build.
   bool has_syllable_lines = false;
+  std::optional<Accent> accent; // the accent of the readings, where the source names it
 };
 
 // The word that starts the trailer's line: "trailer = 0".
 inline constexpr std::string_view kTrailerWord = "trailer";
+// The word that starts the line naming the accent of the readings: "accent = sixian".
+inline constexpr std::string_view kAccentWord = "accent";
 
 // The number of characters of all groups together.
 int character_total(const DictionarySource& source);

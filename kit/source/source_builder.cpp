@@ -95,6 +95,14 @@ void SourceBuilder::set_trailer(std::int32_t value, int line) {
   trailer_line_ = line;
 }
 
+void SourceBuilder::set_accent(Accent accent, int line) {
+  if (source_.accent)
+    return error(line, 1,
+                 "a second accent line; the first is on line " + std::to_string(accent_line_));
+  source_.accent = accent;
+  accent_line_ = line;
+}
+
 bool SourceBuilder::first_under_syllable(const std::string& syllable, std::uint32_t key,
                                          const std::string& shown, int line, int column) {
   if (allow_duplicates_)

@@ -38,6 +38,7 @@ public:
                     int line);
   void add_word(const Token& headword, std::vector<std::string> syllables, int line);
   void set_trailer(std::int32_t value, int line);
+  void set_accent(Accent accent, int line);
 
   DictionarySource take() { return std::move(source_); }
 
@@ -62,6 +63,7 @@ private:
   int characters_ = 0;
   bool reported_characters_ = false;
   int trailer_line_ = 0;
+  int accent_line_ = 0;
   // The line where each reading first stands under each syllable.
   std::map<std::pair<std::string, std::uint32_t>, int> seen_;
   // The line where each word first stands with its syllables.

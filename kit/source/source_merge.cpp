@@ -88,6 +88,8 @@ MergeCount merge_source(DictionarySource& base, const DictionarySource& added) {
                 [&](const SourceWord& word) { return added_words.count(word.characters) > 0; });
   base.words.insert(base.words.end(), added.words.begin(), added.words.end());
   regroup(base, changed);
+  if (!base.accent)
+    base.accent = added.accent;
   base.has_syllable_lines = false;
   return count;
 }

@@ -70,6 +70,8 @@ private:
       return;
     if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_trailer(tokens, line);
+    if (text_of(tokens[0]) == kAccentWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
+      return parse_accent(tokens, line);
     if (tokens[0][0].code_point >= 0x80 || is_colon(tokens[0][0]))
       return parse_entry(tokens, line);
     parse_syllable_line(tokens, line);
@@ -104,6 +106,17 @@ private:
 
   // Where a syllable stands: first on a syllable line, or after an entry's colon.
   enum class Where { line_start, entry };
+
+  void parse_accent(const std::vector<Token>& tokens, int line) {
+    std::optional<Accent> accent =
+        tokens.size() == 3 ? accent_named(text_of(tokens[2])) : std::nullopt;
+    if (!accent)
+      return error(line,
+                   tokens.size() > 2 ? tokens[2].front().column : tokens[1].front().column + 1,
+                   "the accent is 'accent = NAME': sixian, south-sixian, hailu, dapu, raoping or "
+                   "zhaoan");
+    builder_.set_accent(*accent, line);
+  }
 
   std::optional<std::string> syllable_of(const Token& token, int line, Where where) {
     if (auto colon = std::find_if(token.begin(), token.end(), is_colon); colon != token.end()) {

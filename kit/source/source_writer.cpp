@@ -76,6 +76,8 @@ std::string format_source(const DictionarySource& source, std::string_view heade
   }
   for (const SourceWord& word : source.words)
     append_entry(text, word.characters, word.syllables);
+  if (source.accent)
+    text += std::string(kAccentWord) + " = " + std::string(accent_name(*source.accent)) + '\n';
   if (source.trailer && *source.trailer != character_total(source))
     text += std::string(kTrailerWord) + " = " + std::to_string(*source.trailer) + '\n';
   return text;

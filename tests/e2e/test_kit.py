@@ -97,7 +97,7 @@ class Usage(KitCase):
              "Try 'tarnavelo-kit text --help'.\n"),
             (("ruby", "d", "t", "-o", "p", "--from", "latin1"),
              "tarnavelo-kit ruby: option '--from' takes utf-8 or cp950, not 'latin1'\n"
-             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace] [--add SOURCE]...\n"
+             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [OPTION]...\n"
              "Try 'tarnavelo-kit ruby --help'.\n"),
             (("dump", "--all", "a"), "tarnavelo-kit dump: unknown option '--all'\n"
              "Usage: tarnavelo-kit dump FILE\nTry 'tarnavelo-kit dump --help'.\n"),
@@ -108,7 +108,7 @@ class Usage(KitCase):
              "Usage: tarnavelo-kit check FILE\nTry 'tarnavelo-kit check --help'.\n"),
             (("ruby", "d", "t", "-o", "p", "--replace"),
              "tarnavelo-kit ruby: option '--replace' needs '--from utf-8' and a .dat dictionary\n"
-             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [--from cp950|utf-8] [--replace] [--add SOURCE]...\n"
+             "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [OPTION]...\n"
              "Try 'tarnavelo-kit ruby --help'.\n"),
         ]
         for arguments, stderr in cases:
@@ -829,6 +829,31 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.status, result.stderr.splitlines()[-1]),
                          (1, out("mine.txt: 1 mistake; d.dat not written\n").rstrip(b"\r\n")))
 
+    # The examples of the Ministry of Education's Hakka dictionary's transcription notes
+    # (標音原則) and its romanisation (客家語拼音方案): 天光 tien24 gong24, read tien24-11 gong24;
+    # 客家人 hag2 ga24 ngin11.
+    def test_tone_marks_and_sandhi_in_the_accent_the_source_names(self):
+        source = "accent = sixian\n天光: tien24 gong24\n客家人: hag2 ga24 ngin11\n"
+        files = {"s.txt": source.encode("utf-8"), "text.txt": "天光客家人\n".encode("utf-8")}
+        cases = [((), ["tien24", "gong24"], ["hag2", "ga24", "ngin11"]),
+                 (("--sandhi",), ["tien24-11", "gong24"], ["hag2", "ga24", "ngin11"]),
+                 (("--marks", "--sandhi"), ["tien\u02CA\u02C7", "gong\u02CA"],
+                  ["hag\u02CB", "ga\u02CA", "ngin\u02C7"])]
+        for options, heaven, hakka in cases:
+            with self.subTest(options):
+                result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", *options)
+                self.assertEqual((result.stderr, result.status), (b"", 0))
+                self.assertIn(("<p>" + word_of("天光", *heaven) + word_of("客家人", *hakka) +
+                               "</p>").encode("utf-8"), result.files["page.html"])
+        bare = dict(files, **{"s.txt": source.replace("accent = sixian\n", "").encode("utf-8")})
+        result = kit(bare, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks")
+        self.assertEqual((result.status, result.stderr.splitlines()[0]),
+                         (2, b"tarnavelo-kit ruby: tone marks and sandhi need the readings' accent: "
+                             b"give --accent NAME, or a source that names it (accent = NAME)"))
+        result = kit(bare, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks", "--accent",
+                     "\u56db\u7e23")
+        self.assertEqual(result.status, 0)
+
     def test_missing_looks_up_as_ruby_does(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
@@ -893,7 +918,7 @@ class Import(KitCase):
               "the readings from column 四縣腔音讀.\n"
               "# Each character's readings, the commonest first; then the words.\n"
               "𠊎: ngai11\n阿: a24 xxx1\n爸: ba24\n屋: vug2\n下: ha24\n个: ge55\n兜: deu24\n"
-              "阿爸: a24 ba24\n屋下: vug2 ha24\n𠊎兜: ngai11 deu24\n")
+              "阿爸: a24 ba24\n屋下: vug2 ha24\n𠊎兜: ngai11 deu24\naccent = sixian\n")
     # The meaning of row 2 takes two lines: the notes name the file's line and the row.
     NOTES = ("table.csv:9: note: 1 row skipped, the first here (row 8): no headword or no "
              "reading\n"
