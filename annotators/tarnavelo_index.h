@@ -6,6 +6,7 @@
 #include "tarnavelo_formats.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace tarnavelo {
@@ -57,9 +58,14 @@ private:
     std::uint16_t count;
   };
 
-  // The cell's code, lead byte high: the dictionary's characters share few lead bytes, so their
-  // entries lie together in a few pages of the table.
-  static std::uint16_t slot_of(Cell cell) { return cell.code(); }
+  // The cell's two bytes as they lie, turned: on a little-endian machine the lead byte is high,
+  // and since the dictionary's characters share few lead bytes their entries lie together in a
+  // few pages of the table. One load and one rotation, where the code takes two loads.
+  static std::uint16_t slot_of(Cell cell) {
+    std::uint16_t both;
+    std::memcpy(&both, cell.bytes, 2);
+    return static_cast<std::uint16_t>(both << 8 | both >> 8);
+  }
 
   static constexpr int kCellValues = 65536;
   Entry entries_[kCellValues];

@@ -1,4 +1,6 @@
 // The page: each line's characters, then the readings of each of them, found through the index.
+// Every record goes to the page's unit through one writer, which nothing else uses meanwhile.
+#include "record_writer.h"
 #include "records.h"
 #include "tarnavelo.h"
 #include "tarnavelo_layouts.h"
@@ -7,57 +9,66 @@ namespace tarnavelo {
 
 namespace {
 
-void write_mark(std::string_view mark) { records::write_list(kPageUnit, mark); }
+class Page {
+public:
+  explicit Page(const Conversion& run) : run_(run), out_(kPageUnit) {}
 
-// The text's cells and the dictionary's syllables were read as fields, which never hold a line
-// feed, and the reading past the counts is zeros.
-void write_reading(const Syllable& reading) {
-  records::write_fixed(kPageUnit, layouts::blank_then_character,
-                       records::LineFreeText(reading.view()));
-}
+  void mark(std::string_view mark) { out_.write_list(mark); }
 
-void write_characters(const Line& word, int nx1) {
-  for (int i = 0; i < nx1; ++i) {
-    if (!word[i].blank())
-      records::write_fixed(kPageUnit, layouts::single_character,
-                           records::LineFreeText(word[i].view()));
+  void characters(const Line& word, int nx1) {
+    for (int i = 0; i < nx1; ++i) {
+      if (!word[i].blank())
+        out_.write_fixed(layouts::single_character, records::LineFreeText(word[i].view()));
+    }
   }
-}
 
-// One reading, a group of them in the order of the dictionary, or the mark of none.
-void write_readings_of(const Conversion& run, Cell cell) {
-  CellReadings readings = run.index.readings_of(cell);
-  std::size_t f = readings.size();
-  if (f == 0) {
-    write_mark(kNoReading);
-  } else if (f == 1) {
-    write_reading(run.dictionary.listgdh[readings.only()]);
-  } else {
-    write_mark(kGroupOpen);
-    for (std::uint16_t s : readings.all())
-      write_reading(run.dictionary.listgdh[s]);
-    write_mark(kGroupClose);
+  // One reading, a group of them in the order of the dictionary, or the mark of none.
+  void readings_of(Cell cell) {
+    CellReadings readings = run_.index.readings_of(cell);
+    std::size_t f = readings.size();
+    if (f == 0) {
+      mark(kNoReading);
+    } else if (f == 1) {
+      reading(readings.only());
+    } else {
+      mark(kGroupOpen);
+      for (std::uint16_t s : readings.all())
+        reading(s);
+      mark(kGroupClose);
+    }
   }
-}
+
+private:
+  // The text's cells and the dictionary's syllables were read as fields, which never hold a line
+  // feed, and the reading past the counts is zeros.
+  void reading(std::uint16_t s) {
+    out_.write_fixed(layouts::blank_then_character,
+                     records::LineFreeText(run_.dictionary.listgdh[s].view()));
+  }
+
+  const Conversion& run_;
+  records::RecordWriter out_;
+};
 
 } // namespace
 
 [[gnu::flatten]] void write_page(const Conversion& run, int ny1, int nx1) {
   records::open_unit(kPageUnit, kPageFile);
-  write_mark(kPageHeader);
+  Page page(run);
+  page.mark(kPageHeader);
   Line word;
   for (int j = 0; j < ny1; ++j) {
     for (int i = 0; i < nx1; ++i)
       word[i] = run.text.grid[j][i];
-    write_characters(word, nx1);
-    write_mark(kLineBreak);
+    page.characters(word, nx1);
+    page.mark(kLineBreak);
     for (int i = 0; i < nx1; ++i) {
       if (!word[i].blank())
-        write_readings_of(run, word[i]);
+        page.readings_of(word[i]);
     }
-    write_mark(kPageLineEnd);
+    page.mark(kPageLineEnd);
   }
-  write_mark(kPageFooter);
+  page.mark(kPageFooter);
   records::close_unit(kPageUnit);
 }
 

@@ -84,6 +84,10 @@ void exit_hook();
 
 // writing.cpp: forgets a record left half made by a run that ended inside it.
 void forget_record();
+// The slow road of writing: a record assembled in the record in progress, then handed over.
+void write_list_slowly(int unit, std::initializer_list<ListItem> items);
+void write_fixed_slowly(int unit, const Layout& layout,
+                        std::initializer_list<std::string_view> items);
 
 // Lines for standard error, written as they come, as an unbuffered stream would. What was
 // written is also kept, for the end trap of the tests (run.cpp).

@@ -95,6 +95,8 @@ public:
   static constexpr std::size_t kShortRecord = 256;
   bool has_short_record_room() const { return put_ < short_record_end_; }
   char* short_record_start() const { return put_; }
+  // Where a short record no longer fits: the room lasts while short_record_start() is before it.
+  char* short_record_room_end() const { return short_record_end_; }
   void end_short_record(char* end) {
     std::memcpy(end, "\r\n", 2);
     commit(end + 2);

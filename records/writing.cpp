@@ -1,8 +1,9 @@
 // Writing: write_list and write_fixed, the record in progress that both assemble, and the
 // switch of a unit to writing. A record of the common shapes on a unit that is already writing
-// is stored straight into the stream's buffer; every other takes the road through the record in
-// progress.
+// is stored straight into the stream's buffer (record_writer.h); every other takes the road
+// through the record in progress.
 #include "layer.h"
+#include "record_writer.h"
 #include "signals.h"
 
 #include <charconv>
@@ -93,46 +94,7 @@ void put_integer(Unit& unit, std::int32_t value) {
     record.put(decimal[i]);
 }
 
-// A record stored straight into the buffer changes nothing but the buffer and its end, in one
-// store, so it needs none of the marks that keep a signal from ending the run inside an
-// operation. What the fatal diagnostic would say of it is set all the same.
-void note_written(int number, bool list_record) {
-  statement.unit = static_cast<std::int16_t>(number);
-  statement.direction = Direction::writing;
-  statement.form = list_record ? TextForm::list : TextForm::none;
-}
-
-// Stores the bytes after `out`, unless they hold a line feed, which the slow road translates.
-bool store_plain(char*& out, std::string_view bytes) {
-  if (!copy_without_line_feed(out, bytes.data(), bytes.size()))
-    return false;
-  out += bytes.size();
-  return true;
-}
-
-enum class ItemText { may_hold_line_feeds, line_free };
-
-// The fast road of a fixed record of one item, a lead text then the item: false when the record
-// must take the slow road (no room, or a line feed in the item to translate).
-template <ItemText kind>
-bool write_fixed_directly(int number, const Layout& layout, std::string_view item) {
-  Stream& stream = unit_table[number].stream;
-  if (!layout.lead_then_items || layout.character_fields != 1 || !stream.has_short_record_room() ||
-      layout.lead.size() + item.size() + 2 > Stream::kShortRecord)
-    return false;
-  char* out = stream.short_record_start();
-  copy_bytes(out, layout.lead.data(), layout.lead.size());
-  out += layout.lead.size();
-  if constexpr (kind == ItemText::line_free) {
-    copy_bytes(out, item.data(), item.size());
-    out += item.size();
-  } else if (!store_plain(out, item)) {
-    return false;
-  }
-  stream.end_short_record(out);
-  note_written(number, false);
-  return true;
-}
+} // namespace
 
 [[gnu::noinline]] void write_list_slowly(int number, std::initializer_list<ListItem> items) {
   LayerBusy busy;
@@ -165,23 +127,9 @@ bool write_fixed_directly(int number, const Layout& layout, std::string_view ite
   layer.statement_in_progress = false;
 }
 
-} // namespace
-
 void forget_record() { record.clear(); }
 
-void write_list(int number, std::string_view text) {
-  Stream& stream = unit_table[number].stream;
-  if (stream.has_short_record_room() && text.size() + 3 <= Stream::kShortRecord) {
-    char* out = stream.short_record_start();
-    *out++ = ' ';
-    if (store_plain(out, text)) {
-      stream.end_short_record(out);
-      note_written(number, true);
-      return;
-    }
-  }
-  write_list_slowly(number, {text});
-}
+void write_list(int number, std::string_view text) { RecordWriter(number).write_list(text); }
 
 void write_list(int number, std::initializer_list<ListItem> items) {
   if (items.size() == 1 && !items.begin()->is_integer)
@@ -191,13 +139,11 @@ void write_list(int number, std::initializer_list<ListItem> items) {
 }
 
 void write_fixed(int number, const Layout& layout, std::string_view item) {
-  if (!write_fixed_directly<ItemText::may_hold_line_feeds>(number, layout, item))
-    write_fixed_slowly(number, layout, {item});
+  RecordWriter(number).write_fixed(layout, item);
 }
 
 void write_fixed(int number, const Layout& layout, LineFreeText item) {
-  if (!write_fixed_directly<ItemText::line_free>(number, layout, item.text))
-    write_fixed_slowly(number, layout, {item.text});
+  RecordWriter(number).write_fixed(layout, item);
 }
 
 void write_fixed(int number, const Layout& layout, std::initializer_list<std::string_view> items) {
