@@ -1,16 +1,21 @@
 """Runs the built program in a fresh folder and takes stock of everything it leaves there."""
 import fcntl
+import importlib
 import os
 import pty
 import resource
+import select
 import shutil
 import signal
 import socket
 import stat
 import subprocess
+import sys
 import tempfile
 import termios
+import threading
 import time
+import unittest
 
 UNPRIVILEGED = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
@@ -25,6 +30,7 @@ class Program:
         self.aborted = 3 if windows else -signal.SIGABRT
         self.unprivileged_home = None
         self.unprivileged_path = None
+        self.warmed_up = []  # for whom wine's prefix and server are ready: False for root
 
     def command(self, unprivileged=False):
         path = self.unprivileged_copy() if unprivileged else self.path
@@ -55,31 +61,42 @@ class Program:
         """Console bytes as the program writes them: text streams store CR LF on Windows."""
         return text.replace(b"\n", b"\r\n") if self.windows else text
 
-    def warm_up(self):
+    def warm_up(self, unprivileged=False):
         """Wine makes its prefix at its first start; that start is no test's. A wine server that
         stays up between runs spares each run its start. The server and the services it starts
         keep the streams they were given, so these are the null device, not a test's pipes.
-        The unprivileged user gets a prefix and a server of its own."""
-        if not self.windows:
+        The unprivileged user gets a prefix and a server of its own, at its first run, so that
+        a class of tests that never runs as that user never waits for them."""
+        if not self.windows or unprivileged in self.warmed_up:
             return
-        self.unprivileged_home = tempfile.mkdtemp(prefix="tarnavelo-wine-")
-        os.chown(self.unprivileged_home, 65534, 65534)
-        for unprivileged in (False, True):
-            user = UNPRIVILEGED if unprivileged else []
-            quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.DEVNULL, env=self.environment(unprivileged))
-            subprocess.run(user + ["wineserver", "-p"], **quiet)
-            with tempfile.TemporaryDirectory() as folder:
-                os.chmod(folder, 0o777)
-                subprocess.run(user + self.command(unprivileged), cwd=folder,
-                               preexec_fn=prepare_child(False, ()), **quiet)
+        user = []
+        if unprivileged:
+            self.unprivileged_home = tempfile.mkdtemp(prefix="tarnavelo-wine-")
+            os.chown(self.unprivileged_home, 65534, 65534)
+            user = UNPRIVILEGED
+        self.warmed_up.append(unprivileged)
+        environment = self.environment(unprivileged)
+        # A server starts only in a prefix's folder, and the one that a run starts ends once it
+        # is idle, so that each later run starts another: a new prefix's folder is made first,
+        # and the first run fills it in beside the server that stays.
+        prefix = environment.get("WINEPREFIX") or os.path.join(
+            environment.get("HOME") or os.path.expanduser("~"), ".wine")
+        if not os.path.isdir(prefix):
+            os.makedirs(prefix)
+            if unprivileged:
+                os.chown(prefix, 65534, 65534)
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL, env=environment)
+        subprocess.run(user + ["wineserver", "-p"], **quiet)
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o777)
+            subprocess.run(user + self.command(unprivileged), cwd=folder,
+                           preexec_fn=prepare_child(False, ()), **quiet)
 
     def finish(self):
         if self.unprivileged_path is not None:
             shutil.rmtree(os.path.dirname(self.unprivileged_path), ignore_errors=True)
-        if not self.windows:
-            return
-        for unprivileged in (False, True):
+        for unprivileged in self.warmed_up:
             subprocess.run((UNPRIVILEGED if unprivileged else []) + ["wineserver", "-k"],
                            env=self.environment(unprivileged), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
@@ -231,74 +248,192 @@ def left_behind(files, changes=None):
 # What typing on a terminal sends: Ctrl+C and Ctrl+\\; a hang-up is the terminal closed.
 TYPED = {signal.SIGINT: b"\x03", signal.SIGQUIT: b"\x1c"}
 
+# A program that has not got where a signal waits for, or not ended, by then is stuck.
+DEADLINE_SECONDS = 120
+
+
+class Opened:
+    """A signal's moment: once the program holds the named file of its folder open (a link's
+    target, when the name is a link). The program opens its files only once its handlers are
+    in place, and its banner shows no earlier: standard output, a pipe here, is written out
+    only when the run ends."""
+
+    def __init__(self, name):
+        self.name = name
+
+    def __repr__(self):
+        return f"{self.name} open"
+
+    def reached(self, pid, path, windows):
+        return descriptors_of(pid, path) != []
+
+
+class Blocked(Opened):
+    """A signal's moment: once the program waits in a system call on the named file, with no
+    signal pending, so that the signal finds it there and a second one comes after the first
+    was taken. Under wine, whose threads wait on its server, once it holds the file open."""
+
+    def __repr__(self):
+        return f"blocked on {self.name}"
+
+    def reached(self, pid, path, windows):
+        descriptors = descriptors_of(pid, path)
+        if windows or descriptors == []:
+            return descriptors != []
+        try:
+            with open(f"/proc/{pid}/syscall") as call:
+                fields = call.read().split()
+            with open(f"/proc/{pid}/status") as status:
+                pending = [line.split()[1] for line in status
+                           if line.startswith(("SigPnd:", "ShdPnd:"))]
+        except OSError:
+            return False
+        in_call = len(fields) > 1 and fields[0] not in ("running", "-1")
+        return (in_call and int(fields[1], 16) in descriptors and
+                all(int(mask, 16) == 0 for mask in pending))
+
+
+class Paused:
+    """A signal's moment on Linux: just before the program's write that would take what it has
+    written to the named file past `at` bytes, where the library of TARNAVELO_PAUSE_ON_WRITE,
+    preloaded, holds it until the signal has been handled. A file that never gets past `at`
+    bytes lets the run go to its end, and the signal is not sent."""
+
+    def __init__(self, name, at):
+        self.name = name
+        self.at = at
+
+    def __repr__(self):
+        return f"before the write past byte {self.at} of {self.name}"
+
+    def environment(self, notice):
+        sanitizer = os.environ.get("ASAN_OPTIONS", "")
+        return {"LD_PRELOAD": os.environ["TARNAVELO_PAUSE_ON_WRITE"],
+                "TARNAVELO_PAUSE_NAME": self.name, "TARNAVELO_PAUSE_AT": str(self.at),
+                "TARNAVELO_PAUSE_FD": str(notice),
+                # The sanitizers' runtime need not come first when a library is preloaded.
+                "ASAN_OPTIONS": ":".join(filter(None, [sanitizer, "verify_asan_link_order=0"]))}
+
+
+def descriptors_of(pid, path):
+    """The process's descriptors open on the file at the path."""
+    found = []
+    try:
+        for descriptor in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                if os.readlink(f"/proc/{pid}/fd/{descriptor}") == path:
+                    found.append(int(descriptor))
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return found
+
+
+class Output:
+    """A pipe from the program read to its end on a thread of its own, so that neither the
+    program, writing, nor the test, waiting for a signal's moment, waits for the other."""
+
+    def __init__(self, pipe):
+        self.data = b""
+        self.thread = threading.Thread(target=self.read, args=(pipe,), daemon=True)
+        self.thread.start()
+
+    def read(self, pipe):
+        with pipe:
+            self.data = pipe.read()
+
+    def finish(self):
+        self.thread.join(DEADLINE_SECONDS)
+        if self.thread.is_alive():
+            raise AssertionError("a stream of the program was never closed")
+        return self.data
+
 
 def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
         arguments=(), typed=None, limits=(), environment=None):
     """Runs the program with the arguments in a fresh folder holding the files, and takes stock
     of the folder after.
-    Each of `signals` is a signal and when to send it: once the program sleeps with the file of
-    that name open, or after that many seconds. With `typed`, the program runs on a terminal of
-    its own, and an interrupt or quit is typed on it and a hang-up is the terminal closed, as a
-    user does; under wine that is the only way an interrupt reaches a Windows program, and so
-    the default there. The standard streams named in `closed` are closed before it starts;
-    `limits` are resource limits (resource.RLIMIT_FSIZE and a value) set on it, `environment`
-    variables added to its own."""
+    Each of `signals` is a signal and its moment: Opened, Blocked or Paused (at most one, on
+    Linux), and it is sent once the program has got there; if the run ends first, it and those
+    after it are not. With `typed`, the program runs on a terminal of its own, and an interrupt
+    or quit is typed on it and a hang-up is the terminal closed, as a user does; under wine
+    that is the only way an interrupt reaches a Windows program, and so the default there. The
+    standard streams named in `closed` are closed before it starts; `limits` are resource
+    limits (resource.RLIMIT_FSIZE and a value) set on it, `environment` variables added to its
+    own."""
+    program.warm_up(unprivileged)
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     if typed is None:
         typed = program.windows and bool(signals)
     console, terminal = pty.openpty() if typed else (None, None)
+    paused = [when for _, when in signals if isinstance(when, Paused)]
+    notice, noticed = os.pipe() if paused else (None, None)
     try:
         os.chmod(folder, 0o777)
         lay_out(folder, files)
         command = (UNPRIVILEGED if unprivileged else []) + program.command(unprivileged)
         command += list(arguments)
         variables = program.environment(unprivileged)
-        if environment:
-            variables = dict(variables or os.environ, **environment)
+        added = dict(environment or {}, **(paused[0].environment(noticed) if paused else {}))
+        if added:
+            variables = dict(variables or os.environ, **added)
         process = subprocess.Popen(command, cwd=folder, env=variables,
                                    stdin=terminal if terminal else subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    start_new_session=terminal is not None,
+                                   pass_fds=[noticed] if paused else [],
                                    preexec_fn=prepare_child(ignore_interrupt, closed,
                                                             terminal is not None, limits))
-        for sent, when in signals:
-            if isinstance(when, str):
-                wait_until_asleep_with(process.pid, when)
-            else:
-                time.sleep(when)
-            if process.poll() is not None:
-                break
-            if console is not None and sent in TYPED:
-                os.write(console, TYPED[sent])
-            elif console is not None and sent == signal.SIGHUP:
-                os.close(console)
-                console = None
-            else:
-                process.send_signal(sent)
-        stdout, stderr = process.communicate(timeout=120)
-        return Run(stdout, stderr, process.returncode, *take_stock(folder))
+        if paused:
+            # The program's end closes the last writing end of the notice.
+            os.close(noticed)
+            noticed = None
+        stdout, stderr = Output(process.stdout), Output(process.stderr)
+        try:
+            for sent, when in signals:
+                if not wait_for(process, when, folder, notice, program.windows):
+                    break
+                if console is not None and sent in TYPED:
+                    os.write(console, TYPED[sent])
+                elif console is not None and sent == signal.SIGHUP:
+                    os.close(console)
+                    console = None
+                else:
+                    process.send_signal(sent)
+            process.wait(DEADLINE_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the run did not end in {DEADLINE_SECONDS} seconds")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        return Run(stdout.finish(), stderr.finish(), process.returncode, *take_stock(folder))
     finally:
-        for end in (console, terminal):
+        for end in (console, terminal, notice, noticed):
             if end is not None:
                 os.close(end)
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def wait_until_asleep_with(pid, name, seconds=20):
-    """Waits until the process sleeps with the named file open: blocked on a pipe."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            targets = [os.readlink(f"/proc/{pid}/fd/{fd}") for fd in os.listdir(f"/proc/{pid}/fd")]
-            with open(f"/proc/{pid}/stat") as status:
-                state = status.read().rsplit(")", 1)[1].split()[0]
-        except OSError:
-            targets, state = [], ""
-        if state == "S" and any(t.endswith("/" + name) for t in targets):
-            time.sleep(0.05)
-            return
-        time.sleep(0.02)
-    raise AssertionError(f"the program never waited on {name}")
+def wait_for(process, when, folder, notice, windows):
+    """Waits until the program has got to the signal's moment: true, or false when the run
+    ended first."""
+    stuck = AssertionError(f"the program never got to a signal's moment: {when!r}")
+    if isinstance(when, Paused):
+        ready, _, _ = select.select([notice], [], [], DEADLINE_SECONDS)
+        if not ready:
+            raise stuck
+        return os.read(notice, 1) != b""
+    path = os.path.realpath(os.path.join(folder, when.name))
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while process.poll() is None:
+        if when.reached(process.pid, path, windows):
+            return True
+        if time.monotonic() > deadline:
+            raise stuck
+        time.sleep(0.005)
+    return False
 
 
 def peak_memory(measure, program, files, arguments=()):
@@ -312,3 +447,24 @@ def peak_memory(measure, program, files, arguments=()):
         return int(result.stdout.split()[1])
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def classes_to_run(module):
+    """The test classes of an end-to-end script that have a test to run here, in their order."""
+    loader = unittest.TestLoader()
+    for name, member in vars(module).items():
+        if not (isinstance(member, type) and issubclass(member, unittest.TestCase) and
+                member.__module__ == module.__name__) or getattr(member, "__unittest_skip__", False):
+            continue
+        tests = [getattr(member, test) for test in loader.getTestCaseNames(member)]
+        if any(not getattr(test, "__unittest_skip__", False) for test in tests):
+            yield name
+
+
+if __name__ == "__main__":
+    # harness.py --list-classes SCRIPT [--windows]: the classes, a line each, that the build
+    # makes a test each of, so that they run side by side.
+    if sys.argv[1:2] != ["--list-classes"] or len(sys.argv) < 3:
+        sys.exit("usage: harness.py --list-classes SCRIPT [--windows]")
+    script = importlib.import_module(os.path.splitext(os.path.basename(sys.argv[2]))[0])
+    print("\n".join(classes_to_run(script)))

@@ -13,7 +13,7 @@ import unittest
 import harness
 from fixtures import (END_REPORT, banner, diagnostic, dictionary, dictionary_lines, join_lines,
                       page, page_line, read_report, reading)
-from harness import Directory, Fifo, Link, WithMode, left_behind
+from harness import Blocked, Directory, Fifo, Link, Opened, Paused, WithMode, left_behind
 
 PROGRAM = WEBSITE = EMAIL = VERSION = EXAMPLES = GOLDEN = MEASURE = None
 ABORTED = None
@@ -318,16 +318,14 @@ class Signals(Case):
             with self.subTest(name):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(),
                          "t-output.htm": b"an older page"}
-                result = run(files, signals=[(each, "t-input.txt") for each in sent],
+                result = run(files, signals=[(each, Blocked("t-input.txt")) for each in sent],
                              ignore_interrupt=ignore_interrupt)
                 self.assertRun(result, banner(WEBSITE, EMAIL), stderr, status, left_behind(files))
-
 
     def test_every_way_of_stopping_leaves_whole_records_or_the_old_page(self):
         text = (A * 25 + C * 25 + b"\r\n") * 5000
         old = b"old page " * 1_000_000
         full = page(*[line_of([A] * 25 + [C] * 25)] * 5000)
-        delays = (0.001, 0.002, 0.004, 0.006, 0.008, 0.012, 0.016, 0.024)
         # (what, the signal, typed on a terminal, its line)
         ways = [("Ctrl+C", signal.SIGINT, True, b"Interrupt\n"),
                 ("kill -INT", signal.SIGINT, False, b"Interrupt\n"),
@@ -335,28 +333,42 @@ class Signals(Case):
                 ("Ctrl+\\", signal.SIGQUIT, True, b"Killed\n"),
                 ("kill -TERM", signal.SIGTERM, False, b"Killed\n")]
         if WINDOWS:
-            # Only Ctrl+C reaches a program under wine, and a start takes longer.
-            ways = ways[:1]
-            delays = (0.01, 0.02, 0.03, 0.04, 0.05, 0.07, 0.1)
-        for (what, sent, typed, line), delay in [(way, d) for way in ways for d in delays]:
-            with self.subTest(what, delay=delay):
+            # Only Ctrl+C reaches a program under wine, and nothing can be preloaded into it to
+            # hold it at a chosen byte: the interrupt is typed once the page is open, and lands
+            # wherever the run has got to.
+            ways, moments = ways[:1], [Opened("t-output.htm")]
+        else:
+            # Before the first write, inside the second, halfway and before the last byte; and
+            # at the end, which no write goes past, so that the run ends as it would have.
+            moments = [Paused("t-output.htm", at)
+                       for at in (0, 100_000, len(full) // 2, len(full) - 1, len(full))]
+        for (what, sent, typed, line), when in [(way, m) for way in ways for m in moments]:
+            with self.subTest(what, when=when):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": text, "t-output.htm": old}
-                result = run(files, signals=[(sent, delay)], typed=typed)
+                result = run(files, signals=[(sent, when)], typed=typed)
                 written = result.files["t-output.htm"]
                 self.assertFiles(dict(result.files, **{"t-output.htm": b""}),
                                  left_behind(files, {"t-output.htm": b""}))
-                if result.stdout == b"":  # sent before the program had started
-                    self.assertTrue(written == old, first_difference(written, old))
-                    continue
-                if result.status == 0:
-                    self.assertEqual(result.stderr, b"")
+                # Signalled by the middle of its page, a run stops inside it.
+                inside = not WINDOWS and when.at <= len(full) // 2
+                if result.status == 0 and not inside:
+                    self.assertEqual((result.stdout, result.stderr),
+                                     (PROGRAM.console(console(5000)), b""))
                     self.assertTrue(written == full, first_difference(written, full))
                     continue
-                self.assertEqual((result.status, result.stderr), (1, PROGRAM.console(line)))
-                self.assertTrue(PROGRAM.console(console(5000)).startswith(result.stdout))
-                if written != old:
-                    self.assertTrue(full.startswith(written) and written.endswith(b"\r\n"),
-                                    f"{len(written)} bytes are not whole records of the page")
+                # The page is opened once the text is read and the report of it given.
+                self.assertEqual((result.status, result.stderr, result.stdout),
+                                 (1, PROGRAM.console(line),
+                                  PROGRAM.console(banner(WEBSITE, EMAIL) + read_report(5000))))
+                if written == old and WINDOWS:
+                    continue
+                self.assertTrue(full.startswith(written) and written.endswith(b"\r\n"),
+                                f"{len(written)} bytes are not whole records of the page")
+                if not WINDOWS:
+                    # What was written when the signal came stays.
+                    self.assertGreater(len(written), when.at)
+                if inside:
+                    self.assertLess(len(written), len(full))
 
     def test_a_signal_ends_a_run_reading_a_line_that_never_ends(self):
         cases = [("the text", "t-input.txt", signal.SIGINT, False, b"Interrupt\n"),
@@ -368,7 +380,7 @@ class Signals(Case):
             with self.subTest(what):
                 files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC,
                          "t-output.htm": b"an older page", endless: Link("/dev/zero")}
-                result = run(files, signals=[(sent, 0.5)], typed=typed)
+                result = run(files, signals=[(sent, Opened(endless))], typed=typed)
                 stdout = banner(WEBSITE, EMAIL)
                 self.assertRun(result, stdout, line, 1, left_behind(files))
 
@@ -376,7 +388,7 @@ class Signals(Case):
     def test_a_second_interrupt_frees_a_run_stuck_writing_to_a_pipe(self):
         files = {"t-grid1.dat": DICTIONARY, "t-input.txt": (A * 50 + b"\r\n") * 5000,
                  "t-output.htm": Fifo()}
-        result = run(files, signals=[(signal.SIGINT, "t-output.htm")] * 2)
+        result = run(files, signals=[(signal.SIGINT, Blocked("t-output.htm"))] * 2)
         self.assertRun(result, banner(WEBSITE, EMAIL) + read_report(5000), b"Interrupt\n", 1,
                        left_behind(files))
 
