@@ -1,11 +1,16 @@
-// The page's markup. A character with readings is a <ruby> whose <rt> holds the first reading
-// and, smaller, the others; a word is one <ruby> of its characters, each with its <rt>; <rp>
-// parentheses keep them readable where ruby is not shown. A Han character without a reading is
-// marked with a dotted underline; other characters and blanks stand as they are.
+// The page's markup, laid out as a primer prints one. A character with readings is a <ruby>
+// whose <rt> holds its first reading; a word is one <ruby> of its characters, each with its own
+// <rt>, which never breaks across lines; the other readings of a character never widen it: they
+// are its title, shown on hover and focus, and a key after its paragraph lists them, which
+// print keeps. A Han character without a reading is marked with a dotted underline; other
+// characters and blanks stand as they are. Every browser that reads the page has ruby, so there
+// are no parentheses for one that has not.
 #include "page/ruby_page.h"
 
 #include "text/characters.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -18,22 +23,30 @@ constexpr std::string_view kHead =
     "<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
 
+// After Noto CJK, fonts that draw the supplementary planes' characters: 全字庫正楷體 (TW-Kai,
+// whose extension B and plus parts are families of their own), Hanazono Mincho and BabelStone
+// Han.
 constexpr std::string_view kStyle =
     "<style>\n"
     "body { margin: 1.5rem auto; max-width: 42rem; padding: 0 1rem; color: #222; background: #fff;"
-    " font-family: \"Noto Serif CJK TC\", \"Noto Sans CJK TC\", serif; font-size: 1.5rem;"
+    " font-family: \"Noto Serif CJK TC\", \"Noto Sans CJK TC\", \"TW-Kai\", \"TW-Kai-Ext-B\","
+    " \"TW-Kai-Plus\", \"HanaMinA\", \"HanaMinB\", \"BabelStone Han\", serif; font-size: 1.5rem;"
     " line-height: 2.4; }\n"
-    "h1 { font-family: system-ui, sans-serif; font-size: 1rem; font-weight: normal; color: #555;"
+    "h1, .n, .k, footer { font-family: system-ui, sans-serif; font-weight: normal; color: #555;"
     " line-height: 1.4; }\n"
+    "h1 { font-size: 1rem; }\n"
+    ".n { font-size: .8rem; margin: 0 0 1rem; }\n"
     "p { margin: 0 0 .5rem; }\n"
-    "ruby { ruby-position: over; margin: 0 .12em; }\n"
-    "rt { font-family: system-ui, sans-serif; font-size: .5em; color: #333; }\n"
-    "rt .more { font-size: .8em; color: #888; }\n"
-    ".unread { text-decoration: underline dotted #b33; text-underline-offset: .3em; }\n"
-    "footer { font-family: system-ui, sans-serif; font-size: .8rem; color: #666;"
-    " line-height: 1.5; border-top: 1px solid #ddd; margin-top: 2rem; padding-top: .5rem; }\n"
-    "@media print { body { max-width: none; font-size: 14pt; color: #000; }"
-    " rt { color: #000; } rt .more { color: #555; } }\n"
+    "ruby { ruby-position: over; margin: 0 .05em; }\n"
+    ".w { display: inline-block; }\n"
+    "rt { font-family: system-ui, sans-serif; font-size: .5em; color: #333; padding: 0 .2em; }\n"
+    "ruby[title] { text-decoration: underline dotted #999; text-underline-offset: .3em; }\n"
+    ".k { font-size: .7rem; margin: -.4rem 0 .6rem; }\n"
+    ".u { text-decoration: underline dotted #b33; text-underline-offset: .3em; }\n"
+    "footer { font-size: .8rem; color: #666; line-height: 1.5; border-top: 1px solid #ddd;"
+    " margin-top: 2rem; padding-top: .5rem; }\n"
+    "@media print { body { max-width: none; font-size: 14pt; color: #000; } rt, .k { color: #000; }"
+    " }\n"
     "</style>\n";
 
 void append_escaped(std::string& out, std::string_view text) {
@@ -57,7 +70,7 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-// Where a file name stands: in the title, which holds text only, or in the page's heading.
+// Where a file name stands: in the title, which holds text only, or in the page's text.
 enum class NameIn { title, heading };
 
 // A file name, isolated from the text around it, so that a name in a right-to-left script or
@@ -78,41 +91,88 @@ void append_name(std::string& out, std::string_view name, NameIn where) {
   out += where == NameIn::title ? "\u2069" : "</bdi>"; // pop directional isolate
 }
 
-void append_reading_of(std::string& out, const AnnotatedCharacter& character) {
-  out += "<rp>(</rp><rt>";
-  append_escaped(out, character.readings[0]);
+// A character's readings after its first, blank-separated.
+void append_other_readings(std::string& out, const AnnotatedCharacter& character) {
   for (std::size_t i = 1; i < character.readings.size(); ++i) {
-    out += "<span class=\"more\"> ";
+    if (i > 1)
+      out += ' ';
     append_escaped(out, character.readings[i]);
-    out += "</span>";
   }
-  out += "</rt><rp>)</rp>";
 }
 
-// A word's characters share one <ruby>, each with its own syllable.
+// A ruby's start: a character with other readings carries them as its title, and takes focus so
+// that a keyboard shows it too.
+void open_ruby(std::string& out, const AnnotatedCharacter* with_others) {
+  out += "<ruby";
+  if (with_others != nullptr) {
+    out += " tabindex=\"0\" title=\"";
+    append_other_readings(out, *with_others);
+    out += '"';
+  }
+  out += '>';
+}
+
+void append_base(std::string& out, const AnnotatedCharacter& character) {
+  append_escaped(out, character.shown);
+  out += "<rt>";
+  append_escaped(out, character.readings[0]);
+  out += "</rt>";
+}
+
+// A word's characters share one <ruby>, each with its own syllable; a word whose characters
+// have other readings is titled by its first such character's.
 std::size_t append_word(std::string& out, const AnnotatedLine& line, std::size_t first) {
   std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
-  out += "<ruby>";
-  for (std::size_t i = first; i < end; ++i) {
-    append_escaped(out, line[i].shown);
-    append_reading_of(out, line[i]);
-  }
-  out += "</ruby>";
+  auto with_others =
+      std::find_if(line.begin() + static_cast<std::ptrdiff_t>(first),
+                   line.begin() + static_cast<std::ptrdiff_t>(end),
+                   [](const AnnotatedCharacter& c) { return c.readings.size() > 1; });
+  // A word is one box on its line, which the line breaks before or after, never inside.
+  out += "<span class=\"w\">";
+  open_ruby(out, with_others == line.begin() + static_cast<std::ptrdiff_t>(end) ? nullptr
+                                                                                : &*with_others);
+  for (std::size_t i = first; i < end; ++i)
+    append_base(out, line[i]);
+  out += "</ruby></span>";
   return end;
 }
 
 void append_character(std::string& out, const AnnotatedCharacter& character) {
   if (!character.readings.empty()) {
-    out += "<ruby>";
-    append_escaped(out, character.shown);
-    append_reading_of(out, character);
+    open_ruby(out, character.readings.size() > 1 ? &character : nullptr);
+    append_base(out, character);
     out += "</ruby>";
   } else if (character.looked_up && is_han(character.character)) {
-    out += "<span class=\"unread\" title=\"no reading in the dictionary\">" + character.shown +
-           "</span>";
+    out += "<span class=\"u\" title=\"no reading in the dictionary\">";
+    append_escaped(out, character.shown);
+    out += "</span>";
   } else {
     append_escaped(out, character.shown);
   }
+}
+
+// The key of a paragraph: each character with other readings, once, with them.
+void append_key(std::string& out, const AnnotatedLine& line) {
+  std::vector<const AnnotatedCharacter*> keyed;
+  for (const AnnotatedCharacter& character : line) {
+    if (character.readings.size() < 2)
+      continue;
+    if (std::none_of(keyed.begin(), keyed.end(), [&](const AnnotatedCharacter* seen) {
+          return seen->shown == character.shown && seen->readings == character.readings;
+        }))
+      keyed.push_back(&character);
+  }
+  if (keyed.empty())
+    return;
+  out += "<div class=\"k\">";
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    if (i > 0)
+      out += " \u00B7 ";
+    append_escaped(out, keyed[i]->shown);
+    out += ' ';
+    append_other_readings(out, *keyed[i]);
+  }
+  out += "</div>\n";
 }
 
 void append_line(std::string& out, const AnnotatedLine& line) {
@@ -127,22 +187,52 @@ void append_line(std::string& out, const AnnotatedLine& line) {
     }
   }
   out += "</p>\n";
+  append_key(out, line);
+}
+
+// The Han characters looked up, and those of them without a reading.
+struct Unread {
+  long long looked_up = 0;
+  long long without = 0;
+};
+
+Unread unread_of(const AnnotatedText& text) {
+  Unread unread;
+  for (const AnnotatedLine& line : text.lines) {
+    for (const AnnotatedCharacter& character : line) {
+      if (!character.looked_up || !is_han(character.character))
+        continue;
+      ++unread.looked_up;
+      unread.without += character.readings.empty();
+    }
+  }
+  return unread;
 }
 
 // Room for the page, a little more than it takes, so that the page is never copied as it grows.
 std::size_t page_size_at_most(const AnnotatedText& text, const RubySources& sources) {
-  constexpr std::size_t kMarkupOfAReading = 64; // <ruby>, <rp>, <rt> and a span of "more"
+  constexpr std::size_t kMarkupOfAReading = 64; // <ruby> with its title, <rt>
   std::size_t size =
       4096 + kHead.size() + kStyle.size() + 18 * (sources.text.size() + sources.dictionary.size());
+  for (const std::string& added : sources.added)
+    size += 18 * added.size();
   for (const AnnotatedLine& line : text.lines) {
-    size += 16;
+    size += 32;
     for (const AnnotatedCharacter& character : line) {
       size += 6 * character.shown.size() + kMarkupOfAReading;
       for (const std::string& reading : character.readings)
-        size += 6 * reading.size() + kMarkupOfAReading;
+        size += 12 * reading.size() + kMarkupOfAReading; // in the title and the key too
     }
   }
   return size;
+}
+
+std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
+  if (!accent)
+    return "";
+  std::string name(accent_name(*accent));
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return ", " + name + " (" + std::string(accent_chinese_name(*accent)) + ")";
 }
 
 } // namespace
@@ -153,13 +243,20 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   out += kHead;
   out += "<title>";
   append_name(out, sources.text, NameIn::title);
-  out += " \xE2\x80\x94 Hakka readings</title>\n";
+  out += " \u2014 Hakka readings of ";
+  append_name(out, sources.dictionary, NameIn::title);
+  out += accent_named_on_the_page(text.accent);
+  out += "</title>\n";
   out += kStyle;
   out += "</head>\n<body>\n<h1>";
   append_name(out, sources.text, NameIn::heading);
   out += ", with the Hakka readings of ";
   append_name(out, sources.dictionary, NameIn::heading);
-  out += "</h1>\n<main>\n";
+  out += accent_named_on_the_page(text.accent);
+  out += "</h1>\n";
+  const Unread unread = unread_of(text);
+  out += "<p class=\"n\">" + std::to_string(unread.without) + " of the " +
+         std::to_string(unread.looked_up) + " Han characters without a reading</p>\n<main>\n";
   for (const AnnotatedLine& line : text.lines)
     append_line(out, line);
   out += "</main>\n<footer>The readings of ";
@@ -170,9 +267,9 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   }
   if (!sources.added.empty())
     out += " on top";
-  out += ". Each reading stands above its character; where a character has "
-         "several, the first is the dictionary's first and the others follow it, smaller. A "
-         "dotted line marks a character the dictionary has no reading for.</footer>\n"
+  out += ". Each reading stands above its character; a character's other readings are its "
+         "title (hover or focus on it) and follow its paragraph in small type. A dotted line "
+         "marks a character the dictionary has no reading for.</footer>\n"
          "</body>\n</html>\n";
   return out;
 }

@@ -733,16 +733,17 @@ HAKKA_SOURCE = ("𠊎: ngai11\n个: ge55\n佢: gi11\n阿: a24 xxx1\n𠊎兜: nga
 
 
 def ruby_of(character, *readings):
-    more = "".join(f'<span class="more"> {r}</span>' for r in readings[1:])
-    return f"<ruby>{character}<rp>(</rp><rt>{readings[0]}{more}</rt><rp>)</rp></ruby>"
+    title = f' tabindex="0" title="{" ".join(readings[1:])}"' if len(readings) > 1 else ""
+    return f"<ruby{title}>{character}<rt>{readings[0]}</rt></ruby>"
 
 
 def word_of(characters, *syllables):
-    return "<ruby>" + "".join(f"{c}<rp>(</rp><rt>{s}</rt><rp>)</rp>"
-                              for c, s in zip(characters, syllables)) + "</ruby>"
+    return '<span class="w"><ruby>' + "".join(f"{c}<rt>{s}</rt>"
+                                              for c, s in zip(characters, syllables)) + \
+        "</ruby></span>"
 
 
-UNREAD = '<span class="unread" title="no reading in the dictionary">{}</span>'
+UNREAD = '<span class="u" title="no reading in the dictionary">{}</span>'
 
 
 class RubyFromASource(KitCase):

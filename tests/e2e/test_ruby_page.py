@@ -24,8 +24,8 @@ MEASURE = r"""
 <script>
 const faults = [];
 const lines = [];
-const more = {first: null, others: null};
 let unread = null;
+let titled = null;
 for (const [number, p] of [...document.querySelectorAll('main p')].entries()) {
   const cells = [];
   for (const node of p.childNodes) {
@@ -38,23 +38,20 @@ for (const [number, p] of [...document.querySelectorAll('main p')].entries()) {
       const b = range.getBoundingClientRect();
       const rt = node.querySelector('rt');
       const r = rt.getBoundingClientRect();
-      const readings = [rt.firstChild.textContent,
-                        ...[...rt.querySelectorAll('.more')].map(s => s.textContent.trim())];
-      cells.push([base.textContent, readings]);
+      const others = node.title ? node.title.split(' ') : [];
+      cells.push([base.textContent, [rt.textContent, ...others]]);
       // The base's box is the font's whole line box; its glyphs start a little below its top.
       if (!(r.height > 0 && r.bottom <= b.top + 0.3 * (b.bottom - b.top)))
         faults.push(`line ${number + 1}: the reading of ${base.textContent} is not above it`);
       if (Math.abs((r.left + r.right) / 2 - (b.left + b.right) / 2) > 2)
         faults.push(`line ${number + 1}: the reading of ${base.textContent} is not centred on it`);
-      for (const rp of node.querySelectorAll('rp')) {
-        if (getComputedStyle(rp).display !== 'none')
-          faults.push(`line ${number + 1}: a parenthesis shows`);
+      if (others.length > 0 && titled === null) {
+        const key = p.nextElementSibling;
+        titled = {focusable: node.tabIndex === 0,
+                  key: key && key.classList.contains('k') ? key.textContent : null,
+                  keyShown: key ? getComputedStyle(key).display !== 'none' : false};
       }
-      if (readings.length >= 3 && more.first === null) {
-        more.first = parseFloat(getComputedStyle(rt).fontSize);
-        more.others = parseFloat(getComputedStyle(rt.querySelector('.more')).fontSize);
-      }
-    } else if (node.classList && node.classList.contains('unread')) {
+    } else if (node.classList && node.classList.contains('u')) {
       cells.push([node.textContent, null]);
       if (unread === null) {
         const style = getComputedStyle(node);
@@ -67,7 +64,54 @@ for (const [number, p] of [...document.querySelectorAll('main p')].entries()) {
   lines.push(cells);
 }
 const result = document.createElement('pre');
-result.textContent = JSON.stringify({lines, faults: faults.slice(0, 20), more, unread});
+result.textContent = JSON.stringify({lines, faults: faults.slice(0, 20), unread, titled});
+document.body.replaceChildren(result);
+</script>
+"""
+
+
+# For the layout of a page of words, as a phone shows it: each word's characters on one line,
+# a gap between the syllables of a word, and the width that the rubies take.
+MEASURE_LAYOUT = r"""
+<script>
+const faults = [];
+let words = 0, pairs = 0, width = 0, narrowest = Infinity;
+for (const ruby of document.querySelectorAll('main ruby')) {
+  width += ruby.getBoundingClientRect().width;
+  if (!ruby.parentElement.classList.contains('w'))
+    continue;
+  ++words;
+  const tops = new Set();
+  const rts = [...ruby.querySelectorAll('rt')];
+  for (const node of ruby.childNodes) {
+    if (node.nodeType !== Node.TEXT_NODE)
+      continue;
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    tops.add(Math.round(range.getBoundingClientRect().top));
+  }
+  if (tops.size > 1)
+    faults.push(`the word ${ruby.textContent} is broken across lines`);
+  // The syllables' own text, without the room around it.
+  const text = rt => {
+    const range = document.createRange();
+    range.selectNodeContents(rt);
+    return range.getBoundingClientRect();
+  };
+  for (let i = 1; i < rts.length; ++i) {
+    const gap = text(rts[i]).left - text(rts[i - 1]).right;
+    narrowest = Math.min(narrowest, gap);
+    ++pairs;
+  }
+}
+const lines = new Set([...document.querySelectorAll('main rt')].map(
+    rt => Math.round(rt.getBoundingClientRect().top)));
+const result = document.createElement('pre');
+result.textContent = JSON.stringify({faults: faults.slice(0, 20), words, pairs, narrowest, width,
+                                     lines: lines.size,
+                                     viewport: document.documentElement.getBoundingClientRect().width,
+                                     overflow: document.querySelector('main').scrollWidth -
+                                               document.querySelector('main').clientWidth});
 document.body.replaceChildren(result);
 </script>
 """
@@ -110,7 +154,9 @@ function drawn(character) {
 }
 const lacked = drawn('\u{10FFFD}');
 const glyphs = {};
-for (const c of ['\u{2028E}', '\u4E2A', '\u963F']) glyphs[c] = drawn(c) !== lacked;
+for (const c of ['\u{2028E}', '\u4E2A', '\u963F', '\u{22BED}', '\u{24E01}', '\u{25349}',
+                 '\u{29730}', '\u{2B8C6}'])
+  glyphs[c] = drawn(c) !== lacked;
 const result = document.createElement('pre');
 result.textContent = JSON.stringify({rubies, faults, glyphs});
 document.body.replaceChildren(result);
@@ -118,11 +164,17 @@ document.body.replaceChildren(result);
 """
 
 
-def rendered(page_path, script=MEASURE):
-    """What the measuring script finds in the page as Chromium renders it."""
+def rendered(page_path, script=MEASURE, width=None):
+    """What the measuring script finds in the page as Chromium renders it, in a window of the
+    width given."""
     with open(page_path, encoding="utf-8") as page:
         text = page.read()
     measured = page_path + ".measured.html"
+    if width:
+        # Headless Chromium's window is at least 500 pixels wide: the page is given the width of
+        # the screen it is laid out for, which its styles (no media query of width) cannot tell
+        # from a screen's.
+        text = text.replace("</head>", f"<style>html {{ width: {width}px; }}</style></head>")
     with open(measured, "w", encoding="utf-8") as out:
         out.write(text.replace("</body>", script + "</body>"))
     result = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
@@ -168,6 +220,12 @@ def cells_of(text):
             cells.pop()
         lines.append(cells)
     return lines
+
+
+# Characters a page must draw: 𠊎, 个 and 阿, and five of the supplementary planes that Noto CJK
+# lacks and the page's later fonts draw (𢯭 𤸁 𥍉 𩜰 𫣆).
+GLYPHS = ["\U0002028e", "个", "阿", "\U00022bed", "\U00024e01", "\U00025349", "\U00029730",
+          "\U0002b8c6"]
 
 
 class RubyPage(unittest.TestCase):
@@ -220,7 +278,10 @@ class RubyPage(unittest.TestCase):
             last = found["lines"][-1]
             self.assertEqual(last[0], ["成", ["sang2", "shin2", "xxx1"]])
             self.assertEqual(last[1], ["畫", None])
-            self.assertLess(found["more"]["others"], found["more"]["first"])
+            # The other readings: the character's title, which focus shows too, and the key
+            # after its paragraph.
+            self.assertEqual(found["titled"], {"focusable": True, "key": "去 hui5",
+                                               "keyShown": True})
             self.assertEqual(found["unread"], "underline dotted")
 
     def test_a_page_of_words_from_a_source(self):
@@ -238,7 +299,40 @@ class RubyPage(unittest.TestCase):
         self.assertEqual(found["faults"], [])
         self.assertEqual(found["rubies"], [[["𠊎", "ngai11"], ["兜", "deu24"]], [["个", "ge55"]],
                                            [["阿", "a24"], ["爸", "ba24"]], [["阿", "a24"]]])
-        self.assertEqual(found["glyphs"], {"\U0002028e": True, "个": True, "阿": True})
+        self.assertEqual(found["glyphs"], {c: True for c in GLYPHS})
+
+    def test_a_phone_shows_words_whole_and_their_syllables_apart(self):
+        # Placeholder readings: 40 words of two to four characters, each of whose characters
+        # has two to five readings, over lines long enough to wrap many times at 390 pixels.
+        han = [chr(0x4E00 + 37 * i) for i in range(120)]
+        words = ["".join(han[(3 * w + k) % 120] for k in range(2 + w % 3)) for w in range(40)]
+        def source(others):
+            lines = []
+            for n, c in enumerate(han):
+                extra = [f"xxx{n}{k}" for k in range(n % 4 + 1)] if others else []
+                lines.append(f"{c}: xxx{n} " + " ".join(extra))
+            for w, word in enumerate(words):
+                lines.append(f"{word}: " + " ".join(f"wd{w}k{k}" for k in range(len(word))))
+            return "\n".join(lines) + "\n"
+        text = "\n".join("".join(words[(7 * l + i) % 40] + ("，" if i % 3 == 2 else "")
+                                  for i in range(12)) for l in range(30)) + "\n"
+        with tempfile.TemporaryDirectory() as folder:
+            found = {}
+            for name, others in [("with", True), ("first", False)]:
+                with open(os.path.join(folder, f"{name}.txt"), "w", encoding="utf-8") as out:
+                    out.write(source(others))
+                with open(os.path.join(folder, "text.txt"), "w", encoding="utf-8") as out:
+                    out.write(text)
+                self.run_kit(folder, "ruby", f"{name}.txt", "text.txt", "-o", f"{name}.html")
+                found[name] = rendered(os.path.join(folder, f"{name}.html"), MEASURE_LAYOUT, 390)
+        layout = found["with"]
+        self.assertEqual(layout["viewport"], 390)
+        self.assertLessEqual(layout["overflow"], 0)  # no line wider than the screen
+        self.assertEqual(layout["faults"], [])
+        self.assertGreater(layout["words"], 300)
+        self.assertGreater(layout["lines"], 60)  # the lines wrap: words met line ends
+        self.assertGreaterEqual(layout["narrowest"], 3)
+        self.assertLessEqual(layout["width"], 1.05 * found["first"]["width"])
 
     def test_a_generated_page_of_300_full_lines(self):
         # The benchmark compares the program's pages at 5000 lines; here the browser lays out a
