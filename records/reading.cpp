@@ -58,7 +58,17 @@ public:
     return Step::done;
   }
 
+  // The rules of read_integer_by_bytes below, on the fields' bytes as they lie in the line.
+  Step read_integers(std::int32_t* items, std::size_t count, int columns);
+
 private:
+  void read_integer(std::int32_t& item, int columns);
+  // A bad field's remaining columns are always there to use up, the file never ending inside a
+  // line taken whole: the run ends.
+  [[noreturn]] static void fail_on_bad_field() {
+    io_fatal(ErrorCode::read_unexpected_character, Context::fmt);
+  }
+
   const char* next_;
   const char* end_;
 };
@@ -85,6 +95,8 @@ public:
     }
     return end_of_data();
   }
+
+  Step read_integers(std::int32_t* items, std::size_t count, int columns);
 
   Step read_characters(char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
@@ -140,7 +152,8 @@ template <class Fields> Step drop_bad_field(Fields& fields, int remaining) {
 }
 
 // Blanks are skipped, never read as zeros; a comma or the line feed ends the field early.
-template <class Fields> Step read_integer(Fields& fields, std::int32_t& item, int columns) {
+template <class Fields>
+Step read_integer_by_bytes(Fields& fields, std::int32_t& item, int columns) {
   int column = 0;
   FieldByte byte = FieldByte::end();
   do {
@@ -179,9 +192,69 @@ template <class Fields> Step read_integer(Fields& fields, std::int32_t& item, in
   return Step::done;
 }
 
-// Fields are given the items in order, an array item's elements one by one. Character fields
-// back to back take consecutive bytes, so those that fall on the elements of one array are read
-// as one run of bytes.
+Step StreamFields::read_integers(std::int32_t* items, std::size_t count, int columns) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (read_integer_by_bytes(*this, items[i], columns) == Step::end_of_file)
+      return Step::end_of_file;
+  }
+  return Step::done;
+}
+
+// A count field of the dictionary is read some ten thousand times a run, so it is worth taking
+// its bytes straight from the line: the field's columns, or fewer where the line ends first, past
+// which every fetch would give the terminator that ends the field.
+Step LineFields::read_integers(std::int32_t* items, std::size_t count, int columns) {
+  for (std::size_t i = 0; i < count; ++i)
+    read_integer(items[i], columns);
+  return Step::done;
+}
+
+void LineFields::read_integer(std::int32_t& item, int columns) {
+  const char* const start = next_;
+  const char* const stop =
+      start + std::min(static_cast<std::size_t>(columns), static_cast<std::size_t>(end_ - start));
+  const char* at = start;
+  while (at != stop && *at == ' ')
+    ++at;
+  if (at == stop) {
+    next_ = at;
+    item = 0;
+    return;
+  }
+  const char lead = *at++;
+  bool negative = false;
+  std::uint64_t value = 0;
+  if (lead == ',') {
+    next_ = at;
+    item = 0;
+    return;
+  }
+  if (lead == '-') {
+    negative = true;
+  } else if (static_cast<unsigned char>(lead - '0') < 10) {
+    value = static_cast<unsigned char>(lead - '0');
+  } else if (lead != '+') {
+    fail_on_bad_field();
+  }
+  while (at != stop) {
+    const char byte = *at++;
+    if (static_cast<unsigned char>(byte - '0') < 10) {
+      value = value * 10 + static_cast<unsigned char>(byte - '0');
+    } else if (byte == ',') {
+      break;
+    } else if (byte != ' ') {
+      fail_on_bad_field();
+    }
+  }
+  next_ = at;
+  if (negative)
+    value = 0 - value;
+  item = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+// Fields are given the items in order, an array item's elements one by one. Like fields back to
+// back that fall on the elements of one array are read in one step: character fields as one run
+// of bytes, integer fields one after the other.
 template <class Fields>
 Step read_fields(Fields& fields, const Layout& layout, std::span<const Item> items) {
   auto item = items.begin();
@@ -189,14 +262,12 @@ Step read_fields(Fields& fields, const Layout& layout, std::span<const Item> ite
   for (const Field& field : layout.fields) {
     for (std::size_t remaining = static_cast<std::size_t>(field.repeat);
          remaining > 0 && item != items.end();) {
-      std::size_t taken = 1;
+      std::size_t taken = std::min(remaining, item->count - element);
       Step step;
-      if (field.kind == FieldKind::integer) {
-        step = read_integer(fields, item->integer[element], field.columns);
-      } else {
-        taken = std::min(remaining, item->count - element);
+      if (field.kind == FieldKind::integer)
+        step = fields.read_integers(item->integer + element, taken, field.columns);
+      else
         step = fields.read_characters(item->bytes + element * item->length, taken * item->length);
-      }
       if (step == Step::end_of_file)
         return Step::end_of_file;
       remaining -= taken;

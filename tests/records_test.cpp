@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -221,7 +223,31 @@ TEST_F(RecordOutput, AFailedWriteLeavesWholeRecordsAndNoOlderBytes) {
 }
 #endif
 
-class RecordInput : public LayerTest {};
+class RecordInput : public LayerTest {
+protected:
+  // What a read of a line of counts gives, after a first line: its integers, or the diagnostic
+  // of the end it came to. The first line fills the buffer, so that a second line that ends
+  // there is taken whole.
+  static std::string counts_read(const std::string& line, AtEnd at_end) {
+    write_file("counts", "first\n" + line);
+    Integers row;
+    std::optional<Ended> ended = records::run_catching_end([&] {
+      records::open_unit(kUnit, "counts");
+      LineCells first;
+      records::read_fixed(kUnit, layouts::text_line, first.items, AtEnd::fatal);
+      records::read_fixed(kUnit, layouts::count_row, row.items, at_end);
+      records::close_unit(kUnit);
+    });
+    if (ended) {
+      records::reset_layer();
+      return ended->diagnostic;
+    }
+    std::string values;
+    for (std::int32_t value : row.values)
+      values += std::to_string(value) + " ";
+    return values;
+  }
+};
 
 TEST_F(RecordInput, IntegerFieldsSkipBlanksAndStopAtACommaOrTheLineEnd) {
   struct Case {
@@ -270,6 +296,31 @@ TEST_F(RecordInput, ABadIntegerFieldEndsTheRun) {
                                 "last format: 20 integer fields of 3 columns\n"
                                 "lately reading sequential formatted external IO\n");
     records::reset_layer();
+  }
+}
+
+// A line taken whole from the buffer has its integer fields read straight from its bytes; a last
+// line without its line feed is fetched byte by byte. Both read every field alike.
+TEST_F(RecordInput, IntegerFieldsReadAlikeFromAWholeLineAndByteByByte) {
+  const std::string alphabet = " -+,19x";
+  std::vector<std::string> lines = {""};
+  for (std::size_t length = 1; length <= 4; ++length) {
+    for (std::size_t i = lines.size() - 1; i < lines.size() && lines[i].size() == length - 1; ++i)
+      for (char byte : alphabet)
+        lines.push_back(lines[i] + byte);
+  }
+  std::mt19937 random(8);
+  for (int n = 0; n < 300; ++n) {
+    std::string line;
+    for (int length = static_cast<int>(random() % 70); length > 0; --length)
+      line += alphabet[random() % (alphabet.size() - 1)];
+    lines.push_back(line);
+  }
+  // An empty file has no last line to keep.
+  std::erase(lines, "");
+  for (const std::string& line : lines) {
+    SCOPED_TRACE("line '" + line + "'");
+    ASSERT_EQ(counts_read(line + "\n", AtEnd::report), counts_read(line, AtEnd::keep_last_line));
   }
 }
 
