@@ -63,8 +63,12 @@ class Packages(unittest.TestCase):
                                  "Depends"], capture_output=True, text=True, check=True).stdout
         self.assertIn(f"Package: tarnavelo\nVersion: {VERSION}\nSection: text\n", fields)
         depends = fields.split("Depends: ")[1].strip()
+        # The C library, and zlib, which the kit inflates a spreadsheet with.
         for dependency in depends.split(", "):
-            self.assertIn(dependency.split(" ")[0], ("libc6", "libstdc++6", "libgcc-s1"))
+            self.assertIn(dependency.split(" ")[0], ("libc6", "libstdc++6", "libgcc-s1", "zlib1g"))
+        recommends = subprocess.run(["dpkg-deb", "-f", deb, "Recommends"], capture_output=True,
+                                    text=True, check=True).stdout
+        self.assertIn("fonts-babelstone-han", recommends)
         listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
                                  check=True).stdout
         for line in listing.splitlines():
