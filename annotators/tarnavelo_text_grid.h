@@ -9,8 +9,9 @@ namespace tarnavelo {
 // The text as the program reads it: a grid of lines, `lines` of them read; rows past them are
 // never looked at.
 struct TextGrid {
-  Line grid[kMaxLines];
+  // First, so that it shares a page with the first lines instead of faulting in one of its own.
   int lines;
+  Line grid[kMaxLines];
 };
 
 // Reads the text into the grid, `nx1` cells a line: the program's file, or the bytes the input

@@ -178,8 +178,8 @@ bool Stream::fill() {
 
 std::int64_t Stream::read_source(int& error) {
   if (!over_bytes())
-    return platform::read_file(handle_, buffer_, kBufferSize, error);
-  std::size_t count = std::min(kBufferSize, source_size_ - source_taken_);
+    return platform::read_file(handle_, buffer_, kReadSize, error);
+  std::size_t count = std::min(kReadSize, source_size_ - source_taken_);
   std::memcpy(buffer_, source_ + source_taken_, count);
   source_taken_ += count;
   return static_cast<std::int64_t>(count);

@@ -32,6 +32,10 @@ struct Fetched {
 class Stream {
 public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  // A read takes at most a quarter of the buffer: a file read from start to end touches the
+  // pages of that quarter only, and faulting in a page costs more than the reads this adds.
+  // Writes still go out a whole buffer at a time.
+  static constexpr std::size_t kReadSize = kBufferSize / 4;
 
   Stream() = default;
   Stream(const Stream&) = delete;
