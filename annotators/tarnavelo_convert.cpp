@@ -3,13 +3,17 @@
 #include "tarnavelo.h"
 #include "tarnavelo_text_grid.h"
 
+#include <span>
+
 namespace tarnavelo {
 
 int convert(Conversion& run, TextReport report, PageWriter page) {
   extract(run.dictionary);
-  run.index.build(run.dictionary);
   const int nx1 = kCellsPerLine;
   int ny1 = read_text_grid(run.text, nx1);
+  // Indexed once the text is read, for its cells alone when they are few.
+  run.index.build(run.dictionary,
+                  std::span<const Line>(run.text.grid, static_cast<std::size_t>(ny1)));
   if (report != nullptr)
     report(ny1);
   page(run, ny1, nx1);

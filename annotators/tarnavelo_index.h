@@ -43,8 +43,13 @@ public:
   // Built once, on an index as it starts: zero-filled, like the program's other tables (a static
   // one, or one made with `new CharacterIndex()`). Only the entries of the cells that `chars`
   // holds are written, and only the runs of the cells with several readings.
-  void build(const Dictionary& dictionary);
+  //
+  // Given the lines of a text that holds fewer cells than `chars`, the index is built for the
+  // cells of that text alone, which are all that its page looks up: marking them costs less
+  // than the passes over the whole list spare, and the entries it writes are that many fewer.
+  void build(const Dictionary& dictionary, std::span<const Line> text = {});
 
+  // The cell's readings; for an index built for a text, the cell must be one of the text's.
   CellReadings readings_of(Cell cell) const {
     const Entry& entry = entries_[slot_of(cell)];
     return {entry.count, entry.only_or_end, runs_ + entry.only_or_end};
@@ -68,8 +73,13 @@ private:
   }
 
   static constexpr int kCellValues = 65536;
+  static constexpr int kSlotsPerWord = 64;
   Entry entries_[kCellValues];
   std::uint16_t runs_[kCharacterCount];
+  // The cells of the text the index is built for, a bit each.
+  std::uint64_t in_text_[kCellValues / kSlotsPerWord];
+  // While it is built: the positions in `chars` of the cells it indexes, in ascending order.
+  std::uint16_t indexed_[kCharacterCount];
 };
 
 } // namespace tarnavelo

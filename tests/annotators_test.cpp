@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,30 @@ TEST_F(Lookup, TheIndexGivesTheReadingsOfTheFullScan) {
   std::vector<std::string> cells = alphabet(random, 500); // the first 400 are the dictionary's
   for (const std::string& bytes : cells)
     ASSERT_EQ(indexed(run_->index, cell_of(bytes)), full_scan(dictionary_, bytes)) << bytes;
+}
+
+// A text of fewer cells than the list has an index of its own cells.
+TEST_F(Lookup, AnIndexBuiltForAShortTextGivesItsCellsTheReadingsOfTheFullScan) {
+  std::mt19937 random(7);
+  std::vector<std::string> cells = alphabet(random, 500);
+  std::uniform_int_distribution<std::size_t> pick(0, cells.size() - 1);
+  for (int lines : {1, 3, kCharacterCount / kCellsPerLine - 1}) {
+    SCOPED_TRACE(lines);
+    std::vector<Line> text(static_cast<std::size_t>(lines));
+    for (Line& line : text) {
+      for (Cell& cell : line)
+        cell = cell_of(cells[pick(random)]);
+    }
+    auto index = std::make_unique<CharacterIndex>();
+    index->build(run_->dictionary, text);
+    std::set<std::string> in_text;
+    for (const Line& line : text) {
+      for (const Cell& cell : line)
+        in_text.insert(std::string(cell.view()));
+    }
+    for (const std::string& bytes : in_text)
+      ASSERT_EQ(indexed(*index, cell_of(bytes)), full_scan(dictionary_, bytes)) << bytes;
+  }
 }
 
 TEST_F(Lookup, OneCellInEveryEntryHasOneRunOfAllTheReadings) {
