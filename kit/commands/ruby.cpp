@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "lookup/lookup.h"
+#include "lookup/source_lookup.h"
 #include "page/ruby_page.h"
 #include "page/shown_readings.h"
 #include "system/files.h"
@@ -21,7 +22,8 @@ constexpr Option kOptions[] = {{"-o", true},
                                {"--accent", true, kAccentNames},
                                {"--marks"},
                                {"--sandhi"},
-                               {"--mark-table", true}};
+                               {"--mark-table", true},
+                               {"--also", true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // A table of tone marks, a line a tone: its digits, then its mark, or nothing for a tone written
@@ -87,6 +89,42 @@ std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Ac
   return style;
 }
 
+// The text looked up in a second source, each character's first reading put below it in
+// `text`; written in the same style, in the second source's own accent. The text's own warnings
+// were said by the first lookup and are not said again.
+std::optional<AnnotatedText> readings_below(AnnotatedText& text, const std::string& source,
+                                            const std::string& text_file,
+                                            const Arguments& arguments, Report& report) {
+  std::string repeated;
+  Report quiet(repeated);
+  std::optional<AnnotatedText> below = annotate_with_source({source, {}}, text_file, quiet);
+  if (!below) {
+    // The source's own mistakes, said now.
+    Report again;
+    std::string mistaken;
+    if (!read_source_files({source, {}}, false, SourceLimits::none, again, mistaken) &&
+        !mistaken.empty())
+      again.conclusion({mistaken}, counted(again.errors(), "mistake") +
+                                       "; the source must be right before it is used");
+    return std::nullopt;
+  }
+  if (arguments.has("--marks") || arguments.has("--sandhi")) {
+    if (below->accent)
+      show_tones(*below, {*below->accent, arguments.has("--sandhi"), marks_of(*below->accent),
+                          arguments.has("--marks")});
+    else
+      report.warning({source}, "the source names no accent (accent = NAME): its readings keep "
+                               "their digits and no sandhi");
+  }
+  for (std::size_t y = 0; y < text.lines.size() && y < below->lines.size(); ++y) {
+    for (std::size_t x = 0; x < text.lines[y].size() && x < below->lines[y].size(); ++x) {
+      const std::vector<std::string>& readings = below->lines[y][x].readings;
+      text.lines[y][x].below = readings.empty() ? "" : readings[0];
+    }
+  }
+  return below;
+}
+
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
@@ -103,6 +141,9 @@ int ruby(const Arguments& arguments) {
   if (program && !added.empty())
     return usage_mistake(kRubyCommand, "option '--add' adds a source to a source, not to a .dat "
                                        "dictionary");
+  if (arguments.has("--also") && (program || names_program_dictionary(arguments.value("--also"))))
+    return usage_mistake(kRubyCommand, "option '--also' looks a UTF-8 text up in a second "
+                                       "source: DICTIONARY and the second must be sources");
   Report report;
   std::optional<AnnotatedText> text = look_up({.dictionary = dictionary,
                                                .text = text_file,
@@ -119,9 +160,21 @@ int ruby(const Arguments& arguments) {
     return report.errors() > 0 ? 1 : kUsageStatus;
   if (style)
     show_tones(*text, *style);
+  std::optional<Accent> also_accent;
+  if (arguments.has("--also")) {
+    std::optional<AnnotatedText> below =
+        readings_below(*text, arguments.value("--also"), text_file, arguments, report);
+    if (!below)
+      return 1;
+    also_accent = below->accent;
+  }
   std::vector<std::string> inputs = {dictionary, text_file};
   inputs.insert(inputs.end(), added.begin(), added.end());
-  std::string page = ruby_page(*text, {text_file, dictionary, added});
+  if (arguments.has("--also"))
+    inputs.push_back(arguments.value("--also"));
+  std::string page =
+      ruby_page(*text, {text_file, dictionary, added,
+                        arguments.has("--also") ? arguments.value("--also") : "", also_accent});
   if (!write_file(output, page, inputs, report))
     return 1;
   return answer("wrote " + output + ": " +
@@ -175,6 +228,8 @@ const Command kRubyCommand = {
         "               Sixian 24 before 24, 55 or 5 is 11, and 仔 e31 after 31 or 2 is 11;\n"
         "               Hailu 24 is 33 and 5 is 2 before any tone; Dapu 33 before 31, 21\n"
         "               or 113 is 35; no rule is given for South Sixian, Raoping, Zhao'an\n"
+        "  --also SOURCE  a second source (another accent): its readings below the\n"
+        "               characters, each from its own source and words\n"
         "  --add SOURCE a source of your own on top of DICTIONARY (a source), repeatable: its\n"
         "               readings of a character come first, its word replaces the same\n"
         "               word, its new characters and words join\n",

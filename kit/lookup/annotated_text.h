@@ -16,11 +16,13 @@ struct AnnotatedCharacter {
   std::string shown;  // as the page shows it, in UTF-8
   std::string named;  // as a listing names it: the character, or the cell's code, <FA40>
   char32_t character; // 0 for a cell that is no character
-  // The first above the character, the others beside it, smaller; for a character of a word,
-  // the word's syllable for it alone.
+  // The first above the character, the others in its title and its paragraph's key; for a
+  // character of a word, the word's syllable for it first.
   std::vector<std::string> readings;
   int word_length = 0;   // at the first character of a word, its characters; else 0
   bool looked_up = true; // false for a blank, which no lookup is made for
+  // The first reading a second source gives it, shown below it; empty where there is none.
+  std::string below = {};
 };
 
 using AnnotatedLine = std::vector<AnnotatedCharacter>;

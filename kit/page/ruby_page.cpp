@@ -38,6 +38,7 @@ constexpr std::string_view kStyle =
     ".n { font-size: .8rem; margin: 0 0 1rem; }\n"
     "p { margin: 0 0 .5rem; }\n"
     "ruby { ruby-position: over; margin: 0 .05em; }\n"
+    "ruby.b { ruby-position: under; margin: 0; }\n"
     ".w { display: inline-block; }\n"
     "rt { font-family: system-ui, sans-serif; font-size: .5em; color: #333; padding: 0 .2em; }\n"
     "ruby[title] { text-decoration: underline dotted #999; text-underline-offset: .3em; }\n"
@@ -175,10 +176,35 @@ void append_key(std::string& out, const AnnotatedLine& line) {
   out += "</div>\n";
 }
 
-void append_line(std::string& out, const AnnotatedLine& line) {
+// With a second source's readings below, each character is a ruby below of its own around what
+// it is without them (a browser sets one ruby's annotations on one side); a word is then one box
+// of its characters.
+void append_with_below(std::string& out, const AnnotatedCharacter& character) {
+  if (character.below.empty())
+    return append_character(out, character);
+  out += "<ruby class=\"b\">";
+  append_character(out, character);
+  out += "<rt>";
+  append_escaped(out, character.below);
+  out += "</rt></ruby>";
+}
+
+void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   out += line.empty() ? "<p><br>" : "<p>";
   for (std::size_t i = 0; i < line.size();) {
+    if (with_below) {
+      const std::size_t length =
+          std::max<std::size_t>(1, static_cast<std::size_t>(line[i].word_length));
+      if (length > 1)
+        out += "<span class=\"w\">";
+      for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
+        append_with_below(out, line[i + k]);
+      if (length > 1)
+        out += "</span>";
+      i += length;
+      continue;
+    }
     if (line[i].word_length > 0) {
       i = append_word(out, line, i);
     } else {
@@ -246,6 +272,11 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   out += " \u2014 Hakka readings of ";
   append_name(out, sources.dictionary, NameIn::title);
   out += accent_named_on_the_page(text.accent);
+  if (!sources.also.empty()) {
+    out += " and ";
+    append_name(out, sources.also, NameIn::title);
+    out += accent_named_on_the_page(sources.also_accent);
+  }
   out += "</title>\n";
   out += kStyle;
   out += "</head>\n<body>\n<h1>";
@@ -253,12 +284,17 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   out += ", with the Hakka readings of ";
   append_name(out, sources.dictionary, NameIn::heading);
   out += accent_named_on_the_page(text.accent);
+  if (!sources.also.empty()) {
+    out += " and, below, of ";
+    append_name(out, sources.also, NameIn::heading);
+    out += accent_named_on_the_page(sources.also_accent);
+  }
   out += "</h1>\n";
   const Unread unread = unread_of(text);
   out += "<p class=\"n\">" + std::to_string(unread.without) + " of the " +
          std::to_string(unread.looked_up) + " Han characters without a reading</p>\n<main>\n";
   for (const AnnotatedLine& line : text.lines)
-    append_line(out, line);
+    append_line(out, line, !sources.also.empty());
   out += "</main>\n<footer>The readings of ";
   append_name(out, sources.dictionary, NameIn::heading);
   for (std::size_t i = 0; i < sources.added.size(); ++i) {
@@ -267,6 +303,12 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   }
   if (!sources.added.empty())
     out += " on top";
+  if (!sources.also.empty()) {
+    out += " above the characters, and of ";
+    append_name(out, sources.also, NameIn::heading);
+    out += accent_named_on_the_page(sources.also_accent);
+    out += " below them";
+  }
   out += ". Each reading stands above its character; a character's other readings are its "
          "title (hover or focus on it) and follow its paragraph in small type. A dotted line "
          "marks a character the dictionary has no reading for.</footer>\n"

@@ -5,6 +5,7 @@
 
 #include "lookup/annotated_text.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ struct RubySources {
   std::string_view text;
   std::string_view dictionary;
   std::vector<std::string> added = {}; // sources added on top of the dictionary's
+  std::string_view also = {};            // the second source, whose readings stand below
+  std::optional<Accent> also_accent = {};
 };
 
 // The page of the text's lines, one paragraph a line.

@@ -228,6 +228,31 @@ GLYPHS = ["\U0002028e", "个", "阿", "\U00022bed", "\U00024e01", "\U00025349", 
           "\U0002b8c6"]
 
 
+# For a page with a second source's readings below: each character's reading above and the
+# second's below, as laid out.
+MEASURE_TWO = r"""
+<script>
+const cells = [];
+for (const outer of document.querySelectorAll('main ruby.b')) {
+  const inner = outer.querySelector('ruby:not(.b)');
+  const below = outer.querySelector(':scope > rt');
+  const range = document.createRange();
+  range.selectNodeContents(inner ? inner.firstChild : outer.firstChild);
+  const b = range.getBoundingClientRect();
+  const over = inner ? inner.querySelector('rt').getBoundingClientRect() : null;
+  const under = below.getBoundingClientRect();
+  cells.push([(inner ? inner.firstChild : outer.firstChild).textContent,
+              inner ? inner.querySelector('rt').textContent : null, below.textContent,
+              over ? over.bottom <= b.top + 0.3 * b.height : null,
+              under.top >= b.bottom - 0.3 * b.height]);
+}
+const result = document.createElement('pre');
+result.textContent = JSON.stringify({cells, heading: document.querySelector('h1').textContent});
+document.body.replaceChildren(result);
+</script>
+"""
+
+
 class RubyPage(unittest.TestCase):
     maxDiff = None
 
@@ -333,6 +358,30 @@ class RubyPage(unittest.TestCase):
         self.assertGreater(layout["lines"], 60)  # the lines wrap: words met line ends
         self.assertGreaterEqual(layout["narrowest"], 3)
         self.assertLessEqual(layout["width"], 1.05 * found["first"]["width"])
+
+    def test_a_second_accent_stands_below(self):
+        # 𠊎 is ngai11 in Sixian and ngai55 in Hailu, as the Ministry of Education's Hakka
+        # dictionary gives them; the word's readings are placeholders.
+        sources = {"sixian.txt": "accent = sixian\n𠊎: ngai11\n𠊎兜: ngai11 xxx1\n",
+                   "hailu.txt": "accent = hailu\n𠊎: ngai55\n兜: xxx2\n",
+                   "mine.txt": "𠊎兜，𠊎\n"}
+        with tempfile.TemporaryDirectory() as folder:
+            for name, content in sources.items():
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
+                    out.write(content)
+            self.run_kit(folder, "ruby", "sixian.txt", "mine.txt", "-o", "page.html", "--also",
+                         "hailu.txt")
+            page = os.path.join(folder, "page.html")
+            # A ruby inside a ruby is how HTML writes annotations on both sides; tidy, which
+            # knows ruby as one level, warns of it, and of nothing else.
+            tidy = subprocess.run(["tidy", "-q", "-e", page], capture_output=True, text=True)
+            self.assertEqual([line for line in tidy.stderr.splitlines()
+                              if "nested emphasis <ruby>" not in line], [])
+            found = rendered(page, MEASURE_TWO)
+        self.assertEqual(found["cells"], [["\U0002028e", "ngai11", "ngai55", True, True],
+                                          ["兜", "xxx1", "xxx2", True, True],
+                                          ["\U0002028e", "ngai11", "ngai55", True, True]])
+        self.assertIn("Sixian (四縣) and, below, of hailu.txt, Hailu (海陸)", found["heading"])
 
     def test_a_generated_page_of_300_full_lines(self):
         # The benchmark compares the program's pages at 5000 lines; here the browser lays out a
