@@ -5,11 +5,16 @@
 #include "dictionary/dictionary_file.h"
 #include "lookup/lookup.h"
 #include "lookup/source_lookup.h"
+#include "page/font_coverage.h"
 #include "page/ruby_page.h"
 #include "page/shown_readings.h"
 #include "system/files.h"
+#include "text/characters.h"
 #include "text/person_file.h"
+#include "text/utf8.h"
+
 #include "text/text_conversion.h"
+#include <set>
 
 namespace kit {
 
@@ -125,6 +130,33 @@ std::optional<AnnotatedText> readings_below(AnnotatedText& text, const std::stri
   return below;
 }
 
+// Says which characters of the text no font that the page names draws, where the kit can tell.
+void warn_of_undrawn_characters(const AnnotatedText& text, const std::string& text_file,
+                                Report& report) {
+  std::vector<char32_t> characters;
+  std::set<char32_t> seen;
+  for (const AnnotatedLine& line : text.lines) {
+    for (const AnnotatedCharacter& character : line) {
+      char32_t c = character.character;
+      if (c >= 0x80 && c != kUnknownCharacter && c != kIdeographicSpace && seen.insert(c).second)
+        characters.push_back(c);
+    }
+  }
+  std::optional<std::vector<char32_t>> undrawn = undrawn_characters(characters, kPageFonts);
+  if (!undrawn || undrawn->empty())
+    return;
+  constexpr std::size_t kNamed = 10;
+  std::string named;
+  for (std::size_t i = 0; i < undrawn->size() && i < kNamed; ++i)
+    named += (i == 0 ? "" : ", ") + utf8::described((*undrawn)[i]);
+  if (undrawn->size() > kNamed)
+    named += ", and " + std::to_string(undrawn->size() - kNamed) + " more";
+  report.warning({text_file}, counted(static_cast<long long>(undrawn->size()), "character") +
+                                  " that no font the page names draws, shown as boxes: " + named +
+                                  "; install fonts-noto-cjk, fonts-cns11643-kai, fonts-hanazono or "
+                                  "fonts-babelstone-han");
+}
+
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
@@ -168,6 +200,7 @@ int ruby(const Arguments& arguments) {
       return 1;
     also_accent = below->accent;
   }
+  warn_of_undrawn_characters(*text, text_file, report);
   std::vector<std::string> inputs = {dictionary, text_file};
   inputs.insert(inputs.end(), added.begin(), added.end());
   if (arguments.has("--also"))

@@ -23,15 +23,13 @@ constexpr std::string_view kHead =
     "<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
 
-// After Noto CJK, fonts that draw the supplementary planes' characters: 全字庫正楷體 (TW-Kai,
-// whose extension B and plus parts are families of their own), Hanazono Mincho and BabelStone
-// Han.
-constexpr std::string_view kStyle =
+// The style, around the page's fonts (kPageFonts).
+constexpr std::string_view kStyleStart =
     "<style>\n"
     "body { margin: 1.5rem auto; max-width: 42rem; padding: 0 1rem; color: #222; background: #fff;"
-    " font-family: \"Noto Serif CJK TC\", \"Noto Sans CJK TC\", \"TW-Kai\", \"TW-Kai-Ext-B\","
-    " \"TW-Kai-Plus\", \"HanaMinA\", \"HanaMinB\", \"BabelStone Han\", serif; font-size: 1.5rem;"
-    " line-height: 2.4; }\n"
+    " font-family: ";
+constexpr std::string_view kStyle =
+    "serif; font-size: 1.5rem; line-height: 2.4; }\n"
     "h1, .n, .k, footer { font-family: system-ui, sans-serif; font-weight: normal; color: #555;"
     " line-height: 1.4; }\n"
     "h1 { font-size: 1rem; }\n"
@@ -278,6 +276,9 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
     out += accent_named_on_the_page(sources.also_accent);
   }
   out += "</title>\n";
+  out += kStyleStart;
+  for (std::string_view font : kPageFonts)
+    out += "\"" + std::string(font) + "\", ";
   out += kStyle;
   out += "</head>\n<body>\n<h1>";
   append_name(out, sources.text, NameIn::heading);

@@ -13,11 +13,18 @@
 namespace kit {
 
 // The names the page shows for where its text and readings come from.
+// The fonts the page names for its text, in order: Noto CJK, then fonts that draw the
+// supplementary planes' characters: 全字庫正楷體 (TW-Kai, whose extension B and plus parts are
+// families of their own), Hanazono Mincho and BabelStone Han.
+inline constexpr std::string_view kPageFonts[] = {
+    "Noto Serif CJK TC", "Noto Sans CJK TC", "TW-Kai",   "TW-Kai-Ext-B",
+    "TW-Kai-Plus",       "HanaMinA",         "HanaMinB", "BabelStone Han"};
+
 struct RubySources {
   std::string_view text;
   std::string_view dictionary;
   std::vector<std::string> added = {}; // sources added on top of the dictionary's
-  std::string_view also = {};            // the second source, whose readings stand below
+  std::string_view also = {};          // the second source, whose readings stand below
   std::optional<Accent> also_accent = {};
 };
 

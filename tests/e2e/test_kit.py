@@ -855,6 +855,16 @@ class RubyFromASource(KitCase):
                      "\u56db\u7e23")
         self.assertEqual(result.status, 0)
 
+    @unittest.skipIf(WINDOWS, "not under wine: the Windows kit cannot tell which fonts draw what")
+    def test_a_character_no_font_of_the_page_draws_is_warned_of(self):
+        # U+10FFFD is a private-use code point that no font draws.
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个\U0010fffd\n".encode("utf-8")}
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stderr, result.status),
+                         (out("text.txt: warning: 1 character that no font the page names draws, "
+                              "shown as boxes: \U0010fffd (U+10FFFD); install fonts-noto-cjk, "
+                              "fonts-cns11643-kai, fonts-hanazono or fonts-babelstone-han\n"), 0))
+
     def test_missing_looks_up_as_ruby_does(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),

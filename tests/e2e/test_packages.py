@@ -63,9 +63,11 @@ class Packages(unittest.TestCase):
                                  "Depends"], capture_output=True, text=True, check=True).stdout
         self.assertIn(f"Package: tarnavelo\nVersion: {VERSION}\nSection: text\n", fields)
         depends = fields.split("Depends: ")[1].strip()
-        # The C library, and zlib, which the kit inflates a spreadsheet with.
+        # The C library; zlib, which the kit inflates a spreadsheet with; fontconfig, which
+        # tells it which fonts draw a page's characters.
         for dependency in depends.split(", "):
-            self.assertIn(dependency.split(" ")[0], ("libc6", "libstdc++6", "libgcc-s1", "zlib1g"))
+            self.assertIn(dependency.split(" ")[0], ("libc6", "libstdc++6", "libgcc-s1", "zlib1g",
+                                                     "libfontconfig1"))
         recommends = subprocess.run(["dpkg-deb", "-f", deb, "Recommends"], capture_output=True,
                                     text=True, check=True).stdout
         self.assertIn("fonts-babelstone-han", recommends)
