@@ -16,27 +16,36 @@ void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> t
     }
   }
   int indexed = 0;
-  for (int k = 0; k < kCharacterCount; ++k) {
-    std::uint16_t slot = slot_of(dictionary.chars[k]);
-    if (!for_text || (in_text_[slot / kSlotsPerWord] >> slot % kSlotsPerWord & 1) != 0) {
-      ++entries_[slot].count;
-      indexed_[indexed++] = static_cast<std::uint16_t>(k);
+  if (for_text) {
+    for (int k = 0; k < kCharacterCount; ++k) {
+      std::uint16_t slot = slot_of(dictionary.chars[k]);
+      if ((in_text_[slot / kSlotsPerWord] >> slot % kSlotsPerWord & 1) != 0) {
+        ++entries_[slot];
+        indexed_[indexed++] = static_cast<std::uint16_t>(k);
+      }
+    }
+  } else {
+    for (; indexed < kCharacterCount; ++indexed) {
+      ++entries_[slot_of(dictionary.chars[indexed])];
+      indexed_[indexed] = static_cast<std::uint16_t>(indexed);
     }
   }
-  // A cell's run is laid out where the runs reach when its first entry comes; until then its end
-  // is 0, and once laid out never again, since placing its first reading moves the end past it.
+  // A cell with several entries gets its group, and its run laid out where the runs reach, when
+  // its first entry comes; its count has then been replaced by its group's number.
+  std::uint16_t groups = 0;
   std::uint16_t laid_out = 0;
   auto place = [&](int k, int reading) {
-    Entry& entry = entries_[slot_of(dictionary.chars[k])];
-    if (entry.count == 1) {
-      entry.only_or_end = static_cast<std::uint16_t>(reading);
+    std::uint16_t& entry = entries_[slot_of(dictionary.chars[k])];
+    if (entry == 1) {
+      entry = static_cast<std::uint16_t>(reading + 1);
       return;
     }
-    if (entry.only_or_end == 0) {
-      entry.only_or_end = laid_out;
-      laid_out = static_cast<std::uint16_t>(laid_out + entry.count);
+    if (entry < kSeveral) {
+      groups_[groups] = {laid_out, entry};
+      laid_out = static_cast<std::uint16_t>(laid_out + entry);
+      entry = static_cast<std::uint16_t>(kSeveral + groups++);
     }
-    runs_[entry.only_or_end++] = static_cast<std::uint16_t>(reading);
+    runs_[groups_[entry - kSeveral].end++] = static_cast<std::uint16_t>(reading);
   };
   int next = 0;
   for_each_group(dictionary, [&](int s, int first, int size) {

@@ -17,25 +17,29 @@ struct Dictionary;
 // the section's, whose field stays zero bytes.
 inline constexpr int kZeroReading = kSyllableCount;
 
+class CharacterIndex;
+
 // The readings of one cell: none, one, or a run of several, each a syllable position.
 class CellReadings {
 public:
-  std::size_t size() const { return count_; }
-  // The one reading, when there is exactly one.
-  std::uint16_t only() const { return only_or_end_; }
-  // Every reading, when there are several.
-  std::span<const std::uint16_t> all() const {
-    return {run_end_ - count_, static_cast<std::size_t>(count_)};
-  }
+  bool empty() const { return entry_ == 0; }
+  bool several() const { return entry_ >= kSeveral; }
+  std::size_t size() const;
+  // The one reading, of a cell that has neither none nor several.
+  int only() const { return entry_ - 1; }
+  // Every reading, of a cell that has several.
+  std::span<const std::uint16_t> all() const;
 
 private:
   friend class CharacterIndex;
-  CellReadings(std::uint16_t count, std::uint16_t only_or_end, const std::uint16_t* run_end)
-      : count_(count), only_or_end_(only_or_end), run_end_(run_end) {}
+  // A cell's entry in the index, two bytes: 0 for a cell that `chars` lacks; its syllable
+  // position plus one for a cell with one reading; kSeveral plus the number of its group for a
+  // cell with several.
+  static constexpr std::uint16_t kSeveral = 0x8000;
+  CellReadings(const CharacterIndex& index, std::uint16_t entry) : index_(index), entry_(entry) {}
 
-  std::uint16_t count_;
-  std::uint16_t only_or_end_;
-  const std::uint16_t* run_end_;
+  const CharacterIndex& index_;
+  std::uint16_t entry_;
 };
 
 class CharacterIndex {
@@ -50,16 +54,19 @@ public:
   void build(const Dictionary& dictionary, std::span<const Line> text = {});
 
   // The cell's readings; for an index built for a text, the cell must be one of the text's.
-  CellReadings readings_of(Cell cell) const {
-    const Entry& entry = entries_[slot_of(cell)];
-    return {entry.count, entry.only_or_end, runs_ + entry.only_or_end};
-  }
+  CellReadings readings_of(Cell cell) const { return {*this, entries_[slot_of(cell)]}; }
 
 private:
-  // A cell's entry: how many entries of `chars` hold it; with one, its syllable position; with
-  // several, where its run of syllable positions ends.
-  struct Entry {
-    std::uint16_t only_or_end;
+  friend class CellReadings;
+  // Each entry as CellReadings reads it; while the index is built, first the count of the cell's
+  // entries in `chars`.
+  static constexpr std::uint16_t kSeveral = CellReadings::kSeveral;
+  static_assert(kCharacterCount < kSeveral && kZeroReading + 1 < kSeveral);
+
+  // The run of syllable positions of a cell with several readings: where it ends in `runs_`, and
+  // how many it holds.
+  struct Group {
+    std::uint16_t end;
     std::uint16_t count;
   };
 
@@ -74,12 +81,23 @@ private:
 
   static constexpr int kCellValues = 65536;
   static constexpr int kSlotsPerWord = 64;
-  Entry entries_[kCellValues];
+  std::uint16_t entries_[kCellValues];
+  // At most one group for every two entries of `chars`.
+  Group groups_[kCharacterCount / 2];
   std::uint16_t runs_[kCharacterCount];
   // The cells of the text the index is built for, a bit each.
   std::uint64_t in_text_[kCellValues / kSlotsPerWord];
   // While it is built: the positions in `chars` of the cells it indexes, in ascending order.
   std::uint16_t indexed_[kCharacterCount];
 };
+
+inline std::size_t CellReadings::size() const {
+  return empty() ? 0 : several() ? index_.groups_[entry_ - kSeveral].count : 1;
+}
+
+inline std::span<const std::uint16_t> CellReadings::all() const {
+  const CharacterIndex::Group& group = index_.groups_[entry_ - kSeveral];
+  return {index_.runs_ + group.end - group.count, group.count};
+}
 
 } // namespace tarnavelo

@@ -25,14 +25,13 @@ public:
   // One reading, a group of them in the order of the dictionary, or the mark of none.
   void readings_of(Cell cell) {
     CellReadings readings = run_.index.readings_of(cell);
-    std::size_t f = readings.size();
-    if (f == 0) {
+    if (readings.empty()) {
       mark(kNoReading);
-    } else if (f == 1) {
+    } else if (!readings.several()) {
       reading(readings.only());
     } else {
       mark(kGroupOpen);
-      for (std::uint16_t s : readings.all())
+      for (int s : readings.all())
         reading(s);
       mark(kGroupClose);
     }
@@ -41,7 +40,7 @@ public:
 private:
   // The text's cells and the dictionary's syllables were read as fields, which never hold a line
   // feed, and the reading past the counts is zeros.
-  void reading(std::uint16_t s) {
+  void reading(int s) {
     out_.write_fixed(layouts::blank_then_character,
                      records::LineFreeText(run_.dictionary.listgdh[s].view()));
   }

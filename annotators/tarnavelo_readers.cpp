@@ -53,11 +53,12 @@ LoadedDictionary::~LoadedDictionary() = default;
 std::vector<std::string_view> LoadedDictionary::readings_of(Cell cell) const {
   CellReadings found = index_->readings_of(cell);
   std::vector<std::string_view> readings;
-  if (found.size() == 1)
-    readings.push_back(tables_->listgdh[found.only()].view());
-  else if (found.size() > 1)
-    for (std::uint16_t s : found.all())
+  if (found.several()) {
+    for (int s : found.all())
       readings.push_back(tables_->listgdh[s].view());
+  } else if (!found.empty()) {
+    readings.push_back(tables_->listgdh[found.only()].view());
+  }
   return readings;
 }
 

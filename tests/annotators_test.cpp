@@ -123,12 +123,14 @@ std::vector<int> full_scan(const GeneratedDictionary& dictionary, const std::str
 
 std::vector<int> indexed(const CharacterIndex& index, Cell cell) {
   CellReadings readings = index.readings_of(cell);
-  if (readings.size() == 1)
-    return {readings.only()};
-  std::vector<int> all;
-  if (readings.size() > 1)
-    all.assign(readings.all().begin(), readings.all().end());
-  return all;
+  if (readings.several()) {
+    EXPECT_GE(readings.size(), 2u);
+    return {readings.all().begin(), readings.all().end()};
+  }
+  if (readings.empty())
+    return {};
+  EXPECT_EQ(readings.size(), 1u);
+  return {readings.only()};
 }
 
 Cell cell_of(const std::string& bytes) { return {{bytes[0], bytes[1]}}; }
