@@ -31,8 +31,9 @@ constexpr Option kOptions[] = {{"-o", true},
                                {"--also", true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
-// A table of tone marks, a line a tone: its digits, then its mark, or nothing for a tone written
-// without one; '#' starts a comment. Nothing after a mistake, which names its place.
+// A table of tone marks, a line a tone: its digits, then its mark (^ and + for ˆ and ⁺), or
+// nothing for a tone written without one; '#' starts a comment. Nothing after a mistake, which
+// names its place.
 std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Report& report) {
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
@@ -61,7 +62,13 @@ std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Re
                                     "(or nothing): '33 \u207A'");
       return std::nullopt;
     }
-    marks.push_back({std::string(words[0]), words.size() == 2 ? std::string(words[1]) : ""});
+    std::string mark = words.size() == 2 ? std::string(words[1]) : "";
+    // The ASCII stand-ins of the two marks a keyboard lacks.
+    if (mark == "^")
+      mark = "\u02C6"; // ˆ
+    else if (mark == "+")
+      mark = "\u207A"; // ⁺
+    marks.push_back({std::string(words[0]), mark});
   }
   return marks;
 }
@@ -255,7 +262,8 @@ const Command kRubyCommand = {
         "               each syllable instead of its digits, for Sixian, South Sixian and\n"
         "               Hailu; Dapu, Raoping and Zhao'an keep their digits, since the\n"
         "               published tables disagree, unless --mark-table gives one\n"
-        "  --mark-table FILE  a line a tone: its digits, then its mark (or none)\n"
+        "  --mark-table FILE  a line a tone: its digits, then its mark (or none; ^ and +\n"
+        "               stand for \u02C6 and \u207A)\n"
         "  --sandhi     inside each word, the tone sandhi of the Ministry's notes, citation\n"
         "               tone then spoken (tien24-11 gong24; with --marks tien\u02CA\u02C7):\n"
         "               Sixian 24 before 24, 55 or 5 is 11, and 仔 e31 after 31 or 2 is 11;\n"

@@ -854,6 +854,18 @@ class RubyFromASource(KitCase):
         result = kit(bare, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks", "--accent",
                      "\u56db\u7e23")
         self.assertEqual(result.status, 0)
+        # A table of one's own (its marks placeholders), ^ and + standing for the marks a
+        # keyboard lacks; a mistake in it is named.
+        table = dict(bare, **{"marks.txt": b"# tone mark\n24 +\n11 ^\n"})
+        result = kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent", "dapu",
+                     "--mark-table", "marks.txt")
+        self.assertIn(word_of("天光", "tien\u207A", "gong\u207A").encode("utf-8"),
+                      result.files["page.html"])
+        table["marks.txt"] = b"24 + x\n"
+        self.assertEqual(kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent",
+                             "dapu", "--mark-table", "marks.txt").stderr,
+                         out("marks.txt:1:1: a line of the mark table is a tone's digits, then its "
+                             "mark (or nothing): '33 \u207A'\n"))
 
     @unittest.skipIf(WINDOWS, "not under wine: the Windows kit cannot tell which fonts draw what")
     def test_a_character_no_font_of_the_page_draws_is_warned_of(self):

@@ -6,8 +6,11 @@ and every file it leaves, compared byte for byte.
 With --windows, BINARY is the Windows build, run under wine.
 """
 import os
+import resource
 import signal
+import subprocess
 import sys
+import tempfile
 import unittest
 
 import harness
@@ -303,6 +306,55 @@ class FileFailures(Case):
                                   b"list io"), ABORTED, left_behind(files))
 
 
+class FailedWrites(Case):
+    """A write that fails leaves the page cut back to the whole records before it: no part of a
+    record, and no byte of an older page after them."""
+    @staticmethod
+    def text(lines):
+        return (A * 25 + C * 25 + b"\r\n") * lines
+
+    def assertWholeRecords(self, result, files, lines, most):
+        full = page(*[line_of([A] * 25 + [C] * 25)] * lines)
+        written = result.files["t-output.htm"]
+        self.assertFiles(dict(result.files, **{"t-output.htm": b""}),
+                         left_behind(files, {"t-output.htm": b""}))
+        self.assertEqual(result.status, ABORTED)
+        self.assertTrue(full.startswith(written) and written.endswith(b"\r\n"),
+                        f"{len(written)} bytes are not whole records of the page")
+        self.assertLessEqual(len(written), most)
+
+    @linux_only("no file-size limit on a Windows program")
+    def test_a_file_size_limit_over_an_older_longer_page(self):
+        files = {"t-grid1.dat": DICTIONARY, "t-input.txt": self.text(5000),
+                 "t-output.htm": b"old page " * 1_000_000}
+        result = run(files, limits=[(resource.RLIMIT_FSIZE, 100_000)])
+        self.assertTrue(result.stderr.startswith(b"write: File too large\n"), result.stderr)
+        self.assertWholeRecords(result, files, 5000, 100_000)
+
+    @linux_only("a small file system of its own needs Linux")
+    def test_a_full_file_system(self):
+        folder = tempfile.mkdtemp(prefix="tarnavelo-small-")
+        # Root may mount a file system of 400 KiB: the inputs take some, the page the rest.
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=400k", "tmpfs", folder],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            os.rmdir(folder)
+            self.skipTest(f"no small file system can be made here: {mounted.stderr.strip()}")
+        before, tempfile.tempdir = tempfile.tempdir, folder
+        try:
+            # The inputs take 270 KiB; the page would take 1.2 MiB.
+            files = {"t-grid1.dat": DICTIONARY, "t-input.txt": self.text(1000),
+                     "t-output.htm": b"an older page"}
+            result = run(files)
+        finally:
+            tempfile.tempdir = before
+            subprocess.run(["umount", folder], check=True)
+            os.rmdir(folder)
+        self.assertTrue(result.stderr.startswith(b"write: No space left on device\n"),
+                        result.stderr)
+        self.assertWholeRecords(result, files, 1000, 400 * 1024)
+
+
 class Signals(Case):
     def test_signals_end_the_run(self):
         cases = [
@@ -369,6 +421,23 @@ class Signals(Case):
                     self.assertGreater(len(written), when.at)
                 if inside:
                     self.assertLess(len(written), len(full))
+
+    @linux_only("Windows has no such signals")
+    def test_every_signal_that_would_end_the_process_ends_the_run_as_a_termination(self):
+        text = (A * 25 + C * 25 + b"\r\n") * 5000
+        old = b"old page " * 1_000_000
+        full = page(*[line_of([A] * 25 + [C] * 25)] * 5000)
+        for sent in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+                     signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGPIPE):
+            for at in (0, len(full) // 2):
+                with self.subTest(sent.name, at=at):
+                    files = {"t-grid1.dat": DICTIONARY, "t-input.txt": text, "t-output.htm": old}
+                    result = run(files, signals=[(sent, Paused("t-output.htm", at))])
+                    written = result.files["t-output.htm"]
+                    self.assertEqual((result.status, result.stderr), (1, b"Killed\n"))
+                    self.assertTrue(full.startswith(written) and written.endswith(b"\r\n") and
+                                    at < len(written) < len(full),
+                                    f"{len(written)} bytes are not whole records of the page")
 
     def test_a_signal_ends_a_run_reading_a_line_that_never_ends(self):
         cases = [("the text", "t-input.txt", signal.SIGINT, False, b"Interrupt\n"),
