@@ -226,17 +226,18 @@ bool Stream::start_writing() {
   return true;
 }
 
-void Stream::put(const char* bytes, std::size_t size) {
+bool Stream::put(const char* bytes, std::size_t size) {
   char* const end = buffer_ + kBufferSize;
   while (size > 0) {
-    if (put_ == end)
-      flush();
+    if (put_ == end && !flush())
+      return false;
     std::size_t part = std::min(size, static_cast<std::size_t>(end - put_));
     std::memcpy(put_, bytes, part);
     put_ += part;
     bytes += part;
     size -= part;
   }
+  return true;
 }
 
 void Stream::write_line_slowly(const char* bytes, std::size_t size) {
@@ -247,11 +248,13 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
     return;
   }
   // Writing out a buffer that has no room left for short records also lets the next ones take
-  // the fast road again.
+  // the fast road again. A record whose room could not be made is dropped with the buffer: kept,
+  // it would reach the file after the position the failed write left, where the cut-back puts
+  // the end of the file, and follow records that are not the ones before it.
   std::size_t worst = 2 * size + 2;
   std::size_t room = static_cast<std::size_t>(buffer_ + kBufferSize - put_);
-  if (worst > room || room < kShortRecord)
-    flush();
+  if ((worst > room || room < kShortRecord) && !flush())
+    return;
   if (worst <= kBufferSize) {
     end_line(store(put_, bytes, size));
     if (flush_each_write_)
@@ -262,21 +265,24 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
   char piece[4096];
   while (size > 0) {
     std::size_t part = std::min(size, sizeof piece / 2);
-    put(piece, static_cast<std::size_t>(store(piece, bytes, part) - piece));
+    if (!put(piece, static_cast<std::size_t>(store(piece, bytes, part) - piece)))
+      return;
     bytes += part;
     size -= part;
   }
-  put(piece, static_cast<std::size_t>(store(piece, "\n", 1) - piece));
+  if (!put(piece, static_cast<std::size_t>(store(piece, "\n", 1) - piece)))
+    return;
   if (flush_each_write_)
     flush();
 }
 
 // A write that fails is remembered and its bytes dropped, so that a full disk neither stalls
 // the run nor loses the error.
-void Stream::flush() {
+bool Stream::flush() {
   if (direction_ != Direction::writing)
-    return;
+    return true;
   const char* const start = flushed_;
+  bool written = true;
   while (flushed_ < put_) {
     int error = 0;
     std::int64_t count =
@@ -294,10 +300,12 @@ void Stream::flush() {
       std::int64_t position = source_position();
       if (position >= 0)
         move_source_to(position - (flushed_ - start));
+      written = false;
       break;
     }
   }
   flushed_ = put_ = buffer_;
+  return written;
 }
 
 std::int64_t Stream::tell() {

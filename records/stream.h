@@ -114,7 +114,8 @@ public:
     else
       write_line_slowly(bytes, size);
   }
-  void flush();
+  // False when a write failed: what was buffered is dropped.
+  bool flush();
   void flush_after_each_write(bool on);
 
   // -1 when the handle cannot be positioned.
@@ -174,7 +175,8 @@ private:
     put_ = end;
   }
   void write_line_slowly(const char* bytes, std::size_t size);
-  void put(const char* bytes, std::size_t size);
+  // False, the rest of the bytes dropped, when a write failed.
+  bool put(const char* bytes, std::size_t size);
   void discard_input();
   void reset(platform::Handle handle, bool translates_line_ends);
 

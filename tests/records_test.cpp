@@ -204,10 +204,19 @@ TEST_F(RecordOutput, AFailedWriteLeavesWholeRecordsAndNoOlderBytes) {
   rlimit limited = {kLimit, before.rlim_max};
   void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &limited);
+  // Numbered, so that a record out of its place shows; of one item and of two, which take the
+  // fast road and the slow one.
+  std::string records;
   Ended ended = expect_end([&] {
     records::open_unit(kUnit, "page");
-    for (int i = 0; i < 20000; ++i)
-      records::write_list(kUnit, {"a record"});
+    for (int i = 0; i < 20000; ++i) {
+      std::string number = std::to_string(i);
+      records += " record " + number + "\r\n";
+      if (i % 2 == 0)
+        records::write_list(kUnit, {"record", i});
+      else
+        records::write_list(kUnit, "record " + number);
+    }
     records::close_unit(kUnit);
   });
   setrlimit(RLIMIT_FSIZE, &before);
@@ -215,11 +224,11 @@ TEST_F(RecordOutput, AFailedWriteLeavesWholeRecordsAndNoOlderBytes) {
   EXPECT_EQ(ended.status, 134);
   EXPECT_TRUE(ended.diagnostic.starts_with("write: File too large\n")) << ended.diagnostic;
   std::string page = read_file("page");
-  const std::string record = " a record\r\n";
   EXPECT_GT(page.size(), 0u);
   EXPECT_LE(page.size(), kLimit);
-  EXPECT_EQ(page.size() % record.size(), 0u);
-  EXPECT_EQ(page.find('x'), std::string::npos);
+  EXPECT_TRUE(records.starts_with(page) && page.ends_with("\r\n"))
+      << page.size() << " bytes that are not the first records, whole: ..."
+      << page.substr(page.size() < 40 ? 0 : page.size() - 40);
 }
 #endif
 
