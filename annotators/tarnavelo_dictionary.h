@@ -19,8 +19,9 @@ struct Dictionary {
   // The syllables in reading order; then one more, never written, the zero bytes that the
   // characters past the counts read as (kZeroReading).
   Syllable listgdh[kSyllableCount + 1];
-  // The counts in reading order: count s is the number of characters that have syllable s.
-  std::int32_t listct[kSyllableCount];
+  // The counts in reading order: count s is the number of characters that have syllable s. A
+  // count field's few columns hold no number that needs more than two bytes.
+  std::int16_t listct[kSyllableCount];
   // The trailer's value, read and never used.
   std::int32_t max;
   // How many of the file's lines have been read whole: where a load that ended the run stopped.
@@ -40,7 +41,7 @@ struct ExpandedDictionary : Dictionary {
 template <class Visit> void for_each_group(const Dictionary& dictionary, Visit visit) {
   int first = 0;
   for (int s = 0; s < kSyllableCount; ++s) {
-    int size = std::clamp(dictionary.listct[s], 0, kCharacterCount - first);
+    int size = std::clamp<int>(dictionary.listct[s], 0, kCharacterCount - first);
     visit(s, first, size);
     first += size;
   }

@@ -7,6 +7,9 @@
 #include "tarnavelo_layouts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <span>
 #include <type_traits>
 
@@ -31,6 +34,10 @@ std::span<Element, kFieldsPerRow> row_of(Element (&list)[N], int j) {
 static_assert(std::extent_v<decltype(Dictionary::chars)> == kCharacterSection.fields());
 static_assert(std::extent_v<decltype(Dictionary::listgdh)> >= kSyllableSection.fields());
 static_assert(std::extent_v<decltype(Dictionary::listct)> == kCountSection.fields());
+static_assert(largest_in_columns(kCountSection.field_width) <=
+                  std::numeric_limits<std::int16_t>::max() &&
+              smallest_in_columns(kCountSection.field_width) >=
+                  std::numeric_limits<std::int16_t>::min());
 
 void read_sections(Dictionary& d) {
   d.lines_read = 0;
@@ -38,8 +45,11 @@ void read_sections(Dictionary& d) {
     read_row(d, layouts::dictionary_row, character_items(row_of(d.chars, j)));
   for (int j = 0; j < kSyllableSection.lines; ++j)
     read_row(d, layouts::dictionary_row, character_items(row_of(d.listgdh, j)));
-  for (int j = 0; j < kCountSection.lines; ++j)
-    read_row(d, layouts::count_row, integer_items(row_of(d.listct, j)));
+  for (int j = 0; j < kCountSection.lines; ++j) {
+    std::int32_t counts[kFieldsPerRow];
+    read_row(d, layouts::count_row, integer_items(std::span(counts)));
+    std::copy(std::begin(counts), std::end(counts), row_of(d.listct, j).begin());
+  }
   records::Item trailer[] = {records::Item::number(d.max)};
   read_row(d, layouts::trailer, trailer);
 }
