@@ -1,6 +1,7 @@
 // Runs a command with its standard output on the null device, and prints its wall time in
-// seconds and its peak resident memory in KiB. Spawned from this small process, the command's
-// peak is its own, not that of a large parent copied before it started.
+// seconds, its peak resident memory in KiB and its page faults (the minor ones: pages touched for
+// the first time, or mapped in from the page cache). Spawned from this small process, the
+// command's peak is its own, not that of a large parent copied before it started.
 //
 //   measure COMMAND [ARGUMENT...]
 #include <fcntl.h>
@@ -29,6 +30,6 @@ int main(int argc, char** argv) {
   struct rusage usage;
   wait4(child, &status, 0, &usage);
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  std::printf("%.6f %ld\n", elapsed.count(), usage.ru_maxrss);
+  std::printf("%.6f %ld %ld\n", elapsed.count(), usage.ru_maxrss, usage.ru_minflt);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
