@@ -7,6 +7,9 @@ namespace tarnavelo {
 
 void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> text) {
   const bool for_text = !text.empty() && text.size() * kCellsPerLine < kCharacterCount;
+  // The positions in `chars` of the cells indexed, in ascending order: every position, or those
+  // of the text's cells, kept in indexed_.
+  int indexed = kCharacterCount;
   if (for_text) {
     for (const Line& line : text) {
       for (Cell cell : line) {
@@ -14,9 +17,7 @@ void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> t
         in_text_[slot / kSlotsPerWord] |= std::uint64_t{1} << slot % kSlotsPerWord;
       }
     }
-  }
-  int indexed = 0;
-  if (for_text) {
+    indexed = 0;
     for (int k = 0; k < kCharacterCount; ++k) {
       std::uint16_t slot = slot_of(dictionary.chars[k]);
       if ((in_text_[slot / kSlotsPerWord] >> slot % kSlotsPerWord & 1) != 0) {
@@ -25,11 +26,10 @@ void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> t
       }
     }
   } else {
-    for (; indexed < kCharacterCount; ++indexed) {
-      ++entries_[slot_of(dictionary.chars[indexed])];
-      indexed_[indexed] = static_cast<std::uint16_t>(indexed);
-    }
+    for (const Cell& cell : dictionary.chars)
+      ++entries_[slot_of(cell)];
   }
+  auto position = [&](int n) { return for_text ? indexed_[n] : n; };
   // A cell with several entries gets its group, and its run laid out where the runs reach, when
   // its first entry comes; its count has then been replaced by its group's number.
   std::uint16_t groups = 0;
@@ -49,11 +49,11 @@ void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> t
   };
   int next = 0;
   for_each_group(dictionary, [&](int s, int first, int size) {
-    for (; next < indexed && indexed_[next] < first + size; ++next)
-      place(indexed_[next], s);
+    for (; next < indexed && position(next) < first + size; ++next)
+      place(position(next), s);
   });
   for (; next < indexed; ++next)
-    place(indexed_[next], kZeroReading);
+    place(position(next), kZeroReading);
 }
 
 } // namespace tarnavelo

@@ -87,7 +87,7 @@ private:
   std::uint16_t runs_[kCharacterCount];
   // The cells of the text the index is built for, a bit each.
   std::uint64_t in_text_[kCellValues / kSlotsPerWord];
-  // While it is built: the positions in `chars` of the cells it indexes, in ascending order.
+  // While an index for a text is built: the positions in `chars` of the text's cells.
   std::uint16_t indexed_[kCharacterCount];
 };
 
