@@ -2,6 +2,7 @@
 // back, the dictionary's bytes as the program's loader reads them, the text's conversion, the
 // table reader and the source's lookup.
 #include "dictionary/dictionary_file.h"
+#include "hakka/tones.h"
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
@@ -9,7 +10,6 @@
 #include "source/table.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
-#include "hakka/tones.h"
 #include "text/cp950.h"
 #include "text/text_conversion.h"
 #include "text/utf8.h"
@@ -370,11 +370,20 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
     std::string marks;  // with the sandhi, in marks
   };
   const Case cases[] = {
-      {Accent::sixian, U"客家人", {"hag2", "ga24", "ngin11"}, "hag2 ga24 ngin11",
+      {Accent::sixian,
+       U"客家人",
+       {"hag2", "ga24", "ngin11"},
+       "hag2 ga24 ngin11",
        "hag\u02CB ga\u02CA ngin\u02C7"},
-      {Accent::hailu, U"開嘴大獅", {"koi53", "zhoi11", "tai33", "sii53"},
-       "koi53 zhoi11 tai33 sii53", "koi\u02CB zhoi\u02C7 tai\u207A sii\u02CB"},
-      {Accent::sixian, U"天光", {"tien24", "gong24"}, "tien24-11 gong24",
+      {Accent::hailu,
+       U"開嘴大獅",
+       {"koi53", "zhoi11", "tai33", "sii53"},
+       "koi53 zhoi11 tai33 sii53",
+       "koi\u02CB zhoi\u02C7 tai\u207A sii\u02CB"},
+      {Accent::sixian,
+       U"天光",
+       {"tien24", "gong24"},
+       "tien24-11 gong24",
        "tien\u02CA\u02C7 gong\u02CA"},
       {Accent::sixian, U"添飯", {"tiam24", "fan55"}, "tiam24-11 fan55", "tiam\u02CA\u02C7 fan"},
       {Accent::sixian, U"遷入", {"qien24", "ngib5"}, "qien24-11 ngib5", "qien\u02CA\u02C7 ngib"},
@@ -383,7 +392,10 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
       {Accent::hailu, U"打單", {"da24", "dan53"}, "da24-33 dan53", "da\u02CA\u207A dan\u02CB"},
       {Accent::hailu, U"目珠", {"mug5", "zhu53"}, "mug5-2 zhu53", "mug\u02C9\u02CB zhu\u02CB"},
       {Accent::dapu, U"上粉", {"shong33", "fun31"}, "shong33-35 fun31", "shong33-35 fun31"},
-      {Accent::south_sixian, U"天光", {"tien24", "gong24"}, "tien24 gong24",
+      {Accent::south_sixian,
+       U"天光",
+       {"tien24", "gong24"},
+       "tien24 gong24",
        "tien\u02CA gong\u02CA"},
   };
   for (const Case& c : cases) {

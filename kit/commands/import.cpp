@@ -244,8 +244,7 @@ int import(const Arguments& arguments) {
       }
       stray_quotes.add(row);
     }
-    if (row.fields.size() > columns ||
-        (row.fields.size() < columns && !reader.ends_rows_early())) {
+    if (row.fields.size() > columns || (row.fields.size() < columns && !reader.ends_rows_early())) {
       if (other_widths.count == 0)
         first_other_width = row.fields.size();
       other_widths.add(row);

@@ -18,9 +18,9 @@ enum class Accent { sixian, south_sixian, hailu, dapu, raoping, zhaoan };
 // The names an option takes: sixian, south-sixian, hailu, dapu, raoping, zhaoan, and the Chinese
 // names 四縣 南四縣 海陸 大埔 饒平 詔安.
 std::optional<Accent> accent_named(std::string_view name);
-inline constexpr std::string_view kAccentNames[] = {"sixian", "south-sixian", "hailu", "dapu",
-                                                    "raoping", "zhaoan", "四縣", "南四縣",
-                                                    "海陸", "大埔", "饒平", "詔安"};
+inline constexpr std::string_view kAccentNames[] = {"sixian",  "south-sixian", "hailu", "dapu",
+                                                    "raoping", "zhaoan",       "四縣",  "南四縣",
+                                                    "海陸",    "大埔",         "饒平",  "詔安"};
 std::string_view accent_name(Accent accent);         // "sixian"
 std::string_view accent_chinese_name(Accent accent); // "四縣"
 // The accent whose readings a column of the Ministry's table holds, by its name: 四縣腔音讀 is
