@@ -109,17 +109,9 @@ std::optional<AnnotatedText> readings_below(AnnotatedText& text, const std::stri
                                             const Arguments& arguments, Report& report) {
   std::string repeated;
   Report quiet(repeated);
-  std::optional<AnnotatedText> below = annotate_with_source({source, {}}, text_file, quiet);
-  if (!below) {
-    // The source's own mistakes, said now.
-    Report again;
-    std::string mistaken;
-    if (!read_source_files({source, {}}, false, SourceLimits::none, again, mistaken) &&
-        !mistaken.empty())
-      again.conclusion({mistaken}, counted(again.errors(), "mistake") +
-                                       "; the source must be right before it is used");
+  std::optional<AnnotatedText> below = annotate_with_source({source, {}}, text_file, report, quiet);
+  if (!below)
     return std::nullopt;
-  }
   if (arguments.has("--marks") || arguments.has("--sandhi")) {
     if (below->accent)
       show_tones(*below, {*below->accent, arguments.has("--sandhi"), marks_of(*below->accent),

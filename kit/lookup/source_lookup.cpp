@@ -127,6 +127,12 @@ AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view fil
 
 std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
                                                   const std::string& text_path, Report& report) {
+  return annotate_with_source(sources, text_path, report, report);
+}
+
+std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
+                                                  const std::string& text_path, Report& report,
+                                                  Report& text_report) {
   std::string mistaken;
   std::optional<DictionarySource> source =
       read_source_files(sources, false, SourceLimits::none, report, mistaken);
@@ -142,7 +148,7 @@ std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
   std::optional<std::string_view> text = person_text(*bytes, text_path, "text", report);
   if (!text)
     return std::nullopt;
-  AnnotatedText annotated = SourceLookup(*source).annotate(*text, text_path, report);
+  AnnotatedText annotated = SourceLookup(*source).annotate(*text, text_path, text_report);
   annotated.accent = source->accent;
   return annotated;
 }

@@ -41,5 +41,10 @@ private:
 // nothing after an error that says why.
 std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
                                                   const std::string& text_path, Report& report);
+// The same, the text's own warnings (bytes that are not UTF-8, controls) said to `text_report`:
+// a second lookup of a text the first has warned of already keeps them there.
+std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
+                                                  const std::string& text_path, Report& report,
+                                                  Report& text_report);
 
 } // namespace kit

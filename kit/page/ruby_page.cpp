@@ -259,6 +259,17 @@ std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
   return ", " + name + " (" + std::string(accent_chinese_name(*accent)) + ")";
 }
 
+// The first source's accent, and the second source with its accent, where there is one.
+void append_accents(std::string& out, const std::optional<Accent>& accent,
+                    const RubySources& sources, std::string_view also, NameIn where) {
+  out += accent_named_on_the_page(accent);
+  if (sources.also.empty())
+    return;
+  out += also;
+  append_name(out, sources.also, where);
+  out += accent_named_on_the_page(sources.also_accent);
+}
+
 } // namespace
 
 std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
@@ -269,12 +280,7 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   append_name(out, sources.text, NameIn::title);
   out += " \u2014 Hakka readings of ";
   append_name(out, sources.dictionary, NameIn::title);
-  out += accent_named_on_the_page(text.accent);
-  if (!sources.also.empty()) {
-    out += " and ";
-    append_name(out, sources.also, NameIn::title);
-    out += accent_named_on_the_page(sources.also_accent);
-  }
+  append_accents(out, text.accent, sources, " and ", NameIn::title);
   out += "</title>\n";
   out += kStyleStart;
   for (std::string_view font : kPageFonts)
@@ -284,12 +290,7 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   append_name(out, sources.text, NameIn::heading);
   out += ", with the Hakka readings of ";
   append_name(out, sources.dictionary, NameIn::heading);
-  out += accent_named_on_the_page(text.accent);
-  if (!sources.also.empty()) {
-    out += " and, below, of ";
-    append_name(out, sources.also, NameIn::heading);
-    out += accent_named_on_the_page(sources.also_accent);
-  }
+  append_accents(out, text.accent, sources, " and, below, of ", NameIn::heading);
   out += "</h1>\n";
   const Unread unread = unread_of(text);
   out += "<p class=\"n\">" + std::to_string(unread.without) + " of the " +
