@@ -30,9 +30,9 @@ void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> t
       ++entries_[slot_of(cell)];
   }
   auto position = [&](int n) { return for_text ? indexed_[n] : n; };
-  // A cell with several entries gets its group, and its run laid out where the runs reach, when
-  // its first entry comes; its count has then been replaced by its group's number.
-  std::uint16_t groups = 0;
+  // A cell with several entries gets its run laid out where the runs reach when its first entry
+  // comes, its count replaced by where the run starts. The run's head counts the readings placed
+  // in it, and is their count once all are placed.
   std::uint16_t laid_out = 0;
   auto place = [&](int k, int reading) {
     std::uint16_t& entry = entries_[slot_of(dictionary.chars[k])];
@@ -41,11 +41,12 @@ void CharacterIndex::build(const Dictionary& dictionary, std::span<const Line> t
       return;
     }
     if (entry < kSeveral) {
-      groups_[groups] = {laid_out, entry};
-      laid_out = static_cast<std::uint16_t>(laid_out + entry);
-      entry = static_cast<std::uint16_t>(kSeveral + groups++);
+      std::uint16_t count = entry;
+      entry = static_cast<std::uint16_t>(kSeveral + laid_out);
+      laid_out = static_cast<std::uint16_t>(laid_out + 1 + count);
     }
-    runs_[groups_[entry - kSeveral].end++] = static_cast<std::uint16_t>(reading);
+    std::uint16_t* run = runs_ + (entry - kSeveral);
+    run[1 + run[0]++] = static_cast<std::uint16_t>(reading);
   };
   int next = 0;
   for_each_group(dictionary, [&](int s, int first, int size) {

@@ -33,8 +33,8 @@ public:
 private:
   friend class CharacterIndex;
   // A cell's entry in the index, two bytes: 0 for a cell that `chars` lacks; its syllable
-  // position plus one for a cell with one reading; kSeveral plus the number of its group for a
-  // cell with several.
+  // position plus one for a cell with one reading; kSeveral plus where its run starts for a cell
+  // with several.
   static constexpr std::uint16_t kSeveral = 0x8000;
   CellReadings(const CharacterIndex& index, std::uint16_t entry) : index_(index), entry_(entry) {}
 
@@ -61,14 +61,11 @@ private:
   // Each entry as CellReadings reads it; while the index is built, first the count of the cell's
   // entries in `chars`.
   static constexpr std::uint16_t kSeveral = CellReadings::kSeveral;
-  static_assert(kCharacterCount < kSeveral && kZeroReading + 1 < kSeveral);
-
-  // The run of syllable positions of a cell with several readings: where it ends in `runs_`, and
-  // how many it holds.
-  struct Group {
-    std::uint16_t end;
-    std::uint16_t count;
-  };
+  // A run of several readings: their count, then their syllable positions in the order of
+  // `chars`, so that the count shares its cache line with the first of them. At most one run for
+  // every two entries of `chars`.
+  static constexpr int kRunsSize = kCharacterCount + kCharacterCount / 2;
+  static_assert(kRunsSize <= kSeveral && kZeroReading + 1 < kSeveral);
 
   // The cell's two bytes as they lie, turned: on a little-endian machine the lead byte is high,
   // and since the dictionary's characters share few lead bytes their entries lie together in a
@@ -82,9 +79,7 @@ private:
   static constexpr int kCellValues = 65536;
   static constexpr int kSlotsPerWord = 64;
   std::uint16_t entries_[kCellValues];
-  // At most one group for every two entries of `chars`.
-  Group groups_[kCharacterCount / 2];
-  std::uint16_t runs_[kCharacterCount];
+  std::uint16_t runs_[kRunsSize];
   // The cells of the text the index is built for, a bit each.
   std::uint64_t in_text_[kCellValues / kSlotsPerWord];
   // While an index for a text is built: the positions in `chars` of the text's cells.
@@ -92,12 +87,12 @@ private:
 };
 
 inline std::size_t CellReadings::size() const {
-  return empty() ? 0 : several() ? index_.groups_[entry_ - kSeveral].count : 1;
+  return empty() ? 0 : several() ? index_.runs_[entry_ - kSeveral] : 1;
 }
 
 inline std::span<const std::uint16_t> CellReadings::all() const {
-  const CharacterIndex::Group& group = index_.groups_[entry_ - kSeveral];
-  return {index_.runs_ + group.end - group.count, group.count};
+  const std::uint16_t* run = index_.runs_ + (entry_ - kSeveral);
+  return {run + 1, run[0]};
 }
 
 } // namespace tarnavelo
