@@ -62,7 +62,8 @@ public:
   Step read_integers(std::int32_t* items, std::size_t count, int columns);
 
 private:
-  void read_integer(std::int32_t& item, int columns);
+  // The field of `columns` columns from `at`, which it moves past the bytes the field used up.
+  static std::int32_t integer_at(const char*& at, const char* end, int columns);
   // A bad field's remaining columns are always there to use up, the file never ending inside a
   // line taken whole: the run ends.
   [[noreturn]] static void fail_on_bad_field() {
@@ -204,52 +205,43 @@ Step StreamFields::read_integers(std::int32_t* items, std::size_t count, int col
 // its bytes straight from the line: the field's columns, or fewer where the line ends first, past
 // which every fetch would give the terminator that ends the field.
 Step LineFields::read_integers(std::int32_t* items, std::size_t count, int columns) {
+  const char* at = next_;
   for (std::size_t i = 0; i < count; ++i)
-    read_integer(items[i], columns);
+    items[i] = integer_at(at, end_, columns);
+  next_ = at;
   return Step::done;
 }
 
-void LineFields::read_integer(std::int32_t& item, int columns) {
-  const char* const start = next_;
-  const char* const stop =
-      start + std::min(static_cast<std::size_t>(columns), static_cast<std::size_t>(end_ - start));
-  const char* at = start;
+std::int32_t LineFields::integer_at(const char*& at, const char* end, int columns) {
+  const std::size_t width = static_cast<std::size_t>(columns);
+  const char* const stop = static_cast<std::size_t>(end - at) >= width ? at + width : end;
   while (at != stop && *at == ' ')
     ++at;
-  if (at == stop) {
-    next_ = at;
-    item = 0;
-    return;
-  }
+  if (at == stop)
+    return 0;
   const char lead = *at++;
+  if (lead == ',')
+    return 0;
   bool negative = false;
   std::uint64_t value = 0;
-  if (lead == ',') {
-    next_ = at;
-    item = 0;
-    return;
-  }
-  if (lead == '-') {
+  if (lead == '-')
     negative = true;
-  } else if (static_cast<unsigned char>(lead - '0') < 10) {
+  else if (static_cast<unsigned char>(lead - '0') < 10)
     value = static_cast<unsigned char>(lead - '0');
-  } else if (lead != '+') {
+  else if (lead != '+')
     fail_on_bad_field();
-  }
   while (at != stop) {
     const char byte = *at++;
-    if (static_cast<unsigned char>(byte - '0') < 10) {
+    if (static_cast<unsigned char>(byte - '0') < 10)
       value = value * 10 + static_cast<unsigned char>(byte - '0');
-    } else if (byte == ',') {
+    else if (byte == ',')
       break;
-    } else if (byte != ' ') {
+    else if (byte != ' ')
       fail_on_bad_field();
-    }
   }
-  next_ = at;
   if (negative)
     value = 0 - value;
-  item = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 // Fields are given the items in order, an array item's elements one by one. Like fields back to
