@@ -14,17 +14,6 @@ namespace {
 
 constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}, {"--add", true, {}, true}};
 constexpr std::string_view kRequired[] = {"-o"};
-constexpr std::size_t kCharactersNamed = 10;
-
-// The first characters of a list, and how many more there are.
-std::string named_characters(const std::vector<char32_t>& characters) {
-  std::string named;
-  for (std::size_t i = 0; i < characters.size() && i < kCharactersNamed; ++i)
-    named += (i == 0 ? "" : ", ") + utf8::described(characters[i]);
-  if (characters.size() > kCharactersNamed)
-    named += ", and " + std::to_string(characters.size() - kCharactersNamed) + " more";
-  return named;
-}
 
 // What the source holds that the program's dictionary cannot: said, never dropped silently.
 void note_left_out(const DictionarySource& source, const std::string& source_file,
@@ -37,9 +26,9 @@ void note_left_out(const DictionarySource& source, const std::string& source_fil
   std::vector<char32_t> beyond = characters_beyond_code_page(source);
   if (beyond.empty())
     return;
-  report.note({source_file}, counted(static_cast<long long>(beyond.size()), "character") +
-                                 " left out of " + output +
-                                 ", which code page 950 lacks: " + named_characters(beyond));
+  report.note({source_file},
+              counted(static_cast<long long>(beyond.size()), "character") + " left out of " +
+                  output + ", which code page 950 lacks: " + utf8::described_characters(beyond));
 }
 
 int build(const Arguments& arguments) {
@@ -69,7 +58,7 @@ int build(const Arguments& arguments) {
                 counted(static_cast<long long>(not_first.size()), "character") +
                     " with several readings cannot have the first first on tarnavelo's page, "
                     "since the order of the syllables in " +
-                    output + " cannot suit them all: " + named_characters(not_first));
+                    output + " cannot suit them all: " + utf8::described_characters(not_first));
   int readings = character_total(*source);
   return answer("wrote " + output + ": " +
                     counted(static_cast<int>(source->groups.size()), "syllable") + ", " +

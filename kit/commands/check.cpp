@@ -46,12 +46,6 @@ private:
   int count_ = 0;
 };
 
-// The columns the loader reads of a line (from 1); 0 past the trailer.
-std::size_t columns_read(int line) {
-  const DictionarySection* section = tarnavelo::section_of_line(line);
-  return section == nullptr ? 0 : static_cast<std::size_t>(section->line_width());
-}
-
 bool blank(std::string_view bytes) {
   return bytes.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -211,8 +205,8 @@ void warn_of_unread_bytes(const std::string& path, const std::vector<std::string
   Finding ignored_bytes, after_trailer;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int line = static_cast<int>(i) + 1;
-    if (tarnavelo::section_of_line(line) != nullptr) {
-      std::size_t read = columns_read(line);
+    if (const DictionarySection* section = tarnavelo::section_of_line(line)) {
+      const std::size_t read = static_cast<std::size_t>(section->line_width());
       if (lines[i].size() > read && !blank(lines[i].substr(read)))
         ignored_bytes.add({path, line, static_cast<int>(read) + 1});
     } else if (!blank(lines[i])) {

@@ -53,13 +53,6 @@ std::string row_named(int line, int record) {
   return line == record ? "" : " (row " + std::to_string(record) + ")";
 }
 
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos)
-    return {};
-  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
 // A comment line may not hold a line end.
 std::string comment_safe(std::string_view text) {
   std::string safe(text);
@@ -76,7 +69,7 @@ std::optional<std::size_t> column_of(std::string_view option, std::string_view w
                                      const std::string& table, Report& report) {
   std::vector<std::size_t> named;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (trimmed(names[i]) == wanted)
+    if (trimmed_field(names[i]) == wanted)
       named.push_back(i);
   }
   std::size_t number = 0;
@@ -100,7 +93,7 @@ std::optional<std::size_t> column_of(std::string_view option, std::string_view w
     return number - 1;
   std::string listed;
   for (const std::string& name : names)
-    listed += (listed.empty() ? "" : ", ") + std::string(trimmed(name));
+    listed += (listed.empty() ? "" : ", ") + std::string(trimmed_field(name));
   std::string wrong = !is_number    ? "no column is named '" + std::string(wanted) + "'"
                       : number == 0 ? "columns count from 1"
                                     : "the first row has " +
@@ -216,9 +209,9 @@ int import(const Arguments& arguments) {
   if (!characters_column || !readings_column)
     return 1;
   // The accent: as given, or as the readings' column names it (四縣腔音讀 is Sixian's).
-  std::optional<Accent> accent = arguments.has("--accent")
-                                     ? accent_named(arguments.value("--accent"))
-                                     : accent_of_column(trimmed(row.fields[*readings_column]));
+  std::optional<Accent> accent =
+      arguments.has("--accent") ? accent_named(arguments.value("--accent"))
+                                : accent_of_column(trimmed_field(row.fields[*readings_column]));
   Importer importer;
   std::array<RowsOfAKind, static_cast<std::size_t>(Skipped::count)> skipped{};
   RowsOfAKind other_widths, stray_quotes;
@@ -228,7 +221,7 @@ int import(const Arguments& arguments) {
   long long rows = 0;
   while (reader.next(row)) {
     // A blank line is no row.
-    if (row.fields.size() == 1 && trimmed(row.fields[0]).empty() && row.stray_quote_line == 0)
+    if (row.fields.size() == 1 && trimmed_field(row.fields[0]).empty() && row.stray_quote_line == 0)
       continue;
     ++rows;
     // A quote that lost its pair takes the rows after it into one field: said, never silent.

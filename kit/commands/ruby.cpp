@@ -144,14 +144,9 @@ void warn_of_undrawn_characters(const AnnotatedText& text, const std::string& te
   std::optional<std::vector<char32_t>> undrawn = undrawn_characters(characters, kPageFonts);
   if (!undrawn || undrawn->empty())
     return;
-  constexpr std::size_t kNamed = 10;
-  std::string named;
-  for (std::size_t i = 0; i < undrawn->size() && i < kNamed; ++i)
-    named += (i == 0 ? "" : ", ") + utf8::described((*undrawn)[i]);
-  if (undrawn->size() > kNamed)
-    named += ", and " + std::to_string(undrawn->size() - kNamed) + " more";
   report.warning({text_file}, counted(static_cast<long long>(undrawn->size()), "character") +
-                                  " that no font the page names draws, shown as boxes: " + named +
+                                  " that no font the page names draws, shown as boxes: " +
+                                  utf8::described_characters(*undrawn) +
                                   "; install fonts-noto-cjk, fonts-cns11643-kai, fonts-hanazono or "
                                   "fonts-babelstone-han");
 }

@@ -3,13 +3,12 @@
 
 #include "lookup/segmentation.h"
 #include "source/source_parser.h"
-
-#include <algorithm>
-
 #include "system/files.h"
 #include "text/characters.h"
 #include "text/person_file.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace kit {
 

@@ -259,13 +259,18 @@ std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
   return ", " + name + " (" + std::string(accent_chinese_name(*accent)) + ")";
 }
 
-// The first source's accent, and the second source with its accent, where there is one.
-void append_accents(std::string& out, const std::optional<Accent>& accent,
-                    const RubySources& sources, std::string_view also, NameIn where) {
+// What the page is, as its title and its heading say it: the text, the source with its accent,
+// and the second source with its accent, where there is one.
+void append_what_the_page_is(std::string& out, const std::optional<Accent>& accent,
+                             const RubySources& sources, NameIn where) {
+  const bool title = where == NameIn::title;
+  append_name(out, sources.text, where);
+  out += title ? " \u2014 Hakka readings of " : ", with the Hakka readings of ";
+  append_name(out, sources.dictionary, where);
   out += accent_named_on_the_page(accent);
   if (sources.also.empty())
     return;
-  out += also;
+  out += title ? " and " : " and, below, of ";
   append_name(out, sources.also, where);
   out += accent_named_on_the_page(sources.also_accent);
 }
@@ -277,20 +282,14 @@ std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
   out.reserve(page_size_at_most(text, sources));
   out += kHead;
   out += "<title>";
-  append_name(out, sources.text, NameIn::title);
-  out += " \u2014 Hakka readings of ";
-  append_name(out, sources.dictionary, NameIn::title);
-  append_accents(out, text.accent, sources, " and ", NameIn::title);
+  append_what_the_page_is(out, text.accent, sources, NameIn::title);
   out += "</title>\n";
   out += kStyleStart;
   for (std::string_view font : kPageFonts)
     out += "\"" + std::string(font) + "\", ";
   out += kStyle;
   out += "</head>\n<body>\n<h1>";
-  append_name(out, sources.text, NameIn::heading);
-  out += ", with the Hakka readings of ";
-  append_name(out, sources.dictionary, NameIn::heading);
-  append_accents(out, text.accent, sources, " and, below, of ", NameIn::heading);
+  append_what_the_page_is(out, text.accent, sources, NameIn::heading);
   out += "</h1>\n";
   const Unread unread = unread_of(text);
   out += "<p class=\"n\">" + std::to_string(unread.without) + " of the " +

@@ -6,19 +6,10 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <map>
 #include <set>
-#include <utility>
 
 namespace kit {
-
-namespace {
-
-bool is_printable_ascii(char32_t c) { return c > 0x20 && c < 0x7F; }
-
-} // namespace
 
 int character_total(const DictionarySource& source) {
   int total = 0;

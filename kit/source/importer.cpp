@@ -1,6 +1,7 @@
 // Pairing a row's headword with its reading, and counting the readings.
 #include "source/importer.h"
 
+#include "source/table.h"
 #include "text/characters.h"
 #include "text/utf8.h"
 
@@ -10,13 +11,6 @@
 namespace kit {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos)
-    return {};
-  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
 
 bool is_syllable(std::string_view syllable) {
   std::size_t letters = 0;
@@ -100,8 +94,8 @@ void Importer::Counts::count(std::u32string characters, std::vector<std::string>
 }
 
 std::optional<Skipped> Importer::take(std::string_view headword, std::string_view reading) {
-  headword = trimmed(headword);
-  reading = trimmed(reading);
+  headword = trimmed_field(headword);
+  reading = trimmed_field(reading);
   if (headword.empty() || reading.empty())
     return Skipped::empty;
   std::vector<std::string_view> headword_parts = parts_of(headword, kHeadwordPunctuation);
@@ -110,7 +104,7 @@ std::optional<Skipped> Importer::take(std::string_view headword, std::string_vie
     return take_part(headword, reading);
   // Every part must pair before any is taken: a row is taken whole or not at all.
   for (std::size_t i = 0; i < headword_parts.size(); ++i) {
-    std::optional<std::u32string> characters = han_characters(trimmed(headword_parts[i]));
+    std::optional<std::u32string> characters = han_characters(trimmed_field(headword_parts[i]));
     std::vector<std::string> syllables = syllables_of(reading_parts[i]);
     if (!characters || characters->empty() || syllables.size() != characters->size() ||
         !std::all_of(syllables.begin(), syllables.end(), is_syllable))
@@ -122,7 +116,7 @@ std::optional<Skipped> Importer::take(std::string_view headword, std::string_vie
 }
 
 std::optional<Skipped> Importer::take_part(std::string_view headword, std::string_view reading) {
-  headword = trimmed(headword);
+  headword = trimmed_field(headword);
   std::optional<std::u32string> characters = han_characters(headword);
   if (!characters)
     return Skipped::not_han;

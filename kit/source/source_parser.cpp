@@ -24,8 +24,6 @@ constexpr std::int32_t kMinTrailer = tarnavelo::smallest_in_columns(kTrailerColu
 
 constexpr char32_t kFullWidthColon = 0xFF1A;
 
-bool is_printable_ascii(char32_t c) { return c > 0x20 && c < 0x7F; }
-
 bool is_colon(const SourceCharacter& c) {
   return c.code_point == ':' || c.code_point == kFullWidthColon;
 }

@@ -18,6 +18,13 @@ Quoting quoting_of_tab_separated(std::string_view bytes) {
                                                                       : Quoting::none;
 }
 
+std::string_view trimmed_field(std::string_view field) {
+  std::size_t start = field.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos)
+    return {};
+  return field.substr(start, field.find_last_not_of(" \t\r\n") - start + 1);
+}
+
 TableReader::TableReader(std::string_view bytes, char separator, Quoting quoting)
     : rest_(without_byte_order_mark(bytes)), separator_(separator), quoting_(quoting),
       line_start_(rest_) {}

@@ -19,6 +19,9 @@ enum class Quoting { quoted_fields, none };
 // none, since tab-separated text has no quoting of its own.
 Quoting quoting_of_tab_separated(std::string_view bytes);
 
+// A field without the blanks and line ends around it, as a spreadsheet shows a cell.
+std::string_view trimmed_field(std::string_view field);
+
 struct TableRow {
   int line = 0;   // where the row starts, from 1
   int record = 0; // its number, as a spreadsheet numbers its rows: the first row is 1

@@ -28,6 +28,9 @@ inline char32_t character_of(tarnavelo::Cell cell) {
                        static_cast<unsigned char>(cell.bytes[1]));
 }
 
+// A printable ASCII character other than the blank: what a syllable is made of.
+inline bool is_printable_ascii(char32_t c) { return c > 0x20 && c < 0x7F; }
+
 // A control character: C0 but the tab, DEL and C1. A page cannot hold one, and a terminal takes
 // it for a command.
 inline bool is_control(char32_t c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F); }

@@ -108,7 +108,7 @@ private:
       return std::string(bytes);
     if (c == ' ' || c == '\t')
       return "  ";
-    char32_t shown = c > 0x20 && c < 0x7F ? full_width_form(c, before) : c;
+    char32_t shown = is_printable_ascii(c) ? full_width_form(c, before) : c;
     std::uint16_t code = shown < 0x80 ? 0 : cp950::encode(shown);
     if (code == 0)
       return unwritable(

@@ -102,6 +102,15 @@ std::string described(char32_t code_point) {
   return encode(code_point) + " (" + code_point_name(code_point) + ")";
 }
 
+std::string described_characters(std::span<const char32_t> characters, std::size_t most) {
+  std::string named;
+  for (std::size_t i = 0; i < characters.size() && i < most; ++i)
+    named += (i == 0 ? "" : ", ") + described(characters[i]);
+  if (characters.size() > most)
+    named += ", and " + std::to_string(characters.size() - most) + " more";
+  return named;
+}
+
 bool is_text_beyond_ascii(std::string_view text) {
   bool beyond_ascii = false;
   for (std::size_t at = 0; at < text.size();) {

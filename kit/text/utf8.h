@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,8 @@ bool is_text_beyond_ascii(std::string_view text);
 // A character as a message shows it: "个 (U+4E2A)"; a control character, a reordering control
 // or a combining mark by its code point only.
 std::string described(char32_t code_point);
+// The first `most` characters of a list as messages show them, then how many more there are:
+// "个 (U+4E2A), 𠊎 (U+2028E), and 3 more".
+std::string described_characters(std::span<const char32_t> characters, std::size_t most = 10);
 
 } // namespace kit::utf8
