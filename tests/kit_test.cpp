@@ -318,9 +318,10 @@ std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
   std::optional<kit::DictionarySource> parsed_source =
       kit::parse_source(source, "source.txt", false, kit::SourceLimits::none, report);
   EXPECT_TRUE(parsed_source) << messages;
-  kit::AnnotatedText annotated = kit::SourceLookup(*parsed_source).annotate(text, "t", report);
+  kit::AnnotatedLine line;
+  kit::SourceLookup(*parsed_source).annotate(text, {"t", 1}, report, line);
   std::vector<Fields> readings;
-  for (const kit::AnnotatedCharacter& character : annotated.lines.at(0))
+  for (const kit::AnnotatedCharacter& character : line)
     readings.push_back(character.readings);
   return readings;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kit {
@@ -16,16 +17,17 @@ namespace kit {
 namespace {
 
 struct Missing {
-  const AnnotatedCharacter* character;
-  int times = 0;
-  int first_line = 0;
+  std::string named;
+  char32_t character;
+  long long times = 0;
+  long long first_line = 0;
 };
 
 std::string listed(const std::vector<Missing>& missing, std::string_view text_file,
                    std::string_view kind, std::string_view kinds_named) {
   if (missing.empty())
     return "";
-  int times = 0;
+  long long times = 0;
   for (const Missing& entry : missing)
     times += entry.times;
   std::string out =
@@ -34,8 +36,8 @@ std::string listed(const std::vector<Missing>& missing, std::string_view text_fi
   for (const Missing& entry : missing) {
     std::string count = std::to_string(entry.times);
     out.append(count.size() < 7 ? 7 - count.size() : 0, ' ');
-    out += count + "  " + entry.character->named;
-    char32_t c = entry.character->character;
+    out += count + "  " + entry.named;
+    char32_t c = entry.character;
     out += c == 0 ? "  not a character of code page 950" : "  " + utf8::code_point_name(c);
     out += "  first on line " + std::to_string(entry.first_line) + "\n";
   }
@@ -56,25 +58,30 @@ int missing(const Arguments& arguments) {
     return usage_mistake(kMissingCommand, "option '--add' adds a source to a source, not to a "
                                           ".dat dictionary");
   Report report;
-  std::optional<AnnotatedText> text = look_up(request, report);
+  std::unique_ptr<AnnotatedLines> text = look_up(request, report);
   if (!text)
     return 1;
-  std::map<std::string, Missing, std::less<>> by_name;
-  std::vector<const Missing*> order;
-  for (std::size_t y = 0; y < text->lines.size(); ++y) {
-    for (const AnnotatedCharacter& character : text->lines[y]) {
+  // Each character without a reading once, in the order the text first has it.
+  std::map<std::string, std::size_t, std::less<>> by_name;
+  std::vector<Missing> order;
+  AnnotatedLine line;
+  long long lines = 0;
+  while (text->next(line)) {
+    ++lines;
+    for (const AnnotatedCharacter& character : line) {
       if (!character.looked_up || !character.readings.empty())
         continue;
-      auto [entry, added] =
-          by_name.try_emplace(character.named, Missing{&character, 0, static_cast<int>(y) + 1});
+      auto [entry, added] = by_name.try_emplace(character.named, order.size());
       if (added)
-        order.push_back(&entry->second);
-      ++entry->second.times;
+        order.push_back({character.named, character.character, 0, lines});
+      ++order[entry->second].times;
     }
   }
+  if (text->failed())
+    return 1;
   std::vector<Missing> han, others;
-  for (const Missing* entry : order)
-    (is_han(entry->character->character) ? han : others).push_back(*entry);
+  for (Missing& entry : order)
+    (is_han(entry.character) ? han : others).push_back(std::move(entry));
   for (auto* list : {&han, &others})
     std::stable_sort(list->begin(), list->end(),
                      [](const Missing& a, const Missing& b) { return a.times > b.times; });
@@ -82,8 +89,7 @@ int missing(const Arguments& arguments) {
       listed(han, text_file, "Han character", "") +
       listed(others, text_file, "other character", " (punctuation, symbols, letters)");
   if (out.empty())
-    out = text_file + ": every character of the " +
-          counted(static_cast<long long>(text->lines.size()), "line") +
+    out = text_file + ": every character of the " + counted(lines, "line") +
           (program ? " tarnavelo reads" : "") + " has a reading\n";
   return answer(out, report);
 }

@@ -4,17 +4,16 @@
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "lookup/lookup.h"
-#include "lookup/source_lookup.h"
 #include "page/font_coverage.h"
 #include "page/ruby_page.h"
 #include "page/shown_readings.h"
 #include "system/files.h"
 #include "text/characters.h"
 #include "text/person_file.h"
+#include "text/text_conversion.h"
 #include "text/utf8.h"
 
-#include "text/text_conversion.h"
-#include <set>
+#include <memory>
 
 namespace kit {
 
@@ -101,55 +100,51 @@ std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Ac
   return style;
 }
 
-// The text looked up in a second source, each character's first reading put below it in
-// `text`; written in the same style, in the second source's own accent. The text's own warnings
-// were said by the first lookup and are not said again.
-std::optional<AnnotatedText> readings_below(AnnotatedText& text, const std::string& source,
-                                            const std::string& text_file,
-                                            const Arguments& arguments, Report& report) {
-  std::string repeated;
-  Report quiet(repeated);
-  std::optional<AnnotatedText> below = annotate_with_source({source, {}}, text_file, report, quiet);
-  if (!below)
+// The style of the second source's readings: the same as the first's, in its own accent.
+std::optional<ToneStyle> style_below(const AnnotatedLines& below, const std::string& source,
+                                     const Arguments& arguments, Report& report) {
+  if (!arguments.has("--marks") && !arguments.has("--sandhi"))
     return std::nullopt;
-  if (arguments.has("--marks") || arguments.has("--sandhi")) {
-    if (below->accent)
-      show_tones(*below, {*below->accent, arguments.has("--sandhi"), marks_of(*below->accent),
-                          arguments.has("--marks")});
-    else
-      report.warning({source}, "the source names no accent (accent = NAME): its readings keep "
-                               "their digits and no sandhi");
+  if (!below.accent) {
+    report.warning({source}, "the source names no accent (accent = NAME): its readings keep "
+                             "their digits and no sandhi");
+    return std::nullopt;
   }
-  for (std::size_t y = 0; y < text.lines.size() && y < below->lines.size(); ++y) {
-    for (std::size_t x = 0; x < text.lines[y].size() && x < below->lines[y].size(); ++x) {
-      const std::vector<std::string>& readings = below->lines[y][x].readings;
-      text.lines[y][x].below = readings.empty() ? "" : readings[0];
-    }
-  }
-  return below;
+  return ToneStyle{*below.accent, arguments.has("--sandhi"), marks_of(*below.accent),
+                   arguments.has("--marks")};
 }
 
-// Says which characters of the text no font that the page names draws, where the kit can tell.
-void warn_of_undrawn_characters(const AnnotatedText& text, const std::string& text_file,
-                                Report& report) {
-  std::vector<char32_t> characters;
-  std::set<char32_t> seen;
-  for (const AnnotatedLine& line : text.lines) {
+// The characters of a text that a font must draw, each once, in the order the text has them.
+class CharactersToDraw {
+public:
+  void add(const AnnotatedLine& line) {
     for (const AnnotatedCharacter& character : line) {
       char32_t c = character.character;
-      if (c >= 0x80 && c != kUnknownCharacter && c != kIdeographicSpace && seen.insert(c).second)
-        characters.push_back(c);
+      if (c >= 0x80 && c < seen_.size() && c != kUnknownCharacter && c != kIdeographicSpace &&
+          !seen_[c]) {
+        seen_[c] = true;
+        characters_.push_back(c);
+      }
     }
   }
-  std::optional<std::vector<char32_t>> undrawn = undrawn_characters(characters, kPageFonts);
-  if (!undrawn || undrawn->empty())
-    return;
-  report.warning({text_file}, counted(static_cast<long long>(undrawn->size()), "character") +
-                                  " that no font the page names draws, shown as boxes: " +
-                                  utf8::described_characters(*undrawn) +
-                                  "; install fonts-noto-cjk, fonts-cns11643-kai, fonts-hanazono or "
-                                  "fonts-babelstone-han");
-}
+
+  // Says which of them no font that the page names draws, where the kit can tell.
+  void warn_of_undrawn(const std::string& text_file, Report& report) const {
+    std::optional<std::vector<char32_t>> undrawn = undrawn_characters(characters_, kPageFonts);
+    if (!undrawn || undrawn->empty())
+      return;
+    report.warning({text_file},
+                   counted(static_cast<long long>(undrawn->size()), "character") +
+                       " that no font the page names draws, shown as boxes: " +
+                       utf8::described_characters(*undrawn) +
+                       "; install fonts-noto-cjk, fonts-cns11643-kai, fonts-hanazono or "
+                       "fonts-babelstone-han");
+  }
+
+private:
+  std::vector<char32_t> characters_;
+  std::vector<bool> seen_ = std::vector<bool>(0x110000); // by code point
+};
 
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
@@ -167,46 +162,73 @@ int ruby(const Arguments& arguments) {
   if (program && !added.empty())
     return usage_mistake(kRubyCommand, "option '--add' adds a source to a source, not to a .dat "
                                        "dictionary");
-  if (arguments.has("--also") && (program || names_program_dictionary(arguments.value("--also"))))
+  const std::string also = arguments.has("--also") ? arguments.value("--also") : "";
+  if (!also.empty() && (program || names_program_dictionary(also)))
     return usage_mistake(kRubyCommand, "option '--also' looks a UTF-8 text up in a second "
                                        "source: DICTIONARY and the second must be sources");
   Report report;
-  std::optional<AnnotatedText> text = look_up({.dictionary = dictionary,
-                                               .text = text_file,
-                                               .from_utf8 = from_utf8,
-                                               .replace = arguments.has("--replace"),
-                                               .output = output,
-                                               .added = added},
-                                              report);
+  std::unique_ptr<AnnotatedLines> text = look_up({.dictionary = dictionary,
+                                                  .text = text_file,
+                                                  .from_utf8 = from_utf8,
+                                                  .replace = arguments.has("--replace"),
+                                                  .output = output,
+                                                  .added = added},
+                                                 report);
   if (!text)
     return 1;
   bool mistaken = false;
   std::optional<ToneStyle> style = tone_style(arguments, text->accent, report, mistaken);
   if (mistaken)
     return report.errors() > 0 ? 1 : kUsageStatus;
-  if (style)
-    show_tones(*text, *style);
-  std::optional<Accent> also_accent;
-  if (arguments.has("--also")) {
-    std::optional<AnnotatedText> below =
-        readings_below(*text, arguments.value("--also"), text_file, arguments, report);
+  // The second source's lookup reads the text beside the first; the text's own warnings were
+  // said by the first and are not said again.
+  std::string repeated;
+  Report quiet(repeated);
+  std::unique_ptr<AnnotatedLines> below;
+  std::optional<ToneStyle> below_style;
+  if (!also.empty()) {
+    LookupRequest request;
+    request.dictionary = also;
+    request.text = text_file;
+    request.text_report = &quiet;
+    below = look_up(request, report);
     if (!below)
       return 1;
-    also_accent = below->accent;
+    below_style = style_below(*below, also, arguments, report);
   }
-  warn_of_undrawn_characters(*text, text_file, report);
   std::vector<std::string> inputs = {dictionary, text_file};
   inputs.insert(inputs.end(), added.begin(), added.end());
-  if (arguments.has("--also"))
-    inputs.push_back(arguments.value("--also"));
-  std::string page =
-      ruby_page(*text, {text_file, dictionary, added,
-                        arguments.has("--also") ? arguments.value("--also") : "", also_accent});
-  if (!write_file(output, page, inputs, report))
+  if (!also.empty())
+    inputs.push_back(also);
+  std::unique_ptr<OutputFile> out = OutputFile::create(output, inputs, report);
+  if (!out)
     return 1;
-  return answer("wrote " + output + ": " +
-                    counted(static_cast<long long>(text->lines.size()), "line") + "\n",
-                report);
+  const RubySources sources{text_file, dictionary, text->accent,
+                            added,     also,       below ? below->accent : std::nullopt};
+  RubyPageWriter page(*out, sources);
+  CharactersToDraw to_draw;
+  AnnotatedLine line, line_below;
+  long long lines = 0;
+  while (!out->failed() && text->next(line)) {
+    if (style)
+      show_tones(line, *style);
+    if (below && below->next(line_below)) {
+      if (below_style)
+        show_tones(line_below, *below_style);
+      for (std::size_t x = 0; x < line.size() && x < line_below.size(); ++x)
+        line[x].below = line_below[x].readings.empty() ? "" : line_below[x].readings[0];
+    }
+    to_draw.add(line);
+    page.write_line(line);
+    ++lines;
+  }
+  if (text->failed() || (below && below->failed()))
+    return 1;
+  page.finish();
+  to_draw.warn_of_undrawn(text_file, report);
+  if (!out->commit(report))
+    return 1;
+  return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report);
 }
 
 } // namespace

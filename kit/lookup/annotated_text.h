@@ -1,4 +1,5 @@
-// A text as a reader's page shows it: each character with the readings that a lookup gives it.
+// A text as a reader's page shows it: each character with the readings that a lookup gives it,
+// whole or a line at a time.
 // Two lookups make one: the program's, over its text and its dictionary (program_lookup.h), and
 // the source's, over a UTF-8 text, with words (source_lookup.h). The page and the list of
 // missing readings are written from it alone.
@@ -29,6 +30,18 @@ using AnnotatedLine = std::vector<AnnotatedCharacter>;
 
 struct AnnotatedText {
   std::vector<AnnotatedLine> lines;
+  std::optional<Accent> accent; // of the readings, where the source names it
+};
+
+// A text's lines as a lookup gives them, one at a time, so that a text of any length is written
+// in the memory of a line.
+class AnnotatedLines {
+public:
+  virtual ~AnnotatedLines() = default;
+  // The next line; false at the end of the text, and after an error that says why (then
+  // failed()).
+  virtual bool next(AnnotatedLine& line) = 0;
+  virtual bool failed() const = 0;
   std::optional<Accent> accent; // of the readings, where the source names it
 };
 

@@ -20,22 +20,18 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words) {
     const std::u32string& characters = word.characters;
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const std::string& syllable = word.syllables[i];
-      ++at_place_[{characters[i], place_in_word(i, characters.size())}][syllable];
+      ++at_place_[place_key(characters[i], place_in_word(i, characters.size()))][syllable];
       if (i > 0)
-        ++beside_[{characters[i], characters[i - 1], Side::before}][syllable];
+        ++beside_[beside_key(characters[i], characters[i - 1], Side::before)][syllable];
       if (i + 1 < characters.size())
-        ++beside_[{characters[i], characters[i + 1], Side::after}][syllable];
+        ++beside_[beside_key(characters[i], characters[i + 1], Side::after)][syllable];
     }
   }
 }
 
-int ContextReadings::times(const std::map<std::tuple<char32_t, char32_t, Side>, Counts>& table,
-                           char32_t c, char32_t neighbour, Side side,
-                           const std::string& syllable) const {
-  if (neighbour == 0)
-    return 0;
-  auto counts = table.find({c, neighbour, side});
-  if (counts == table.end())
+int ContextReadings::times(std::uint64_t beside, const std::string& syllable) const {
+  auto counts = beside_.find(beside);
+  if (counts == beside_.end())
     return 0;
   auto found = counts->second.find(syllable);
   return found == counts->second.end() ? 0 : found->second;
@@ -45,10 +41,10 @@ void ContextReadings::favour(char32_t c, WordPlace place, char32_t before, char3
                              std::vector<std::string>& readings) const {
   if (readings.size() < 2)
     return;
-  auto place_counts = at_place_.find({c, place});
+  auto place_counts = at_place_.find(place_key(c, place));
   auto score = [&](const std::string& syllable) {
-    int neighbours = times(beside_, c, before, Side::before, syllable) +
-                     times(beside_, c, after, Side::after, syllable);
+    int neighbours = (before == 0 ? 0 : times(beside_key(c, before, Side::before), syllable)) +
+                     (after == 0 ? 0 : times(beside_key(c, after, Side::after), syllable));
     int at_place = 0;
     if (place_counts != at_place_.end()) {
       auto found = place_counts->second.find(syllable);

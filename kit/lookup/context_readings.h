@@ -7,9 +7,10 @@
 
 #include "source/dictionary_source.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -33,11 +34,18 @@ private:
   using Counts = std::map<std::string, int, std::less<>>;
   enum class Side { before, after };
 
-  int times(const std::map<std::tuple<char32_t, char32_t, Side>, Counts>& table, char32_t c,
-            char32_t neighbour, Side side, const std::string& syllable) const;
+  // The surroundings as one number, a table's key: a character's 21 bits, then its neighbour's
+  // and the side, or its place.
+  static std::uint64_t beside_key(char32_t c, char32_t neighbour, Side side) {
+    return std::uint64_t{c} << 22 | std::uint64_t{neighbour} << 1 | (side == Side::after);
+  }
+  static std::uint64_t place_key(char32_t c, WordPlace place) {
+    return std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
+  }
+  int times(std::uint64_t beside, const std::string& syllable) const;
 
-  std::map<std::tuple<char32_t, char32_t, Side>, Counts> beside_;
-  std::map<std::pair<char32_t, WordPlace>, Counts> at_place_;
+  std::unordered_map<std::uint64_t, Counts> beside_;
+  std::unordered_map<std::uint64_t, Counts> at_place_;
 };
 
 } // namespace kit

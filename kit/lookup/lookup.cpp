@@ -58,22 +58,46 @@ std::optional<std::string> program_text(const LookupRequest& request, Report& re
   return std::move(prepared->bytes);
 }
 
-std::optional<AnnotatedText> look_up_as_the_program(const LookupRequest& request, Report& report) {
+// The program's text, looked up whole, given a line at a time.
+class ProgramLines final : public AnnotatedLines {
+public:
+  explicit ProgramLines(AnnotatedText text) : text_(std::move(text)) {}
+
+  bool next(AnnotatedLine& line) override {
+    if (next_ == text_.lines.size())
+      return false;
+    line = std::move(text_.lines[next_++]);
+    return true;
+  }
+  bool failed() const override { return false; }
+
+private:
+  AnnotatedText text_;
+  std::size_t next_ = 0;
+};
+
+std::unique_ptr<AnnotatedLines> look_up_as_the_program(const LookupRequest& request,
+                                                       Report& report) {
   std::optional<DictionaryFile> dictionary = load_dictionary_file(request.dictionary, report);
   if (!dictionary)
-    return std::nullopt;
+    return nullptr;
   std::optional<std::string> text_bytes = program_text(request, report);
   if (!text_bytes)
-    return std::nullopt;
-  return annotate_program_text(dictionary->loaded, *text_bytes, request.text, report);
+    return nullptr;
+  std::optional<AnnotatedText> text =
+      annotate_program_text(dictionary->loaded, *text_bytes, request.text, report);
+  if (!text)
+    return nullptr;
+  return std::make_unique<ProgramLines>(std::move(*text));
 }
 
 } // namespace
 
-std::optional<AnnotatedText> look_up(const LookupRequest& request, Report& report) {
+std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& report) {
   if (names_program_dictionary(request.dictionary))
     return look_up_as_the_program(request, report);
-  return annotate_with_source({request.dictionary, request.added}, request.text, report);
+  return source_lines({request.dictionary, request.added}, request.text, report,
+                      request.text_report != nullptr ? *request.text_report : report);
 }
 
 } // namespace kit

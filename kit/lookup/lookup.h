@@ -6,7 +6,7 @@
 #include "lookup/annotated_text.h"
 #include "system/report.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +22,16 @@ struct LookupRequest {
   std::string output; // what a failed conversion says is not written
   // Sources added on top of a source, in the order given (not with the program's dictionary).
   std::vector<std::string> added;
+  // Where the text's own warnings go, when not to the lookup's report: a second lookup of a text
+  // keeps those the first has said already.
+  Report* text_report = nullptr;
 };
 
-// The text's characters with their readings; nothing after an error that says why. With the
-// program's dictionary, what the program never reads of the text is noted, and a text that looks
-// saved as UTF-8 but is read as code page 950 is warned of.
-std::optional<AnnotatedText> look_up(const LookupRequest& request, Report& report);
+// The text's characters with their readings, a line at a time; nothing after an error that says
+// why. With the program's dictionary, what the program never reads of the text is noted, and a
+// text that looks saved as UTF-8 but is read as code page 950 is warned of; that text is read
+// whole, as the program reads it, and its lines (no more than the program reads) are looked up
+// before the first is given.
+std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& report);
 
 } // namespace kit

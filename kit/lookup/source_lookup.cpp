@@ -6,6 +6,7 @@
 #include "system/files.h"
 #include "text/characters.h"
 #include "text/person_file.h"
+#include "text/person_lines.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.wor
     words_.add(word.characters, word.syllables);
 }
 
-void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annotated) const {
+void SourceLookup::annotate_characters(std::u32string_view line, AnnotatedLine& annotated) const {
   const std::vector<Piece> pieces = fewest_pieces(line, words_);
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const Piece& piece = pieces[p];
@@ -78,78 +79,94 @@ void SourceLookup::annotate_line(std::u32string_view line, AnnotatedLine& annota
   }
 }
 
-AnnotatedText SourceLookup::annotate(std::string_view text, std::string_view file,
-                                     Report& report) const {
-  AnnotatedText annotated;
+void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
+                            AnnotatedLine& annotated) const {
   std::u32string line;               // the characters looked up
   std::vector<std::string> marks_of; // the marks that follow each, in UTF-8
-  int line_number = 0;
-  while (!text.empty()) {
-    std::string_view bytes = take_line(text);
-    ++line_number;
-    line.clear();
-    marks_of.clear();
-    int column = 0;
-    for (std::size_t at = 0; at < bytes.size();) {
-      utf8::Decoded decoded = utf8::decode(bytes, at);
-      const char32_t c = decoded.code_point;
-      Place place{file, line_number, ++column};
-      at += decoded.length;
-      if (!decoded.valid)
-        report.warning(place,
-                       bytes_not_in(bytes.substr(at - decoded.length, decoded.length), "UTF-8") +
-                           "; shown as " + utf8::encode(kUnknownCharacter));
-      else if (is_control(c))
-        report.warning(place, utf8::described(c) + " is shown as " +
-                                  utf8::encode(kUnknownCharacter) +
-                                  ", since a page cannot hold it");
-      else if (is_bidirectional_control(c))
-        report.warning(place, utf8::described(c) + " is shown as " +
-                                  utf8::encode(kUnknownCharacter) +
-                                  ", since it would turn the page's text around");
-      const bool shown = decoded.valid && !is_control(c) && !is_bidirectional_control(c);
-      // A mark is part of the character before it: shown with it, and no character to look up.
-      if (shown && is_mark(c) && !line.empty()) {
-        utf8::append(marks_of.back(), c);
-        continue;
-      }
-      line += shown ? c : kUnknownCharacter;
-      marks_of.emplace_back();
+  place.column = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    utf8::Decoded decoded = utf8::decode(bytes, at);
+    const char32_t c = decoded.code_point;
+    ++place.column;
+    at += decoded.length;
+    if (!decoded.valid)
+      report.warning(place,
+                     bytes_not_in(bytes.substr(at - decoded.length, decoded.length), "UTF-8") +
+                         "; shown as " + utf8::encode(kUnknownCharacter));
+    else if (is_control(c))
+      report.warning(place, utf8::described(c) + " is shown as " + utf8::encode(kUnknownCharacter) +
+                                ", since a page cannot hold it");
+    else if (is_bidirectional_control(c))
+      report.warning(place, utf8::described(c) + " is shown as " + utf8::encode(kUnknownCharacter) +
+                                ", since it would turn the page's text around");
+    const bool shown = decoded.valid && !is_control(c) && !is_bidirectional_control(c);
+    // A mark is part of the character before it: shown with it, and no character to look up.
+    if (shown && is_mark(c) && !line.empty()) {
+      utf8::append(marks_of.back(), c);
+      continue;
     }
-    AnnotatedLine& looked_up = annotated.lines.emplace_back();
-    annotate_line(line, looked_up);
-    for (std::size_t i = 0; i < looked_up.size(); ++i)
-      looked_up[i].shown += marks_of[i];
+    line += shown ? c : kUnknownCharacter;
+    marks_of.emplace_back();
   }
-  return annotated;
+  annotated.clear();
+  annotate_characters(line, annotated);
+  for (std::size_t i = 0; i < annotated.size(); ++i)
+    annotated[i].shown += marks_of[i];
 }
 
-std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
-                                                  const std::string& text_path, Report& report) {
-  return annotate_with_source(sources, text_path, report, report);
-}
+namespace {
 
-std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
-                                                  const std::string& text_path, Report& report,
-                                                  Report& text_report) {
+// The text's lines, each looked up as it is read.
+class SourceLines final : public AnnotatedLines {
+public:
+  SourceLines(const DictionarySource& source, std::unique_ptr<PersonLines> text,
+              const std::string& text_path, Report& report, Report& text_report)
+      : lookup_(source), text_(std::move(text)), text_path_(text_path), report_(report),
+        text_report_(text_report) {
+    accent = source.accent;
+  }
+
+  bool next(AnnotatedLine& line) override {
+    std::optional<std::string_view> bytes = text_->next(report_);
+    if (!bytes)
+      return false;
+    lookup_.annotate(*bytes, {text_path_, ++line_number_}, text_report_, line);
+    return true;
+  }
+  bool failed() const override { return text_->failed(); }
+
+private:
+  SourceLookup lookup_;
+  std::unique_ptr<PersonLines> text_;
+  std::string text_path_;
+  Report& report_;
+  Report& text_report_;
+  int line_number_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
+                                             const std::string& text_path, Report& report,
+                                             Report& text_report) {
   std::string mistaken;
-  std::optional<DictionarySource> source =
-      read_source_files(sources, false, SourceLimits::none, report, mistaken);
-  if (!source) {
-    if (!mistaken.empty())
-      report.conclusion({mistaken}, counted(report.errors(), "mistake") +
-                                        "; the source must be right before it is used");
-    return std::nullopt;
+  std::unique_ptr<AnnotatedLines> lines;
+  {
+    // The source goes once its lookup is made: the lookup holds what it needs.
+    std::optional<DictionarySource> source =
+        read_source_files(sources, false, SourceLimits::none, report, mistaken);
+    if (!source) {
+      if (!mistaken.empty())
+        report.conclusion({mistaken}, counted(report.errors(), "mistake") +
+                                          "; the source must be right before it is used");
+      return nullptr;
+    }
+    std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
+    if (!text)
+      return nullptr;
+    lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report);
   }
-  std::optional<std::string> bytes = read_file(text_path, report);
-  if (!bytes)
-    return std::nullopt;
-  std::optional<std::string_view> text = person_text(*bytes, text_path, "text", report);
-  if (!text)
-    return std::nullopt;
-  AnnotatedText annotated = SourceLookup(*source).annotate(*text, text_path, text_report);
-  annotated.accent = source->accent;
-  return annotated;
+  return lines;
 }
 
 } // namespace kit

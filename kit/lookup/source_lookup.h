@@ -12,7 +12,7 @@
 #include "source/source_file.h"
 #include "system/report.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,27 +24,25 @@ class SourceLookup {
 public:
   explicit SourceLookup(const DictionarySource& source);
 
-  // The text's lines, as written (without a byte order mark): bytes that are not UTF-8 and
-  // control characters other than the tab are shown as U+FFFD, each with a warning at its place
-  // in `file`.
-  AnnotatedText annotate(std::string_view text, std::string_view file, Report& report) const;
+  // A line of the text, as written (`place` names its file and line): bytes that are not UTF-8
+  // and control characters other than the tab are shown as U+FFFD, each with a warning at its
+  // column.
+  void annotate(std::string_view line, Place place, Report& report, AnnotatedLine& annotated) const;
 
 private:
-  void annotate_line(std::u32string_view line, AnnotatedLine& annotated) const;
+  void annotate_characters(std::u32string_view line, AnnotatedLine& annotated) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> readings_; // of each character
   WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them
 };
 
-// The source (with those added on top of it) and the UTF-8 text at `text_path`, annotated;
-// nothing after an error that says why.
-std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
-                                                  const std::string& text_path, Report& report);
-// The same, the text's own warnings (bytes that are not UTF-8, controls) said to `text_report`:
-// a second lookup of a text the first has warned of already keeps them there.
-std::optional<AnnotatedText> annotate_with_source(const SourceFiles& sources,
-                                                  const std::string& text_path, Report& report,
-                                                  Report& text_report);
+// The UTF-8 text at `text_path`, a line at a time, looked up in the source (with those added on
+// top of it); nothing after an error that says why. The text's own warnings (bytes that are not
+// UTF-8, controls) are said to `text_report`: a second lookup of a text the first has warned of
+// already keeps them there.
+std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
+                                             const std::string& text_path, Report& report,
+                                             Report& text_report);
 
 } // namespace kit

@@ -3,8 +3,9 @@
 // <rt>, which never breaks across lines; the other readings of a character never widen it: they
 // are its title, shown on hover and focus, and a key after its paragraph lists them, which
 // print keeps. A Han character without a reading is marked with a dotted underline; other
-// characters and blanks stand as they are. Every browser that reads the page has ruby, so there
-// are no parentheses for one that has not.
+// characters and blanks stand as they are. The markup is as short as HTML lets it be, since a
+// page is many times its text: every browser that reads the page has ruby, so there are no
+// parentheses for one that has not, and a class name is one letter, unquoted.
 #include "page/ruby_page.h"
 
 #include "text/characters.h"
@@ -104,7 +105,7 @@ void append_other_readings(std::string& out, const AnnotatedCharacter& character
 void open_ruby(std::string& out, const AnnotatedCharacter* with_others) {
   out += "<ruby";
   if (with_others != nullptr) {
-    out += " tabindex=\"0\" title=\"";
+    out += " tabindex=0 title=\"";
     append_other_readings(out, *with_others);
     out += '"';
   }
@@ -118,16 +119,18 @@ void append_base(std::string& out, const AnnotatedCharacter& character) {
   out += "</rt>";
 }
 
-// A word's characters share one <ruby>, each with its own syllable; a word whose characters
-// have other readings is titled by its first such character's.
+// A word's characters share one <ruby>, each with its own syllable, one box on its line, which
+// the line breaks before or after, never inside; a word whose characters have other readings is
+// titled by its first such character's.
 std::size_t append_word(std::string& out, const AnnotatedLine& line, std::size_t first) {
   std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
   auto with_others =
       std::find_if(line.begin() + static_cast<std::ptrdiff_t>(first),
                    line.begin() + static_cast<std::ptrdiff_t>(end),
                    [](const AnnotatedCharacter& c) { return c.readings.size() > 1; });
-  // A word is one box on its line, which the line breaks before or after, never inside.
-  out += "<span class=\"w\">";
+  // The box is a span around the ruby: a ruby of a display of its own sets no reading above its
+  // character.
+  out += "<span class=w>";
   open_ruby(out, with_others == line.begin() + static_cast<std::ptrdiff_t>(end) ? nullptr
                                                                                 : &*with_others);
   for (std::size_t i = first; i < end; ++i)
@@ -142,7 +145,7 @@ void append_character(std::string& out, const AnnotatedCharacter& character) {
     append_base(out, character);
     out += "</ruby>";
   } else if (character.looked_up && is_han(character.character)) {
-    out += "<span class=\"u\" title=\"no reading in the dictionary\">";
+    out += "<span class=u title=\"no reading in the dictionary\">";
     append_escaped(out, character.shown);
     out += "</span>";
   } else {
@@ -163,7 +166,7 @@ void append_key(std::string& out, const AnnotatedLine& line) {
   }
   if (keyed.empty())
     return;
-  out += "<div class=\"k\">";
+  out += "<div class=k>";
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     if (i > 0)
       out += " \u00B7 ";
@@ -180,7 +183,7 @@ void append_key(std::string& out, const AnnotatedLine& line) {
 void append_with_below(std::string& out, const AnnotatedCharacter& character) {
   if (character.below.empty())
     return append_character(out, character);
-  out += "<ruby class=\"b\">";
+  out += "<ruby class=b>";
   append_character(out, character);
   out += "<rt>";
   append_escaped(out, character.below);
@@ -195,7 +198,7 @@ void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
       const std::size_t length =
           std::max<std::size_t>(1, static_cast<std::size_t>(line[i].word_length));
       if (length > 1)
-        out += "<span class=\"w\">";
+        out += "<span class=w>";
       for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
         append_with_below(out, line[i + k]);
       if (length > 1)
@@ -212,43 +215,6 @@ void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
   }
   out += "</p>\n";
   append_key(out, line);
-}
-
-// The Han characters looked up, and those of them without a reading.
-struct Unread {
-  long long looked_up = 0;
-  long long without = 0;
-};
-
-Unread unread_of(const AnnotatedText& text) {
-  Unread unread;
-  for (const AnnotatedLine& line : text.lines) {
-    for (const AnnotatedCharacter& character : line) {
-      if (!character.looked_up || !is_han(character.character))
-        continue;
-      ++unread.looked_up;
-      unread.without += character.readings.empty();
-    }
-  }
-  return unread;
-}
-
-// Room for the page, a little more than it takes, so that the page is never copied as it grows.
-std::size_t page_size_at_most(const AnnotatedText& text, const RubySources& sources) {
-  constexpr std::size_t kMarkupOfAReading = 64; // <ruby> with its title, <rt>
-  std::size_t size =
-      4096 + kHead.size() + kStyle.size() + 18 * (sources.text.size() + sources.dictionary.size());
-  for (const std::string& added : sources.added)
-    size += 18 * added.size();
-  for (const AnnotatedLine& line : text.lines) {
-    size += 32;
-    for (const AnnotatedCharacter& character : line) {
-      size += 6 * character.shown.size() + kMarkupOfAReading;
-      for (const std::string& reading : character.readings)
-        size += 12 * reading.size() + kMarkupOfAReading; // in the title and the key too
-    }
-  }
-  return size;
 }
 
 std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
@@ -275,46 +241,85 @@ void append_what_the_page_is(std::string& out, const std::optional<Accent>& acce
   out += accent_named_on_the_page(sources.also_accent);
 }
 
+// The count above the text, with the room it takes whatever the counts: the spaces after it are
+// nothing a browser shows.
+std::string count_line(long long without, long long looked_up) {
+  constexpr std::size_t kRoom = 128;
+  std::string line = "<p class=n>" + std::to_string(without) + " of the " +
+                     std::to_string(looked_up) + " Han characters without a reading</p>";
+  line.append(kRoom - line.size(), ' ');
+  return line + "\n";
+}
+
 } // namespace
 
-std::string ruby_page(const AnnotatedText& text, const RubySources& sources) {
-  std::string out;
-  out.reserve(page_size_at_most(text, sources));
-  out += kHead;
-  out += "<title>";
-  append_what_the_page_is(out, text.accent, sources, NameIn::title);
-  out += "</title>\n";
-  out += kStyleStart;
+RubyPageWriter::RubyPageWriter(ByteOutput& out, const RubySources& sources)
+    : out_(out), sources_(sources) {
+  pending_ += kHead;
+  pending_ += "<title>";
+  append_what_the_page_is(pending_, sources.accent, sources, NameIn::title);
+  pending_ += "</title>\n";
+  pending_ += kStyleStart;
   for (std::string_view font : kPageFonts)
-    out += "\"" + std::string(font) + "\", ";
-  out += kStyle;
-  out += "</head>\n<body>\n<h1>";
-  append_what_the_page_is(out, text.accent, sources, NameIn::heading);
-  out += "</h1>\n";
-  const Unread unread = unread_of(text);
-  out += "<p class=\"n\">" + std::to_string(unread.without) + " of the " +
-         std::to_string(unread.looked_up) + " Han characters without a reading</p>\n<main>\n";
-  for (const AnnotatedLine& line : text.lines)
-    append_line(out, line, !sources.also.empty());
-  out += "</main>\n<footer>The readings of ";
-  append_name(out, sources.dictionary, NameIn::heading);
-  for (std::size_t i = 0; i < sources.added.size(); ++i) {
-    out += i == 0 ? ", with " : i + 1 == sources.added.size() ? " and " : ", ";
-    append_name(out, sources.added[i], NameIn::heading);
+    pending_ += "\"" + std::string(font) + "\", ";
+  pending_ += kStyle;
+  pending_ += "</head>\n<body>\n<h1>";
+  append_what_the_page_is(pending_, sources.accent, sources, NameIn::heading);
+  pending_ += "</h1>\n";
+  count_at_ = out_.written() + pending_.size();
+  pending_ += count_line(0, 0);
+  pending_ += "<main>\n";
+}
+
+void RubyPageWriter::write_line(const AnnotatedLine& line) {
+  for (const AnnotatedCharacter& character : line) {
+    if (!character.looked_up || !is_han(character.character))
+      continue;
+    ++looked_up_;
+    without_ += character.readings.empty();
   }
-  if (!sources.added.empty())
+  append_line(pending_, line, !sources_.also.empty());
+  if (pending_.size() >= 1 << 16)
+    flush();
+}
+
+void RubyPageWriter::flush() {
+  out_.write(pending_);
+  pending_.clear();
+}
+
+void RubyPageWriter::finish() {
+  std::string& out = pending_;
+  out += "</main>\n<footer>The readings of ";
+  append_name(out, sources_.dictionary, NameIn::heading);
+  for (std::size_t i = 0; i < sources_.added.size(); ++i) {
+    out += i == 0 ? ", with " : i + 1 == sources_.added.size() ? " and " : ", ";
+    append_name(out, sources_.added[i], NameIn::heading);
+  }
+  if (!sources_.added.empty())
     out += " on top";
-  if (!sources.also.empty()) {
+  if (!sources_.also.empty()) {
     out += " above the characters, and of ";
-    append_name(out, sources.also, NameIn::heading);
-    out += accent_named_on_the_page(sources.also_accent);
+    append_name(out, sources_.also, NameIn::heading);
+    out += accent_named_on_the_page(sources_.also_accent);
     out += " below them";
   }
   out += ". Each reading stands above its character; a character's other readings are its "
          "title (hover or focus on it) and follow its paragraph in small type. A dotted line "
          "marks a character the dictionary has no reading for.</footer>\n"
          "</body>\n</html>\n";
-  return out;
+  flush();
+  out_.write_over(count_at_, count_line(without_, looked_up_));
+}
+
+std::string ruby_page(const AnnotatedText& text, RubySources sources) {
+  sources.accent = text.accent;
+  StringOutput out;
+  RubyPageWriter page(out, sources);
+  for (const AnnotatedLine& line : text.lines)
+    page.write_line(line);
+  page.finish();
+  return std::move(out.bytes());
 }
 
 } // namespace kit

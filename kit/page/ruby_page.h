@@ -1,10 +1,12 @@
 // A page a reader can read: a text with each reading above its character, in HTML ruby, as a
 // standalone UTF-8 page (no scripts, no outside resources), written from the text as a lookup
-// annotated it.
+// annotated it, written as the lines come.
 #pragma once
 
 #include "lookup/annotated_text.h"
+#include "system/byte_output.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,6 @@
 
 namespace kit {
 
-// The names the page shows for where its text and readings come from.
 // The fonts the page names for its text, in order: Noto CJK, then fonts that draw the
 // supplementary planes' characters: 全字庫正楷體 (TW-Kai, whose extension B and plus parts are
 // families of their own), Hanazono Mincho and BabelStone Han.
@@ -20,15 +21,40 @@ inline constexpr std::string_view kPageFonts[] = {
     "Noto Serif CJK TC", "Noto Sans CJK TC", "TW-Kai",   "TW-Kai-Ext-B",
     "TW-Kai-Plus",       "HanaMinA",         "HanaMinB", "BabelStone Han"};
 
+// The names the page shows for where its text and readings come from.
 struct RubySources {
   std::string_view text;
   std::string_view dictionary;
+  std::optional<Accent> accent = {};   // of the dictionary's readings
   std::vector<std::string> added = {}; // sources added on top of the dictionary's
   std::string_view also = {};          // the second source, whose readings stand below
   std::optional<Accent> also_accent = {};
 };
 
-// The page of the text's lines, one paragraph a line.
-std::string ruby_page(const AnnotatedText& text, const RubySources& sources);
+// Writes the page as the text's lines come, one paragraph a line: what stands before the text at
+// once, and at the end what follows it and the count of the characters without a reading, which
+// stands above the text in room kept for it.
+class RubyPageWriter {
+public:
+  RubyPageWriter(ByteOutput& out, const RubySources& sources);
+  RubyPageWriter(const RubyPageWriter&) = delete;
+  RubyPageWriter& operator=(const RubyPageWriter&) = delete;
+
+  void write_line(const AnnotatedLine& line);
+  void finish();
+
+private:
+  void flush();
+
+  ByteOutput& out_;
+  const RubySources& sources_;
+  std::string pending_;     // the page's bytes not yet written
+  std::uint64_t count_at_;  // where the count's room starts
+  long long looked_up_ = 0; // the Han characters looked up
+  long long without_ = 0;   // those without a reading
+};
+
+// The whole page of a text, in memory.
+std::string ruby_page(const AnnotatedText& text, RubySources sources);
 
 } // namespace kit

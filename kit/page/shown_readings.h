@@ -18,6 +18,6 @@ struct ToneStyle {
   bool with_marks = false;
 };
 
-void show_tones(AnnotatedText& text, const ToneStyle& style);
+void show_tones(AnnotatedLine& line, const ToneStyle& style);
 
 } // namespace kit

@@ -1,9 +1,11 @@
-// The operating system's part of the kit's files: a file read whole and a file written anew, by
+// The operating system's part of the kit's files: a file read and a file written anew, by
 // the path exactly as the user gave it (UTF-8; wide names on Windows), with the platform's own
 // calls, so that every failure carries the platform's own error. Each platform gives its own
 // definitions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,14 +26,34 @@ struct Error {
 // What stands at the path itself: a symbolic link is a link, whatever it points to; an error
 // when that cannot be known.
 Kind kind_of(const std::string& path, Error& error);
-// The whole regular file at the path, never created; a folder or another kind is refused with
-// `kind` set.
-Error read_whole(const std::string& path, std::string& bytes, Kind& kind);
-// Writes the bytes to a file that must not exist yet, the kit's partial file: one that is not in
-// its place. A file it created and could not write whole is removed again, and so is the
-// partial file when the kit is interrupted or terminated before `replace` or `remove` (see
+
+// An open file: a descriptor, or a Windows handle.
+struct File {
+  std::intptr_t handle = -1;
+};
+
+// Opens the regular file at the path to be read, never creating one; a folder or another kind is
+// refused with `kind` set and nothing opened.
+Error open_to_read(const std::string& path, File& file, Kind& kind);
+// Reads at most `size` bytes into `into`; `count` is 0 at the end of the file.
+Error read_some(File file, char* into, std::size_t size, std::size_t& count);
+// Closes a file that was read.
+void close(File file);
+
+// Creates the kit's partial file, one that is not in its place yet and must not exist yet. A file
+// it created and could not write whole is removed again (see `abandon`), and so is the partial
+// file when the kit is interrupted or terminated before `replace` or `remove` (see
 // remove_partial_file_on_signals).
-Error write_new(const std::string& path, std::string_view bytes);
+Error create_new(const std::string& path, File& file);
+// Writes all the bytes at the end of what was written.
+Error write_all(File file, std::string_view bytes);
+// Writes all the bytes over those written before, `offset` bytes from the file's start.
+Error write_all_at(File file, std::uint64_t offset, std::string_view bytes);
+// Puts the file on the disk, so that a power cut after it takes the old file's place leaves one
+// of the two whole, and closes it.
+Error sync_and_close(File file);
+// Closes the partial file and removes it: it was not written whole.
+void abandon(File file, const std::string& path);
 // Puts the partial file `from` in the place of `to`, in one step; a file that stood there gives
 // it its permissions.
 Error replace(const std::string& from, const std::string& to);

@@ -98,7 +98,7 @@ Kind kind_of(const std::string& path, Error& error) {
   return Kind::missing;
 }
 
-Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
+Error open_to_read(const std::string& path, File& file, Kind& kind) {
   // Opening without blocking, so that a FIFO named as an input is refused rather than waited on.
   int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
@@ -111,47 +111,70 @@ Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
   kind = kind_of_mode(status.st_mode);
   if (kind != Kind::regular)
     return close_keeping(descriptor, {});
-  bytes.clear();
-  char chunk[1 << 16];
+  file.handle = descriptor;
+  return {};
+}
+
+Error read_some(File file, char* into, std::size_t size, std::size_t& count) {
   for (;;) {
-    ssize_t count = ::read(descriptor, chunk, sizeof chunk);
-    if (count > 0)
-      bytes.append(chunk, static_cast<std::size_t>(count));
-    else if (count == 0)
-      return close_keeping(descriptor, {});
-    else if (errno != EINTR)
-      return close_keeping(descriptor, last_error());
+    ssize_t read = ::read(static_cast<int>(file.handle), into, size);
+    if (read >= 0) {
+      count = static_cast<std::size_t>(read);
+      return {};
+    }
+    if (errno != EINTR)
+      return last_error();
   }
 }
 
-Error write_new(const std::string& path, std::string_view bytes) {
+void close(File file) { ::close(static_cast<int>(file.handle)); }
+
+Error create_new(const std::string& path, File& file) {
   if (path.size() >= sizeof partial_path)
     return {ENAMETOOLONG};
-  int descriptor;
-  {
-    EndingSignalsHeld held;
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-      return last_error();
-    std::memcpy(partial_path, path.c_str(), path.size() + 1);
-    partial_exists = 1;
-  }
-  Error error;
-  while (!bytes.empty() && !error) {
-    ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+  EndingSignalsHeld held;
+  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0)
+    return last_error();
+  std::memcpy(partial_path, path.c_str(), path.size() + 1);
+  partial_exists = 1;
+  file.handle = descriptor;
+  return {};
+}
+
+Error write_all(File file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = ::write(static_cast<int>(file.handle), bytes.data(), bytes.size());
     if (count > 0)
       bytes.remove_prefix(static_cast<std::size_t>(count));
     else if (count == 0 || errno != EINTR)
-      error = count < 0 ? last_error() : Error{EIO};
+      return count < 0 ? last_error() : Error{EIO};
   }
-  // On the disk before it takes the place of the old file, so that a power cut leaves one of
-  // the two whole.
-  if (!error && ::fsync(descriptor) != 0)
-    error = last_error();
-  error = close_keeping(descriptor, error);
-  if (error)
-    remove(path);
-  return error;
+  return {};
+}
+
+Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = ::pwrite(static_cast<int>(file.handle), bytes.data(), bytes.size(),
+                             static_cast<off_t>(offset));
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+      offset += static_cast<std::uint64_t>(count);
+    } else if (count == 0 || errno != EINTR) {
+      return count < 0 ? last_error() : Error{EIO};
+    }
+  }
+  return {};
+}
+
+Error sync_and_close(File file) {
+  const int descriptor = static_cast<int>(file.handle);
+  return close_keeping(descriptor, ::fsync(descriptor) != 0 ? last_error() : Error{});
+}
+
+void abandon(File file, const std::string& path) {
+  ::close(static_cast<int>(file.handle));
+  remove(path);
 }
 
 Error replace(const std::string& from, const std::string& to) {

@@ -25,6 +25,8 @@ Kind kind_of_attributes(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DEVICE) ? Kind::other : Kind::regular;
 }
 
+HANDLE handle_of(File file) { return reinterpret_cast<HANDLE>(file.handle); }
+
 Error close_keeping(HANDLE handle, Error error) {
   if (!CloseHandle(handle) && !error)
     error = last_error();
@@ -97,7 +99,7 @@ Kind kind_of(const std::string& path, Error& error) {
   return kind;
 }
 
-Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
+Error open_to_read(const std::string& path, File& file, Kind& kind) {
   std::wstring name = wide_of(path);
   DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -115,48 +117,75 @@ Error read_whole(const std::string& path, std::string& bytes, Kind& kind) {
     kind = Kind::other;
     return close_keeping(handle, {});
   }
-  bytes.clear();
-  char chunk[1 << 16];
-  for (;;) {
-    DWORD count = 0;
-    if (!ReadFile(handle, chunk, sizeof chunk, &count, nullptr))
-      return close_keeping(handle, last_error());
-    if (count == 0)
-      return close_keeping(handle, {});
-    bytes.append(chunk, count);
-  }
+  file.handle = reinterpret_cast<std::intptr_t>(handle);
+  return {};
 }
 
-Error write_new(const std::string& path, std::string_view bytes) {
+Error read_some(File file, char* into, std::size_t size, std::size_t& count) {
+  DWORD read = 0;
+  if (!ReadFile(handle_of(file), into, static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)),
+                &read, nullptr))
+    return last_error();
+  count = read;
+  return {};
+}
+
+void close(File file) { CloseHandle(handle_of(file)); }
+
+Error create_new(const std::string& path, File& file) {
   std::wstring name = wide_of(path);
-  HANDLE handle;
-  {
-    PartialHeld held;
-    handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-      return last_error();
-    partial_name = name;
-  }
-  Error error;
-  while (!bytes.empty() && !error) {
+  PartialHeld held;
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return last_error();
+  partial_name = name;
+  file.handle = reinterpret_cast<std::intptr_t>(handle);
+  return {};
+}
+
+Error write_all(File file, std::string_view bytes) {
+  while (!bytes.empty()) {
     DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
     DWORD count = 0;
-    if (!WriteFile(handle, bytes.data(), part, &count, nullptr))
-      error = last_error();
-    else if (count == 0)
-      error = {ERROR_WRITE_FAULT};
-    else
-      bytes.remove_prefix(count);
+    if (!WriteFile(handle_of(file), bytes.data(), part, &count, nullptr))
+      return last_error();
+    if (count == 0)
+      return {ERROR_WRITE_FAULT};
+    bytes.remove_prefix(count);
   }
-  // On the disk before it takes the place of the old file, so that a power cut leaves one of
-  // the two whole.
-  if (!error && !FlushFileBuffers(handle))
-    error = last_error();
-  error = close_keeping(handle, error);
-  if (error)
-    remove(path);
-  return error;
+  return {};
+}
+
+// A write at an offset moves the file's pointer; the pointer is put back at the end, where the
+// next write_all goes.
+Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    DWORD count = 0;
+    if (!WriteFile(handle_of(file), bytes.data(), part, &count, &at))
+      return last_error();
+    if (count == 0)
+      return {ERROR_WRITE_FAULT};
+    bytes.remove_prefix(count);
+    offset += count;
+  }
+  LARGE_INTEGER none = {};
+  if (!SetFilePointerEx(handle_of(file), none, nullptr, FILE_END))
+    return last_error();
+  return {};
+}
+
+Error sync_and_close(File file) {
+  return close_keeping(handle_of(file), FlushFileBuffers(handle_of(file)) ? Error{} : last_error());
+}
+
+void abandon(File file, const std::string& path) {
+  CloseHandle(handle_of(file));
+  remove(path);
 }
 
 // MoveFileExW gives the file that stood at `to` no say in the new one's attributes; a read-only

@@ -1,4 +1,4 @@
-// Reading and writing whole files over the platform's own calls.
+// Reading and writing the kit's files over the platform's own calls.
 #include "system/files.h"
 
 #include "system/file_system.h"
@@ -42,10 +42,10 @@ bool has_ending(std::string_view path, std::string_view ending) {
          });
 }
 
-std::optional<std::string> read_file(const std::string& path, Report& report) {
-  std::string bytes;
+std::unique_ptr<InputFile> InputFile::open(const std::string& path, Report& report) {
+  file_system::File file;
   file_system::Kind kind = file_system::Kind::missing;
-  file_system::Error error = file_system::read_whole(path, bytes, kind);
+  file_system::Error error = file_system::open_to_read(path, file, kind);
   if (kind == file_system::Kind::missing) {
     report.error({path}, "no such file");
   } else if (error) {
@@ -55,56 +55,131 @@ std::optional<std::string> read_file(const std::string& path, Report& report) {
   } else if (kind != file_system::Kind::regular) {
     report.error({path}, "is not a regular file");
   } else {
-    return bytes;
+    return std::unique_ptr<InputFile>(new InputFile(path, file));
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-bool write_file(const std::string& path, std::string_view bytes,
-                const std::vector<std::string>& inputs, Report& report) {
+InputFile::~InputFile() { file_system::close(file_); }
+
+bool InputFile::read_more(std::string& bytes, Report& report) {
+  constexpr std::size_t kPiece = 1 << 16;
+  if (failed_)
+    return false;
+  const std::size_t had = bytes.size();
+  bytes.resize(had + kPiece);
+  std::size_t count = 0;
+  file_system::Error error = file_system::read_some(file_, bytes.data() + had, kPiece, count);
+  bytes.resize(had + count);
+  if (error) {
+    failed_ = true;
+    report.error({path_}, "cannot be read: " + error.text());
+    return false;
+  }
+  return count > 0;
+}
+
+std::optional<std::string> read_file(const std::string& path, Report& report) {
+  std::unique_ptr<InputFile> file = InputFile::open(path, report);
+  if (!file)
+    return std::nullopt;
+  std::string bytes;
+  while (file->read_more(bytes, report)) {
+  }
+  if (file->failed())
+    return std::nullopt;
+  return bytes;
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& path,
+                                               const std::vector<std::string>& inputs,
+                                               Report& report) {
   for (const std::string& input : inputs) {
     if (file_system::same_file(path, input)) {
       report.error({path}, "is an input of this command; not written over");
-      return false;
+      return nullptr;
     }
   }
   file_system::Error error;
   file_system::Kind kind = file_system::kind_of(path, error);
   if (error) {
     report.error({path}, "cannot be written: " + error.text());
-    return false;
+    return nullptr;
   }
   if (kind == file_system::Kind::folder) {
     report.error({path}, "is a folder; name the file to write");
-    return false;
+    return nullptr;
   }
   if (kind == file_system::Kind::link) {
     report.error({path}, "is a symbolic link; not replaced: name the file it points to");
-    return false;
+    return nullptr;
   }
   if (kind == file_system::Kind::other) {
     report.error({path}, "is not a regular file; not written over");
-    return false;
+    return nullptr;
   }
   std::random_device random;
   std::string partial;
+  file_system::File file;
   for (int attempt = 0; attempt < 16; ++attempt) {
     partial = partial_name(path, random());
-    error = file_system::write_new(partial, bytes);
+    error = file_system::create_new(partial, file);
     if (!error.already_exists())
       break;
   }
   if (error) {
     report.error({path}, "cannot be written: " + error.text() + "; left as it was");
+    return nullptr;
+  }
+  return std::unique_ptr<OutputFile>(new OutputFile(path, partial, file));
+}
+
+OutputFile::~OutputFile() {
+  if (open_)
+    file_system::abandon(file_, partial_);
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (error_)
+    return;
+  error_ = file_system::write_all(file_, bytes);
+  written_ += bytes.size();
+}
+
+void OutputFile::write_over(std::uint64_t offset, std::string_view bytes) {
+  if (!error_)
+    error_ = file_system::write_all_at(file_, offset, bytes);
+}
+
+bool OutputFile::commit(Report& report) {
+  open_ = false;
+  if (error_) {
+    file_system::abandon(file_, partial_);
+    report.error({path_}, "cannot be written: " + error_.text() + "; left as it was");
     return false;
   }
-  error = file_system::replace(partial, path);
+  file_system::Error error = file_system::sync_and_close(file_);
   if (error) {
-    file_system::remove(partial);
-    report.error({path}, "cannot be replaced: " + error.text() + "; left as it was");
+    file_system::remove(partial_);
+    report.error({path_}, "cannot be written: " + error.text() + "; left as it was");
+    return false;
+  }
+  error = file_system::replace(partial_, path_);
+  if (error) {
+    file_system::remove(partial_);
+    report.error({path_}, "cannot be replaced: " + error.text() + "; left as it was");
     return false;
   }
   return true;
+}
+
+bool write_file(const std::string& path, std::string_view bytes,
+                const std::vector<std::string>& inputs, Report& report) {
+  std::unique_ptr<OutputFile> file = OutputFile::create(path, inputs, report);
+  if (!file)
+    return false;
+  file->write(bytes);
+  return file->commit(report);
 }
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {

@@ -733,17 +733,17 @@ HAKKA_SOURCE = ("𠊎: ngai11\n个: ge55\n佢: gi11\n阿: a24 xxx1\n𠊎兜: nga
 
 
 def ruby_of(character, *readings):
-    title = f' tabindex="0" title="{" ".join(readings[1:])}"' if len(readings) > 1 else ""
+    title = f' tabindex=0 title="{" ".join(readings[1:])}"' if len(readings) > 1 else ""
     return f"<ruby{title}>{character}<rt>{readings[0]}</rt></ruby>"
 
 
 def word_of(characters, *syllables):
-    return '<span class="w"><ruby>' + "".join(f"{c}<rt>{s}</rt>"
-                                              for c, s in zip(characters, syllables)) + \
+    return "<span class=w><ruby>" + "".join(f"{c}<rt>{s}</rt>"
+                                            for c, s in zip(characters, syllables)) + \
         "</ruby></span>"
 
 
-UNREAD = '<span class="u" title="no reading in the dictionary">{}</span>'
+UNREAD = '<span class=u title="no reading in the dictionary">{}</span>'
 
 
 class RubyFromASource(KitCase):

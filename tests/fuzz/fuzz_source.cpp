@@ -10,6 +10,7 @@
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
+#include "text/person_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,7 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     round_trip(*source, kit::SourceForm::entries, allow_duplicates, messages);
   if (kit::dictionary_bytes(*source).size() != 1044u * 42 + 541u * 162 + 541u * 62 + 8)
     std::abort();
-  check_page_text(kit::ruby_page(kit::SourceLookup(*source).annotate(text, "text.txt", report),
-                                 {"text.txt", "source.txt"}));
+  kit::AnnotatedText annotated;
+  const kit::SourceLookup lookup(*source);
+  for (std::string_view rest = text; !rest.empty();) {
+    std::string_view line = kit::take_line(rest);
+    lookup.annotate(line, {"text.txt", static_cast<int>(annotated.lines.size()) + 1}, report,
+                    annotated.lines.emplace_back());
+  }
+  check_page_text(kit::ruby_page(annotated, {"text.txt", "source.txt"}));
   return 0;
 }

@@ -1,0 +1,58 @@
+// Reading a person's file line by line, a piece of it in memory at a time.
+#include "text/person_lines.h"
+
+#include "text/person_file.h"
+
+namespace kit {
+
+std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::string_view what,
+                                               Report& report) {
+  std::unique_ptr<InputFile> file = InputFile::open(path, report);
+  if (!file)
+    return nullptr;
+  std::unique_ptr<PersonLines> lines(new PersonLines(std::move(file)));
+  // Enough of the start to tell a byte order mark, or all of a shorter file.
+  while (lines->buffer_.size() < 3 && lines->read_more(report)) {
+  }
+  if (lines->failed())
+    return nullptr;
+  std::optional<std::string_view> text = person_text(lines->buffer_, path, what, report);
+  if (!text)
+    return nullptr;
+  lines->start_ = lines->buffer_.size() - text->size();
+  return lines;
+}
+
+bool PersonLines::read_more(Report& report) {
+  if (at_end_)
+    return false;
+  // What was taken already goes before the buffer grows, so that it holds a line and a piece.
+  buffer_.erase(0, start_);
+  start_ = 0;
+  at_end_ = !file_->read_more(buffer_, report);
+  return !at_end_;
+}
+
+std::optional<std::string_view> PersonLines::next(Report& report) {
+  std::size_t searched = 0; // of the bytes after the line's start, those without a line end
+  for (;;) {
+    const std::size_t end = buffer_.find_first_of("\r\n", start_ + searched);
+    // A carriage return at the buffer's end may be the first half of CR LF.
+    if (end != std::string::npos && (buffer_[end] == '\n' || end + 1 < buffer_.size() || at_end_)) {
+      std::string_view line(buffer_.data() + start_, end - start_);
+      start_ = end + line_end_at(buffer_, end);
+      return line;
+    }
+    if (at_end_) {
+      if (failed() || start_ == buffer_.size())
+        return std::nullopt;
+      std::string_view line(buffer_.data() + start_, buffer_.size() - start_);
+      start_ = buffer_.size();
+      return line;
+    }
+    searched = (end == std::string::npos ? buffer_.size() : end) - start_;
+    read_more(report);
+  }
+}
+
+} // namespace kit
