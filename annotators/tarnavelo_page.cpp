@@ -1,6 +1,5 @@
 // The page: each line's characters, then the readings of each of them, found through the index.
 // Every record goes to the page's unit through one writer, which nothing else uses meanwhile.
-#include "record_writer.h"
 #include "records.h"
 #include "tarnavelo.h"
 #include "tarnavelo_layouts.h"

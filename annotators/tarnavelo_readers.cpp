@@ -2,7 +2,7 @@
 // dictionary answers.
 #include "tarnavelo_readers.h"
 
-#include "run.h"
+#include "records.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_index.h"
 

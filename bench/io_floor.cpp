@@ -3,7 +3,7 @@
 // to its length. Nothing else: not even the reference page is read.
 //
 //   io_floor PAGE_BYTES     (in the folder of t-grid1.dat and t-input.txt; writes t-output.htm)
-#include "stream.h"
+#include "records.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   const std::size_t page_bytes = std::strtoull(argv[1], nullptr, 10);
   if (!read_whole("t-grid1.dat") || !read_whole("t-input.txt"))
     return 1;
-  static char chunk[records::Stream::kBufferSize];
+  static char chunk[records::kUnitBufferSize];
   int out = open("t-output.htm", O_WRONLY | O_CREAT, 0666);
   if (out < 0)
     return 1;

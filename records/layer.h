@@ -39,7 +39,8 @@ inline constexpr std::string_view kListTextForm = "list io";
 enum class TextForm : std::uint8_t { none, list, given };
 
 // What the fatal diagnostic reports of the most recent operation. The unit, the direction and
-// the kind of text form lie side by side, so that a record can set them in one store.
+// the kind of text form lie side by side, so that a record can set them in one store: the note
+// that RecordWriter leaves (writing.cpp).
 struct Statement {
   std::int16_t unit = 0;
   Direction direction = Direction::writing;
@@ -56,7 +57,7 @@ struct LayerState {
   bool statement_in_progress = false; // a record operation is under way
   bool fatal_called = false;
   bool exit_hook_ran = false;
-  // What the end trap is told of the failure that ended the run.
+  // What run_catching_end is told of the failure that ended the run.
   std::optional<Failure> fatal_failure = {};
 };
 
@@ -84,13 +85,9 @@ void exit_hook();
 
 // writing.cpp: forgets a record left half made by a run that ended inside it.
 void forget_record();
-// The slow road of writing: a record assembled in the record in progress, then handed over.
-void write_list_slowly(int unit, std::initializer_list<ListItem> items);
-void write_fixed_slowly(int unit, const Layout& layout,
-                        std::initializer_list<std::string_view> items);
 
 // Lines for standard error, written as they come, as an unbuffered stream would. What was
-// written is also kept, for the end trap of the tests (run.cpp).
+// written is also kept, for run_catching_end (run.cpp).
 namespace diagnostic {
 void put(std::string_view text);
 void put_number(int value);

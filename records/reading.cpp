@@ -51,7 +51,7 @@ public:
 
   Step read_characters(char* bytes, std::size_t length) {
     std::size_t taken = std::min(length, static_cast<std::size_t>(end_ - next_));
-    copy_bytes(bytes, next_, taken);
+    detail::copy_bytes(bytes, next_, taken);
     next_ += taken;
     if (taken < length)
       std::memset(bytes + taken, ' ', length - taken);

@@ -1,8 +1,6 @@
 // The run and its end: the entry routine, stop_run, the exit hook that releases every unit,
-// io_fatal with the texts of the layer's codes, the diagnostic lines on standard error, and the
-// end trap through which the tests watch a run end.
-#include "run.h"
-
+// io_fatal with the texts of the layer's codes, the diagnostic lines on standard error, and
+// run_catching_end, which turns a run's end into a value.
 #include "layer.h"
 #include "platform.h"
 #include "signals.h"
@@ -15,12 +13,19 @@ namespace records {
 
 namespace {
 
-EndTrap end_trap = nullptr;
+// Whether a run_catching_end is under way. The run's end is then thrown to it where the process
+// would end, after the exit hook has released the units, and the diagnostic is kept for it
+// instead of written to standard error.
+bool catching_end = false;
 
-// What was written to standard error, for the end trap; and whether it reaches standard error.
+// The end that run_catching_end catches.
+struct Thrown {
+  CaughtEnd end;
+};
+
+// What was written to standard error, for run_catching_end.
 char kept_diagnostic[4096];
 std::size_t kept_diagnostic_length = 0;
-bool diagnostic_reaches_standard_error = true;
 
 void keep_diagnostic(std::string_view text) {
   std::size_t room = sizeof kept_diagnostic - kept_diagnostic_length;
@@ -33,8 +38,8 @@ void exit_hook_at_exit() { exit_hook(); }
 
 // Where the process ends, with the exit hook already run.
 [[noreturn]] void finish_run(int status) {
-  if (end_trap != nullptr)
-    end_trap({status, layer.fatal_failure, {kept_diagnostic, kept_diagnostic_length}});
+  if (catching_end)
+    throw Thrown{{status, layer.fatal_failure, {kept_diagnostic, kept_diagnostic_length}}};
   if (status == kAbnormalStatus)
     platform::abort_process();
   // The normal end is always on the program's own path and may end as C++ programs do; the
@@ -65,15 +70,6 @@ const char* text_of(ErrorCode code) {
       return "I/O started while already doing I/O";
   }
   return nullptr;
-}
-
-// The end a trap of run_catching_end carries out of the layer.
-struct Thrown {
-  CaughtEnd end;
-};
-
-[[noreturn]] void throw_end(const RunEnd& end) {
-  throw Thrown{{end.status, end.failure, std::string(end.diagnostic)}};
 }
 
 void put_statement_lines() {
@@ -143,7 +139,7 @@ namespace diagnostic {
 
 void put(std::string_view text) {
   keep_diagnostic(text);
-  while (diagnostic_reaches_standard_error && !text.empty()) {
+  while (!catching_end && !text.empty()) {
     int error = 0;
     std::int64_t count =
         platform::write_file(platform::standard_error(), text.data(), text.size(), error);
@@ -226,11 +222,6 @@ void io_fatal(PlatformError error, Context context) {
   end_fatally({error, context});
 }
 
-void set_end_trap(EndTrap trap) {
-  end_trap = trap;
-  diagnostic_reaches_standard_error = trap == nullptr;
-}
-
 void reset_layer() {
   layer.exit_hook_ran = false;
   layer.set_up = true;
@@ -243,10 +234,6 @@ void reset_layer() {
   set_up_layer();
 }
 
-} // namespace records
-
-namespace records {
-
 std::string_view CaughtEnd::message() const {
   std::string_view line = std::string_view(diagnostic).substr(0, diagnostic.find('\n'));
   if (line.ends_with('\r'))
@@ -255,15 +242,15 @@ std::string_view CaughtEnd::message() const {
 }
 
 std::optional<CaughtEnd> run_catching_end(const std::function<void()>& action) {
-  EndTrap previous = end_trap;
-  set_end_trap(throw_end);
+  bool outer = catching_end;
+  catching_end = true;
   std::optional<CaughtEnd> caught;
   try {
     action();
   } catch (Thrown& thrown) {
     caught = std::move(thrown.end);
   }
-  set_end_trap(previous);
+  catching_end = outer;
   return caught;
 }
 

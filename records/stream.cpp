@@ -45,7 +45,7 @@ void Stream::detach_buffer() {
   if (buffer_ != nullptr)
     give_back_buffer(buffer_);
   buffer_ = nullptr;
-  flushed_ = put_ = short_record_end_ = nullptr;
+  flushed_ = room_.next = room_.end = nullptr;
 }
 
 void Stream::reset(platform::Handle handle, bool translates_line_ends) {
@@ -59,7 +59,7 @@ void Stream::reset(platform::Handle handle, bool translates_line_ends) {
   read_error_ = 0;
   write_error_ = 0;
   cursor_ = limit_ = data_limit_ = 0;
-  flushed_ = put_ = buffer_;
+  flushed_ = room_.next = buffer_;
   source_ = nullptr;
   source_size_ = source_taken_ = 0;
   set_direction(Direction::none);
@@ -68,7 +68,7 @@ void Stream::reset(platform::Handle handle, bool translates_line_ends) {
 void Stream::set_direction(Direction direction) {
   direction_ = direction;
   bool short_records = direction == Direction::writing && translates_ && !flush_each_write_;
-  short_record_end_ = short_records ? buffer_ + kBufferSize - kShortRecord + 1 : buffer_;
+  room_.end = short_records ? buffer_ + kBufferSize - kShortRecord + 1 : buffer_;
 }
 
 void Stream::flush_after_each_write(bool on) {
@@ -222,18 +222,18 @@ bool Stream::start_writing() {
   if (!attach_buffer())
     return false;
   set_direction(Direction::writing);
-  flushed_ = put_ = buffer_;
+  flushed_ = room_.next = buffer_;
   return true;
 }
 
 bool Stream::put(const char* bytes, std::size_t size) {
   char* const end = buffer_ + kBufferSize;
   while (size > 0) {
-    if (put_ == end && !flush())
+    if (room_.next == end && !flush())
       return false;
-    std::size_t part = std::min(size, static_cast<std::size_t>(end - put_));
-    std::memcpy(put_, bytes, part);
-    put_ += part;
+    std::size_t part = std::min(size, static_cast<std::size_t>(end - room_.next));
+    std::memcpy(room_.next, bytes, part);
+    room_.next += part;
     bytes += part;
     size -= part;
   }
@@ -252,11 +252,11 @@ void Stream::write_line_slowly(const char* bytes, std::size_t size) {
   // it would reach the file after the position the failed write left, where the cut-back puts
   // the end of the file, and follow records that are not the ones before it.
   std::size_t worst = 2 * size + 2;
-  std::size_t room = static_cast<std::size_t>(buffer_ + kBufferSize - put_);
+  std::size_t room = static_cast<std::size_t>(buffer_ + kBufferSize - room_.next);
   if ((worst > room || room < kShortRecord) && !flush())
     return;
   if (worst <= kBufferSize) {
-    end_line(store(put_, bytes, size));
+    end_line(store(room_.next, bytes, size));
     if (flush_each_write_)
       flush();
     return;
@@ -283,10 +283,10 @@ bool Stream::flush() {
     return true;
   const char* const start = flushed_;
   bool written = true;
-  while (flushed_ < put_) {
+  while (flushed_ < room_.next) {
     int error = 0;
-    std::int64_t count =
-        platform::write_file(handle_, flushed_, static_cast<std::size_t>(put_ - flushed_), error);
+    std::int64_t count = platform::write_file(
+        handle_, flushed_, static_cast<std::size_t>(room_.next - flushed_), error);
     if (count > 0) {
       flushed_ += count;
     } else if (count < 0 && platform::is_interrupted(error) && may_retry_interrupted_call()) {
@@ -304,7 +304,7 @@ bool Stream::flush() {
       break;
     }
   }
-  flushed_ = put_ = buffer_;
+  flushed_ = room_.next = buffer_;
   return written;
 }
 
@@ -313,7 +313,7 @@ std::int64_t Stream::tell() {
   if (position < 0)
     return -1;
   if (direction_ == Direction::writing)
-    return position + (put_ - flushed_);
+    return position + (room_.next - flushed_);
   if (direction_ == Direction::reading) {
     position -= static_cast<std::int64_t>(limit_ - cursor_);
     if (pushed_back_)

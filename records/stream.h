@@ -7,10 +7,9 @@
 // the buffer, a record stored straight into the buffer. Everything else is out of line.
 #pragma once
 
-#include "bytes.h"
 #include "platform.h"
+#include "records.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,7 +30,7 @@ struct Fetched {
 
 class Stream {
 public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = kUnitBufferSize;
   // A read takes at most a quarter of the buffer: a file read from start to end touches the
   // pages of that quarter only, and faulting in a page costs more than the reads this adds.
   // Writes still go out a whole buffer at a time.
@@ -92,25 +91,17 @@ public:
   // Only the line feed that get() just gave can be pushed back.
   void unget_line_feed() { pushed_back_ = true; }
 
-  // The fast road of writing, for a file that stores line ends as CR LF: when there is room for
-  // a record of at most kShortRecord bytes, the caller stores bytes that hold no line feed from
-  // short_record_start() on, and ends them with end_short_record. Otherwise the record takes
-  // write_line.
-  static constexpr std::size_t kShortRecord = 256;
-  bool has_short_record_room() const { return put_ < short_record_end_; }
-  char* short_record_start() const { return put_; }
-  // Where a short record no longer fits: the room lasts while short_record_start() is before it.
-  char* short_record_room_end() const { return short_record_end_; }
-  void end_short_record(char* end) {
-    std::memcpy(end, "\r\n", 2);
-    commit(end + 2);
-  }
+  // The fast road of writing: while the room fits a record, the caller stores bytes that hold
+  // no line feed from its `next` on and ends them with its end_short_record. Otherwise the
+  // record takes write_line.
+  static constexpr std::size_t kShortRecord = detail::WriteRoom::kShortRecord;
+  detail::WriteRoom& write_room() { return room_; }
   // Writes a record and its line end, whatever its bytes. A record goes into the buffer whole,
   // so that the file only ever receives whole records, unless it is longer than the buffer.
   void write_line(const char* bytes, std::size_t size) {
     if (direction_ == Direction::writing && !flush_each_write_ &&
-        2 * size + 2 + kShortRecord <= static_cast<std::size_t>(buffer_ + kBufferSize - put_))
-      end_line(store(put_, bytes, size));
+        2 * size + 2 + kShortRecord <= static_cast<std::size_t>(buffer_ + kBufferSize - room_.next))
+      end_line(store(room_.next, bytes, size));
     else
       write_line_slowly(bytes, size);
   }
@@ -149,10 +140,10 @@ private:
   // Stores bytes of a record at `out`, as the file stores them; the end of what was stored.
   char* store(char* out, const char* bytes, std::size_t size) const {
     if (!translates_) {
-      copy_bytes(out, bytes, size);
+      detail::copy_bytes(out, bytes, size);
       return out + size;
     }
-    if (copy_without_line_feed(out, bytes, size))
+    if (detail::copy_without_line_feed(out, bytes, size))
       return out + size;
     for (const char* end = bytes + size; bytes != end; ++bytes) {
       if (*bytes == '\n')
@@ -166,13 +157,7 @@ private:
     if (translates_)
       *end++ = '\r';
     *end++ = '\n';
-    commit(end);
-  }
-  // The record's bytes are in place before the end of the buffered bytes moves past them, in
-  // one store, so that a signal that ends the run at any point writes out whole records only.
-  void commit(char* end) {
-    std::atomic_signal_fence(std::memory_order_release);
-    put_ = end;
+    room_.commit(end);
   }
   void write_line_slowly(const char* bytes, std::size_t size);
   // False, the rest of the bytes dropped, when a write failed.
@@ -195,11 +180,7 @@ private:
   std::size_t limit_ = 0;      // end of the bytes read into the buffer
   std::size_t data_limit_ = 0; // limit_, or the first 0x1A before it where that ends the data
   char* flushed_ = nullptr;    // first buffered byte not yet written out
-  char* put_ = nullptr;        // end of the buffered bytes
-  // The first place where a short record no longer fits, while a file that translates line
-  // ends is being written and not flushed after each write; else the buffer's start, so that
-  // every record takes write_line.
-  char* short_record_end_ = nullptr;
+  detail::WriteRoom room_;     // the end of the buffered bytes, and the fast road's room
   // The bytes a stream bound to bytes reads, and how many of them it has taken.
   const char* source_ = nullptr;
   std::size_t source_size_ = 0;

@@ -1,13 +1,14 @@
 // Writing: write_list and write_fixed, the record in progress that both assemble, and the
 // switch of a unit to writing. A record of the common shapes on a unit that is already writing
-// is stored straight into the stream's buffer (record_writer.h); every other takes the road
-// through the record in progress.
+// is stored straight into the stream's buffer (RecordWriter, inline in records.h, on what
+// road_of lays out for it); every other takes the road through the record in progress.
 #include "layer.h"
-#include "record_writer.h"
 #include "signals.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace records {
 
@@ -25,7 +26,7 @@ struct Record {
   void put(const char* data, std::size_t size) {
     if (length + size > capacity)
       grow(length + size);
-    copy_bytes(bytes + length, data, size);
+    detail::copy_bytes(bytes + length, data, size);
     length += size;
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
@@ -96,7 +97,8 @@ void put_integer(Unit& unit, std::int32_t value) {
 
 } // namespace
 
-[[gnu::noinline]] void write_list_slowly(int number, std::initializer_list<ListItem> items) {
+[[gnu::noinline]] void detail::write_list_slowly(int number,
+                                                 std::initializer_list<ListItem> items) {
   LayerBusy busy;
   Unit& unit = begin_output_record(number, kListTextForm, Context::list_output_start);
   for (const ListItem& item : items) {
@@ -109,8 +111,8 @@ void put_integer(Unit& unit, std::int32_t value) {
   layer.statement_in_progress = false;
 }
 
-[[gnu::noinline]] void write_fixed_slowly(int number, const Layout& layout,
-                                          std::initializer_list<std::string_view> items) {
+[[gnu::noinline]] void detail::write_fixed_slowly(int number, const Layout& layout,
+                                                  std::initializer_list<std::string_view> items) {
   LayerBusy busy;
   Unit& unit = begin_output_record(number, layout.text_form, Context::write_start);
   const std::string_view* item = items.begin();
@@ -129,13 +131,34 @@ void put_integer(Unit& unit, std::int32_t value) {
 
 void forget_record() { record.clear(); }
 
+namespace {
+
+// A note that RecordWriter leaves is the statement's first four bytes, which must be all of
+// what a record of it sets.
+static_assert(offsetof(Statement, unit) == 0 && offsetof(Statement, direction) == 2 &&
+              offsetof(Statement, form) == 3);
+
+std::uint32_t note_of(int number, TextForm form) {
+  Statement written{static_cast<std::int16_t>(number), Direction::writing, form};
+  std::uint32_t note;
+  std::memcpy(&note, &written, sizeof note);
+  return note;
+}
+
+} // namespace
+
+detail::UnitRoad detail::road_of(int number) {
+  return {&unit_table[number].stream.write_room(), &statement, note_of(number, TextForm::list),
+          note_of(number, TextForm::none)};
+}
+
 void write_list(int number, std::string_view text) { RecordWriter(number).write_list(text); }
 
 void write_list(int number, std::initializer_list<ListItem> items) {
   if (items.size() == 1 && !items.begin()->is_integer)
     write_list(number, items.begin()->text);
   else
-    write_list_slowly(number, items);
+    detail::write_list_slowly(number, items);
 }
 
 void write_fixed(int number, const Layout& layout, std::string_view item) {
@@ -150,7 +173,7 @@ void write_fixed(int number, const Layout& layout, std::initializer_list<std::st
   if (items.size() == 1)
     write_fixed(number, layout, *items.begin());
   else
-    write_fixed_slowly(number, layout, items);
+    detail::write_fixed_slowly(number, layout, items);
 }
 
 } // namespace records

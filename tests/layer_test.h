@@ -2,7 +2,7 @@
 // the run caught as an exception instead of ending the test program.
 #pragma once
 
-#include "run.h"
+#include "records.h"
 
 #include <gtest/gtest.h>
 

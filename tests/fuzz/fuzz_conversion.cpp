@@ -4,7 +4,6 @@
 // give the length of the fuzzed dictionary.
 #include "fuzz_support.h"
 #include "records.h"
-#include "run.h"
 #include "tarnavelo.h"
 
 #include <cstdint>

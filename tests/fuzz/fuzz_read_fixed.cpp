@@ -3,7 +3,6 @@
 // or the run does; from a file, or from the bytes in memory.
 #include "fuzz_support.h"
 #include "records.h"
-#include "run.h"
 #include "tarnavelo_layouts.h"
 
 #include <array>
