@@ -9,8 +9,9 @@ word (1,000 characters) and a text that follows it almost to its end again and a
 `import` of one character under many syllables. Prints three Markdown tables.
 
 The tables are generated: random Han characters (some beyond the Basic Multilingual Plane) and
-random syllables of the right shape, readings of no language; the text's characters outside the
-table's words are any Han characters, many of which the table lacks."""
+random syllables of the right shape, readings of no language. A character has one syllable, now
+and then two or three; a text is the table's words and characters, with one the table lacks now
+and then."""
 import argparse
 import os
 import random
@@ -59,9 +60,12 @@ def table(rng, rows):
 
 
 def text(rng, lines, headwords):
+    """Lines of the table's words and single characters, a character it lacks now and then."""
+    singles = [headword for headword in headwords if len(headword) == 1]
     out = []
     for _ in range(lines):
-        parts = [rng.choice(headwords) if rng.random() < 0.7 else rng.choice(HAN)
+        parts = [rng.choice(headwords) if rng.random() < 0.7
+                 else rng.choice(singles) if rng.random() < 0.97 else rng.choice(HAN)
                  for _ in range(rng.randint(4, 12))]
         out.append("".join(parts) + "。")
     return "\n".join(out) + "\n"

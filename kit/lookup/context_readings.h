@@ -5,12 +5,12 @@
 // source lacks: its place in the run and its neighbours there are its surroundings.
 #pragma once
 
+#include "lookup/flat_index.h"
 #include "source/dictionary_source.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -39,13 +39,17 @@ private:
   static std::uint64_t beside_key(char32_t c, char32_t neighbour, Side side) {
     return std::uint64_t{c} << 22 | std::uint64_t{neighbour} << 1 | (side == Side::after);
   }
+  // Above every key of the neighbours' (whose bits end at the 43rd).
   static std::uint64_t place_key(char32_t c, WordPlace place) {
-    return std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
+    return std::uint64_t{1} << 44 | std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
   }
+  // The counts of the surroundings, or nothing.
+  const Counts* counts(std::uint64_t key) const;
+  Counts& counts_to_add(std::uint64_t key);
   int times(std::uint64_t beside, const std::string& syllable) const;
 
-  std::unordered_map<std::uint64_t, Counts> beside_;
-  std::unordered_map<std::uint64_t, Counts> at_place_;
+  FlatIndex places_;           // each key's place in `counts_`
+  std::vector<Counts> counts_; // of each surroundings
 };
 
 } // namespace kit

@@ -24,43 +24,63 @@ bool is_looked_up(char32_t c) {
 
 // A word's character at `i`: its syllable in the word's first reading, then those of its other
 // readings, each once.
-std::vector<std::string> readings_in_word(const WordReadings& word, std::size_t i) {
-  std::vector<std::string> readings;
+void put_readings_in_word(const WordReadings& word, std::size_t i,
+                          std::vector<std::string>& readings) {
   for (const std::vector<std::string>& reading : word) {
     if (std::find(readings.begin(), readings.end(), reading[i]) == readings.end())
       readings.push_back(reading[i]);
   }
-  return readings;
+}
+
+// The line's next character, in the place of one of the line before it where there is one, so
+// that its strings and lists keep their room; as a character without readings.
+AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c) {
+  if (used == annotated.size())
+    annotated.emplace_back();
+  AnnotatedCharacter& character = annotated[used++];
+  character.shown.clear();
+  utf8::append(character.shown, c);
+  character.named = character.shown;
+  character.character = c;
+  character.readings.clear();
+  character.word_length = 0;
+  character.looked_up = true;
+  character.below.clear();
+  return character;
 }
 
 } // namespace
 
 SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.words) {
-  for (const SourceReading& reading : source.readings)
-    readings_[reading.character].push_back(reading.syllable);
+  for (const SourceReading& reading : source.readings) {
+    auto [list, added] =
+        reading_lists_.try_emplace(reading.character, static_cast<std::uint32_t>(readings_.size()));
+    if (added)
+      readings_.emplace_back();
+    readings_[list].push_back(reading.syllable);
+  }
   for (const SourceWord& word : source.words)
     words_.add(word.characters, word.syllables);
 }
 
 void SourceLookup::annotate_characters(std::u32string_view line, AnnotatedLine& annotated) const {
   const std::vector<Piece> pieces = fewest_pieces(line, words_);
+  std::size_t used = 0;
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const Piece& piece = pieces[p];
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
-        std::string character = utf8::encode(line[piece.start + i]);
-        annotated.push_back(
-            {character, character, line[piece.start + i], readings_in_word(*piece.word, i)});
+        AnnotatedCharacter& character = next_character(annotated, used, line[piece.start + i]);
+        put_readings_in_word(*piece.word, i, character.readings);
       }
-      annotated[annotated.size() - piece.length].word_length = static_cast<int>(piece.length);
+      annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
     }
-    char32_t c = line[piece.start];
-    std::string character = utf8::encode(c);
-    AnnotatedCharacter single{character, character, c, {}};
+    const char32_t c = line[piece.start];
+    AnnotatedCharacter& single = next_character(annotated, used, c);
     single.looked_up = is_looked_up(c);
-    if (auto found = readings_.find(c); found != readings_.end())
-      single.readings = found->second;
+    if (const std::uint32_t* list = reading_lists_.find(c); list != nullptr)
+      single.readings = readings_[*list];
     // Its surroundings: the run of characters outside words that it stands in.
     auto outside_word = [&](std::size_t q) {
       return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
@@ -75,8 +95,8 @@ void SourceLookup::annotate_characters(std::u32string_view line, AnnotatedLine& 
       context_.favour(c, place, after_one ? line[piece.start - 1] : 0,
                       before_one ? line[piece.start + 1] : 0, single.readings);
     }
-    annotated.push_back(std::move(single));
   }
+  annotated.resize(used);
 }
 
 void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
@@ -108,7 +128,6 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     line += shown ? c : kUnknownCharacter;
     marks_of.emplace_back();
   }
-  annotated.clear();
   annotate_characters(line, annotated);
   for (std::size_t i = 0; i < annotated.size(); ++i)
     annotated[i].shown += marks_of[i];

@@ -7,6 +7,7 @@
 
 #include "lookup/annotated_text.h"
 #include "lookup/context_readings.h"
+#include "lookup/flat_index.h"
 #include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
 #include "source/source_file.h"
@@ -30,11 +31,13 @@ public:
   void annotate(std::string_view line, Place place, Report& report, AnnotatedLine& annotated) const;
 
 private:
+  // The line's characters in `annotated`, in the places of the line it held before.
   void annotate_characters(std::u32string_view line, AnnotatedLine& annotated) const;
 
-  std::unordered_map<char32_t, std::vector<std::string>> readings_; // of each character
-  WordTree words_;          // each word's readings, in the source's order
-  ContextReadings context_; // what the words say of a character outside them
+  FlatIndex reading_lists_;                        // each character's place in `readings_`
+  std::vector<std::vector<std::string>> readings_; // of each character
+  WordTree words_;                                 // each word's readings, in the source's order
+  ContextReadings context_;                        // what the words say of a character outside them
 };
 
 // The UTF-8 text at `text_path`, a line at a time, looked up in the source (with those added on

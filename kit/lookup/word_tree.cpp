@@ -12,7 +12,7 @@ bool WordTree::add(std::u32string_view word, const std::vector<std::string>& syl
         children_.try_emplace(edge(node, c), static_cast<std::uint32_t>(word_of_.size()));
     if (added)
       word_of_.push_back(-1);
-    node = child->second;
+    node = child;
   }
   if (word_of_[node] < 0) {
     word_of_[node] = static_cast<std::int32_t>(readings_.size());

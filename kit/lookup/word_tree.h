@@ -4,11 +4,12 @@
 // order.
 #pragma once
 
+#include "lookup/flat_index.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -26,10 +27,10 @@ public:
   template <class Found> void words_starting(std::u32string_view text, Found found) const {
     std::uint32_t node = 0;
     for (std::size_t length = 1; length <= text.size(); ++length) {
-      auto child = children_.find(edge(node, text[length - 1]));
-      if (child == children_.end())
+      const std::uint32_t* child = children_.find(edge(node, text[length - 1]));
+      if (child == nullptr)
         return;
-      node = child->second;
+      node = *child;
       if (std::int32_t word = word_of_[node]; word >= 0)
         found(length, readings_[static_cast<std::size_t>(word)]);
     }
@@ -41,7 +42,7 @@ private:
     return static_cast<std::uint64_t>(node) << 21 | c;
   }
 
-  std::unordered_map<std::uint64_t, std::uint32_t> children_;
+  FlatIndex children_;
   std::vector<std::int32_t> word_of_ = {-1}; // each node's word, or -1; node 0 is the root
   std::vector<WordReadings> readings_;
 };

@@ -50,8 +50,16 @@ constexpr std::string_view kStyle =
     "</style>\n";
 
 void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
+  for (;;) {
+    // Most of a page's text has nothing to escape: it goes in runs.
+    std::size_t special = 0;
+    while (special < text.size() && text[special] != '&' && text[special] != '<' &&
+           text[special] != '>' && text[special] != '"')
+      ++special;
+    out.append(text.substr(0, special));
+    if (special == text.size())
+      return;
+    switch (text[special]) {
       case '&':
         out += "&amp;";
         break;
@@ -61,12 +69,10 @@ void append_escaped(std::string& out, std::string_view text) {
       case '>':
         out += "&gt;";
         break;
-      case '"':
-        out += "&quot;";
-        break;
       default:
-        out += c;
+        out += "&quot;";
     }
+    text.remove_prefix(special + 1);
   }
 }
 

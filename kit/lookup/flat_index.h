@@ -1,0 +1,77 @@
+// A table from 64-bit keys to 32-bit numbers in one array, probed slot after slot: a lookup,
+// which for most points of a text misses, costs one cache line where a table of linked nodes
+// costs several, and the lookup of a long text is mostly such lookups.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+class FlatIndex {
+public:
+  // The number under the key, or nothing.
+  const std::uint32_t* find(std::uint64_t key) const {
+    if (slots_.empty())
+      return nullptr;
+    for (std::size_t i = slot_of(key);; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (slot.key == key + 1)
+        return &slot.value;
+      if (slot.key == 0)
+        return nullptr;
+    }
+  }
+
+  // The number under the key, once `value` is put there if the key had none; whether it was.
+  std::pair<std::uint32_t, bool> try_emplace(std::uint64_t key, std::uint32_t value) {
+    // At most half full, so that a miss ends within a few slots.
+    if (2 * (size_ + 1) > slots_.size())
+      grow();
+    for (std::size_t i = slot_of(key);; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.key == key + 1)
+        return {slot.value, false};
+      if (slot.key == 0) {
+        slot = {key + 1, value};
+        ++size_;
+        return {value, true};
+      }
+    }
+  }
+
+private:
+  // A key is stored plus one, so that 0 marks an empty slot.
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t value = 0;
+  };
+
+  std::size_t slot_of(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t capacity = old.empty() ? 16 : 2 * old.size();
+    slots_.assign(capacity, Slot{});
+    mask_ = capacity - 1;
+    shift_ = 64;
+    for (std::size_t c = capacity; c > 1; c >>= 1)
+      --shift_;
+    size_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.key != 0)
+        try_emplace(slot.key - 1, slot.value);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  int shift_ = 64;
+  std::size_t size_ = 0;
+};
+
+} // namespace kit
