@@ -5,11 +5,12 @@
 
 namespace kit {
 
-std::vector<Piece> fewest_pieces(std::u32string_view line, const WordTree& words) {
+const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordTree& words) {
   const std::size_t n = line.size();
-  // pieces[i]: the fewest pieces of line[i..n); first[i]: the first of them.
-  std::vector<std::size_t> pieces(n + 1, 0);
-  std::vector<Piece> first(n + 1, Piece{n, 0, nullptr});
+  std::vector<std::size_t>& pieces = pieces_;
+  std::vector<Piece>& first = first_;
+  pieces.assign(n + 1, 0);
+  first.assign(n + 1, Piece{n, 0, nullptr});
   for (std::size_t i = n; i-- > 0;) {
     pieces[i] = pieces[i + 1] + 1;
     first[i] = {i, 1, nullptr};
@@ -22,10 +23,10 @@ std::vector<Piece> fewest_pieces(std::u32string_view line, const WordTree& words
       first[i] = {i, length, &readings};
     });
   }
-  std::vector<Piece> split;
+  split_.clear();
   for (std::size_t i = 0; i < n; i += first[i].length)
-    split.push_back(first[i]);
-  return split;
+    split_.push_back(first[i]);
+  return split_;
 }
 
 } // namespace kit

@@ -19,6 +19,15 @@ struct Piece {
   const WordReadings* word; // null for a single character
 };
 
-std::vector<Piece> fewest_pieces(std::u32string_view line, const WordTree& words);
+// The split of each line asked for, in room that the next line's split reuses.
+class FewestPieces {
+public:
+  const std::vector<Piece>& of(std::u32string_view line, const WordTree& words);
+
+private:
+  std::vector<std::size_t> pieces_; // pieces_[i]: the fewest pieces of line[i..n)
+  std::vector<Piece> first_;        // first_[i]: the first of them
+  std::vector<Piece> split_;
+};
 
 } // namespace kit

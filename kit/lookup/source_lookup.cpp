@@ -1,7 +1,6 @@
 // Looking a text up in a source, word by word where the source has the words.
 #include "lookup/source_lookup.h"
 
-#include "lookup/segmentation.h"
 #include "source/source_parser.h"
 #include "system/files.h"
 #include "text/characters.h"
@@ -63,8 +62,9 @@ SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.wor
     words_.add(word.characters, word.syllables);
 }
 
-void SourceLookup::annotate_characters(std::u32string_view line, AnnotatedLine& annotated) const {
-  const std::vector<Piece> pieces = fewest_pieces(line, words_);
+void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
+  const std::u32string_view line = line_;
+  const std::vector<Piece>& pieces = split_.of(line, words_);
   std::size_t used = 0;
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const Piece& piece = pieces[p];
@@ -100,9 +100,11 @@ void SourceLookup::annotate_characters(std::u32string_view line, AnnotatedLine& 
 }
 
 void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
-                            AnnotatedLine& annotated) const {
-  std::u32string line;               // the characters looked up
-  std::vector<std::string> marks_of; // the marks that follow each, in UTF-8
+                            AnnotatedLine& annotated) {
+  std::u32string& line = line_;
+  std::vector<std::string>& marks_of = marks_of_;
+  line.clear();
+  marks_of.clear();
   place.column = 0;
   for (std::size_t at = 0; at < bytes.size();) {
     utf8::Decoded decoded = utf8::decode(bytes, at);
@@ -128,7 +130,7 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     line += shown ? c : kUnknownCharacter;
     marks_of.emplace_back();
   }
-  annotate_characters(line, annotated);
+  annotate_characters(annotated);
   for (std::size_t i = 0; i < annotated.size(); ++i)
     annotated[i].shown += marks_of[i];
 }

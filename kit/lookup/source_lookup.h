@@ -8,6 +8,7 @@
 #include "lookup/annotated_text.h"
 #include "lookup/context_readings.h"
 #include "lookup/flat_index.h"
+#include "lookup/segmentation.h"
 #include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
 #include "source/source_file.h"
@@ -27,17 +28,21 @@ public:
 
   // A line of the text, as written (`place` names its file and line): bytes that are not UTF-8
   // and control characters other than the tab are shown as U+FFFD, each with a warning at its
-  // column.
-  void annotate(std::string_view line, Place place, Report& report, AnnotatedLine& annotated) const;
+  // column. The lookup keeps its room for the next line.
+  void annotate(std::string_view line, Place place, Report& report, AnnotatedLine& annotated);
 
 private:
-  // The line's characters in `annotated`, in the places of the line it held before.
-  void annotate_characters(std::u32string_view line, AnnotatedLine& annotated) const;
+  // The characters of `line_` in `annotated`, in the places of the line it held before.
+  void annotate_characters(AnnotatedLine& annotated);
 
   FlatIndex reading_lists_;                        // each character's place in `readings_`
   std::vector<std::vector<std::string>> readings_; // of each character
   WordTree words_;                                 // each word's readings, in the source's order
   ContextReadings context_;                        // what the words say of a character outside them
+
+  std::u32string line_;               // the characters of the line looked up
+  std::vector<std::string> marks_of_; // the marks that follow each, in UTF-8
+  FewestPieces split_;
 };
 
 // The UTF-8 text at `text_path`, a line at a time, looked up in the source (with those added on

@@ -12,10 +12,13 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kit {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
@@ -49,28 +52,35 @@ constexpr std::string_view kStyle =
     " }\n"
     "</style>\n";
 
+// The bytes that HTML text or an attribute's value holds escaped.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (unsigned char c : {'&', '<', '>', '"'})
+    escaped[c] = true;
+  return escaped;
+}();
+
 void append_escaped(std::string& out, std::string_view text) {
   for (;;) {
     // Most of a page's text has nothing to escape: it goes in runs.
     std::size_t special = 0;
-    while (special < text.size() && text[special] != '&' && text[special] != '<' &&
-           text[special] != '>' && text[special] != '"')
+    while (special < text.size() && !kEscaped[static_cast<unsigned char>(text[special])])
       ++special;
     out.append(text.substr(0, special));
     if (special == text.size())
       return;
     switch (text[special]) {
       case '&':
-        out += "&amp;";
+        out += "&amp;"sv;
         break;
       case '<':
-        out += "&lt;";
+        out += "&lt;"sv;
         break;
       case '>':
-        out += "&gt;";
+        out += "&gt;"sv;
         break;
       default:
-        out += "&quot;";
+        out += "&quot;"sv;
     }
     text.remove_prefix(special + 1);
   }
@@ -109,7 +119,7 @@ void append_other_readings(std::string& out, const AnnotatedCharacter& character
 // A ruby's start: a character with other readings carries them as its title, and takes focus so
 // that a keyboard shows it too.
 void open_ruby(std::string& out, const AnnotatedCharacter* with_others) {
-  out += "<ruby";
+  out += "<ruby"sv;
   if (with_others != nullptr) {
     out += " tabindex=0 title=\"";
     append_other_readings(out, *with_others);
@@ -120,9 +130,9 @@ void open_ruby(std::string& out, const AnnotatedCharacter* with_others) {
 
 void append_base(std::string& out, const AnnotatedCharacter& character) {
   append_escaped(out, character.shown);
-  out += "<rt>";
+  out += "<rt>"sv;
   append_escaped(out, character.readings[0]);
-  out += "</rt>";
+  out += "</rt>"sv;
 }
 
 // A word's characters share one <ruby>, each with its own syllable, one box on its line, which
@@ -136,12 +146,12 @@ std::size_t append_word(std::string& out, const AnnotatedLine& line, std::size_t
                    [](const AnnotatedCharacter& c) { return c.readings.size() > 1; });
   // The box is a span around the ruby: a ruby of a display of its own sets no reading above its
   // character.
-  out += "<span class=w>";
+  out += "<span class=w>"sv;
   open_ruby(out, with_others == line.begin() + static_cast<std::ptrdiff_t>(end) ? nullptr
                                                                                 : &*with_others);
   for (std::size_t i = first; i < end; ++i)
     append_base(out, line[i]);
-  out += "</ruby></span>";
+  out += "</ruby></span>"sv;
   return end;
 }
 
@@ -149,11 +159,11 @@ void append_character(std::string& out, const AnnotatedCharacter& character) {
   if (!character.readings.empty()) {
     open_ruby(out, character.readings.size() > 1 ? &character : nullptr);
     append_base(out, character);
-    out += "</ruby>";
+    out += "</ruby>"sv;
   } else if (character.looked_up && is_han(character.character)) {
     out += "<span class=u title=\"no reading in the dictionary\">";
     append_escaped(out, character.shown);
-    out += "</span>";
+    out += "</span>"sv;
   } else {
     append_escaped(out, character.shown);
   }
@@ -172,15 +182,15 @@ void append_key(std::string& out, const AnnotatedLine& line) {
   }
   if (keyed.empty())
     return;
-  out += "<div class=k>";
+  out += "<div class=k>"sv;
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     if (i > 0)
-      out += " \u00B7 ";
+      out += " \u00B7 "sv;
     append_escaped(out, keyed[i]->shown);
     out += ' ';
     append_other_readings(out, *keyed[i]);
   }
-  out += "</div>\n";
+  out += "</div>\n"sv;
 }
 
 // With a second source's readings below, each character is a ruby below of its own around what
@@ -189,11 +199,11 @@ void append_key(std::string& out, const AnnotatedLine& line) {
 void append_with_below(std::string& out, const AnnotatedCharacter& character) {
   if (character.below.empty())
     return append_character(out, character);
-  out += "<ruby class=b>";
+  out += "<ruby class=b>"sv;
   append_character(out, character);
-  out += "<rt>";
+  out += "<rt>"sv;
   append_escaped(out, character.below);
-  out += "</rt></ruby>";
+  out += "</rt></ruby>"sv;
 }
 
 void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
@@ -204,11 +214,11 @@ void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
       const std::size_t length =
           std::max<std::size_t>(1, static_cast<std::size_t>(line[i].word_length));
       if (length > 1)
-        out += "<span class=w>";
+        out += "<span class=w>"sv;
       for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
         append_with_below(out, line[i + k]);
       if (length > 1)
-        out += "</span>";
+        out += "</span>"sv;
       i += length;
       continue;
     }
@@ -219,7 +229,7 @@ void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
       ++i;
     }
   }
-  out += "</p>\n";
+  out += "</p>\n"sv;
   append_key(out, line);
 }
 
@@ -296,19 +306,19 @@ void RubyPageWriter::flush() {
 
 void RubyPageWriter::finish() {
   std::string& out = pending_;
-  out += "</main>\n<footer>The readings of ";
+  out += "</main>\n<footer>The readings of "sv;
   append_name(out, sources_.dictionary, NameIn::heading);
   for (std::size_t i = 0; i < sources_.added.size(); ++i) {
     out += i == 0 ? ", with " : i + 1 == sources_.added.size() ? " and " : ", ";
     append_name(out, sources_.added[i], NameIn::heading);
   }
   if (!sources_.added.empty())
-    out += " on top";
+    out += " on top"sv;
   if (!sources_.also.empty()) {
-    out += " above the characters, and of ";
+    out += " above the characters, and of "sv;
     append_name(out, sources_.also, NameIn::heading);
     out += accent_named_on_the_page(sources_.also_accent);
-    out += " below them";
+    out += " below them"sv;
   }
   out += ". Each reading stands above its character; a character's other readings are its "
          "title (hover or focus on it) and follow its paragraph in small type. A dotted line "

@@ -49,6 +49,10 @@ Error create_new(const std::string& path, File& file);
 Error write_all(File file, std::string_view bytes);
 // Writes all the bytes over those written before, `offset` bytes from the file's start.
 Error write_all_at(File file, std::uint64_t offset, std::string_view bytes);
+// Starts putting the bytes from `offset` on, `length` of them, on the disk without waiting for
+// them, so that the disk writes a long file while the rest of it is made; nothing where the system
+// has no such call.
+void start_writeback(File file, std::uint64_t offset, std::uint64_t length);
 // Puts the file on the disk, so that a power cut after it takes the old file's place leaves one
 // of the two whole, and closes it.
 Error sync_and_close(File file);

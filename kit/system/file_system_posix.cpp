@@ -167,6 +167,16 @@ Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
   return {};
 }
 
+void start_writeback(File file, std::uint64_t offset, std::uint64_t length) {
+#ifdef __linux__
+  // Only a hint: a failure shows when the file is synced.
+  ::sync_file_range(static_cast<int>(file.handle), static_cast<off_t>(offset),
+                    static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file, (void)offset, (void)length;
+#endif
+}
+
 Error sync_and_close(File file) {
   const int descriptor = static_cast<int>(file.handle);
   return close_keeping(descriptor, ::fsync(descriptor) != 0 ? last_error() : Error{});

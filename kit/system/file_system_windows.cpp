@@ -179,6 +179,9 @@ Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
   return {};
 }
 
+// Windows writes a file's bytes to the disk on its own; FlushFileBuffers waits for them.
+void start_writeback(File, std::uint64_t, std::uint64_t) {}
+
 Error sync_and_close(File file) {
   return close_keeping(handle_of(file), FlushFileBuffers(handle_of(file)) ? Error{} : last_error());
 }

@@ -144,6 +144,12 @@ void OutputFile::write(std::string_view bytes) {
     return;
   error_ = file_system::write_all(file_, bytes);
   written_ += bytes.size();
+  // A long file goes to the disk as it is made, so that the sync at the end has little to wait
+  // for.
+  if (written_ - on_its_way_ >= kWritebackPiece) {
+    file_system::start_writeback(file_, on_its_way_, written_ - on_its_way_);
+    on_its_way_ = written_;
+  }
 }
 
 void OutputFile::write_over(std::uint64_t offset, std::string_view bytes) {

@@ -74,7 +74,10 @@ private:
   std::string partial_;
   file_system::File file_;
   bool open_ = true;
+  static constexpr std::uint64_t kWritebackPiece = 4 << 20;
+
   std::uint64_t written_ = 0;
+  std::uint64_t on_its_way_ = 0; // the bytes before it are on their way to the disk
   file_system::Error error_;
 };
 

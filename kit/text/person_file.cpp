@@ -30,8 +30,17 @@ std::size_t line_end_at(std::string_view text, std::size_t at) {
   return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
 
+std::size_t find_line_end(std::string_view text, std::size_t from) {
+  // A loop of its own: find_first_of makes a call for each byte.
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '\n' || text[at] == '\r')
+      return at;
+  }
+  return std::string_view::npos;
+}
+
 std::string_view take_line(std::string_view& text) {
-  std::size_t end = text.find_first_of("\r\n");
+  std::size_t end = find_line_end(text);
   if (end == std::string_view::npos)
     end = text.size();
   std::string_view line = text.substr(0, end);

@@ -25,6 +25,8 @@ std::string_view without_byte_order_mark(std::string_view bytes);
 // The length of the line end at `at`: 2 for CR LF, 1 for a line feed or a lone carriage return, 0
 // where no line ends.
 std::size_t line_end_at(std::string_view text, std::size_t at);
+// Where the first line end at or after `from` starts (a line feed or a carriage return), or npos.
+std::size_t find_line_end(std::string_view text, std::size_t from = 0);
 
 // Takes the next line from `text`, without its line end.
 std::string_view take_line(std::string_view& text);

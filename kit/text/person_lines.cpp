@@ -36,7 +36,7 @@ bool PersonLines::read_more(Report& report) {
 std::optional<std::string_view> PersonLines::next(Report& report) {
   std::size_t searched = 0; // of the bytes after the line's start, those without a line end
   for (;;) {
-    const std::size_t end = buffer_.find_first_of("\r\n", start_ + searched);
+    const std::size_t end = find_line_end(buffer_, start_ + searched);
     // A carriage return at the buffer's end may be the first half of CR LF.
     if (end != std::string::npos && (buffer_[end] == '\n' || end + 1 < buffer_.size() || at_end_)) {
       std::string_view line(buffer_.data() + start_, end - start_);

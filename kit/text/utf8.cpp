@@ -61,21 +61,25 @@ Decoded decode(std::string_view text, std::size_t at) {
 }
 
 void append(std::string& out, char32_t code_point) {
+  // The bytes go in with one append: a page appends a character or more for every one of a text.
+  char bytes[4];
+  std::size_t length = 0;
   if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
+    bytes[length++] = static_cast<char>(code_point);
   } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | code_point >> 6);
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    bytes[length++] = static_cast<char>(0xC0 | code_point >> 6);
+    bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
   } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | code_point >> 12);
-    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    bytes[length++] = static_cast<char>(0xE0 | code_point >> 12);
+    bytes[length++] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+    bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | code_point >> 18);
-    out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    bytes[length++] = static_cast<char>(0xF0 | code_point >> 18);
+    bytes[length++] = static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
+    bytes[length++] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+    bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
   }
+  out.append(bytes, length);
 }
 
 std::string encode(char32_t code_point) {

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kit::dictionary_bytes(*source).size() != 1044u * 42 + 541u * 162 + 541u * 62 + 8)
     std::abort();
   kit::AnnotatedText annotated;
-  const kit::SourceLookup lookup(*source);
+  kit::SourceLookup lookup(*source);
   for (std::string_view rest = text; !rest.empty();) {
     std::string_view line = kit::take_line(rest);
     lookup.annotate(line, {"text.txt", static_cast<int>(annotated.lines.size()) + 1}, report,
