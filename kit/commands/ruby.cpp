@@ -3,6 +3,7 @@
 // way), or in a dictionary source, words and all.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
+#include "lookup/lines_ahead.h"
 #include "lookup/lookup.h"
 #include "page/font_coverage.h"
 #include "page/ruby_page.h"
@@ -146,6 +147,40 @@ private:
   std::vector<bool> seen_ = std::vector<bool>(0x110000); // by code point
 };
 
+// The text's lines as the page shows them: each reading in its style, and the second source's
+// first reading of each character below it.
+class ShownLines final : public AnnotatedLines {
+public:
+  ShownLines(std::unique_ptr<AnnotatedLines> text, std::optional<ToneStyle> style,
+             std::unique_ptr<AnnotatedLines> below, std::optional<ToneStyle> below_style)
+      : text_(std::move(text)), style_(std::move(style)), below_(std::move(below)),
+        below_style_(std::move(below_style)) {
+    accent = text_->accent;
+  }
+
+  bool next(AnnotatedLine& line) override {
+    if (!text_->next(line))
+      return false;
+    if (style_)
+      show_tones(line, *style_);
+    if (below_ && below_->next(line_below_)) {
+      if (below_style_)
+        show_tones(line_below_, *below_style_);
+      for (std::size_t x = 0; x < line.size() && x < line_below_.size(); ++x)
+        line[x].below = line_below_[x].readings.empty() ? "" : line_below_[x].readings[0];
+    }
+    return true;
+  }
+  bool failed() const override { return text_->failed() || (below_ && below_->failed()); }
+
+private:
+  std::unique_ptr<AnnotatedLines> text_;
+  std::optional<ToneStyle> style_;
+  std::unique_ptr<AnnotatedLines> below_;
+  std::optional<ToneStyle> below_style_;
+  AnnotatedLine line_below_;
+};
+
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
@@ -206,23 +241,22 @@ int ruby(const Arguments& arguments) {
   const RubySources sources{text_file, dictionary, text->accent,
                             added,     also,       below ? below->accent : std::nullopt};
   RubyPageWriter page(*out, sources);
+  // The lines are looked up while the page is written.
+  std::unique_ptr<AnnotatedLines> shown = lines_ahead(std::make_unique<ShownLines>(
+      std::move(text), std::move(style), std::move(below), std::move(below_style)));
   CharactersToDraw to_draw;
-  AnnotatedLine line, line_below;
+  AnnotatedLine line;
   long long lines = 0;
-  while (!out->failed() && text->next(line)) {
-    if (style)
-      show_tones(line, *style);
-    if (below && below->next(line_below)) {
-      if (below_style)
-        show_tones(line_below, *below_style);
-      for (std::size_t x = 0; x < line.size() && x < line_below.size(); ++x)
-        line[x].below = line_below[x].readings.empty() ? "" : line_below[x].readings[0];
-    }
+  while (shown->next(line)) {
+    // After a failed write the rest of the text is still looked up, so that what is said of the
+    // text is the same however far the page got.
+    if (out->failed())
+      continue;
     to_draw.add(line);
     page.write_line(line);
     ++lines;
   }
-  if (text->failed() || (below && below->failed()))
+  if (shown->failed())
     return 1;
   page.finish();
   to_draw.warn_of_undrawn(text_file, report);

@@ -60,13 +60,13 @@ constexpr std::array<bool, 256> kEscaped = [] {
   return escaped;
 }();
 
-void append_escaped(std::string& out, std::string_view text) {
+void append_escaped(Markup& out, std::string_view text) {
   for (;;) {
     // Most of a page's text has nothing to escape: it goes in runs.
     std::size_t special = 0;
     while (special < text.size() && !kEscaped[static_cast<unsigned char>(text[special])])
       ++special;
-    out.append(text.substr(0, special));
+    out += std::string_view(text.data(), special);
     if (special == text.size())
       return;
     switch (text[special]) {
@@ -93,7 +93,7 @@ enum class NameIn { title, heading };
 // with a reordering control cannot turn the words after it around. A broken character (bytes that
 // are not UTF-8), a control character and a reordering control are each shown as one unknown
 // character, so that the page stays UTF-8 and holds what a page may.
-void append_name(std::string& out, std::string_view name, NameIn where) {
+void append_name(Markup& out, std::string_view name, NameIn where) {
   out += where == NameIn::title ? "\u2068" : "<bdi>"; // first strong isolate
   for (std::size_t at = 0; at < name.size();) {
     utf8::Decoded decoded = utf8::decode(name, at);
@@ -101,14 +101,14 @@ void append_name(std::string& out, std::string_view name, NameIn where) {
         !is_bidirectional_control(decoded.code_point))
       append_escaped(out, name.substr(at, decoded.length));
     else
-      utf8::append(out, kUnknownCharacter);
+      out += utf8::encode(kUnknownCharacter);
     at += decoded.length;
   }
   out += where == NameIn::title ? "\u2069" : "</bdi>"; // pop directional isolate
 }
 
 // A character's readings after its first, blank-separated.
-void append_other_readings(std::string& out, const AnnotatedCharacter& character) {
+void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
   for (std::size_t i = 1; i < character.readings.size(); ++i) {
     if (i > 1)
       out += ' ';
@@ -118,7 +118,7 @@ void append_other_readings(std::string& out, const AnnotatedCharacter& character
 
 // A ruby's start: a character with other readings carries them as its title, and takes focus so
 // that a keyboard shows it too.
-void open_ruby(std::string& out, const AnnotatedCharacter* with_others) {
+void open_ruby(Markup& out, const AnnotatedCharacter* with_others) {
   out += "<ruby"sv;
   if (with_others != nullptr) {
     out += " tabindex=0 title=\"";
@@ -128,7 +128,7 @@ void open_ruby(std::string& out, const AnnotatedCharacter* with_others) {
   out += '>';
 }
 
-void append_base(std::string& out, const AnnotatedCharacter& character) {
+void append_base(Markup& out, const AnnotatedCharacter& character) {
   append_escaped(out, character.shown);
   out += "<rt>"sv;
   append_escaped(out, character.readings[0]);
@@ -138,7 +138,7 @@ void append_base(std::string& out, const AnnotatedCharacter& character) {
 // A word's characters share one <ruby>, each with its own syllable, one box on its line, which
 // the line breaks before or after, never inside; a word whose characters have other readings is
 // titled by its first such character's.
-std::size_t append_word(std::string& out, const AnnotatedLine& line, std::size_t first) {
+std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t first) {
   std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
   auto with_others =
       std::find_if(line.begin() + static_cast<std::ptrdiff_t>(first),
@@ -155,7 +155,7 @@ std::size_t append_word(std::string& out, const AnnotatedLine& line, std::size_t
   return end;
 }
 
-void append_character(std::string& out, const AnnotatedCharacter& character) {
+void append_character(Markup& out, const AnnotatedCharacter& character) {
   if (!character.readings.empty()) {
     open_ruby(out, character.readings.size() > 1 ? &character : nullptr);
     append_base(out, character);
@@ -170,7 +170,7 @@ void append_character(std::string& out, const AnnotatedCharacter& character) {
 }
 
 // The key of a paragraph: each character with other readings, once, with them.
-void append_key(std::string& out, const AnnotatedLine& line) {
+void append_key(Markup& out, const AnnotatedLine& line) {
   std::vector<const AnnotatedCharacter*> keyed;
   for (const AnnotatedCharacter& character : line) {
     if (character.readings.size() < 2)
@@ -196,7 +196,7 @@ void append_key(std::string& out, const AnnotatedLine& line) {
 // With a second source's readings below, each character is a ruby below of its own around what
 // it is without them (a browser sets one ruby's annotations on one side); a word is then one box
 // of its characters.
-void append_with_below(std::string& out, const AnnotatedCharacter& character) {
+void append_with_below(Markup& out, const AnnotatedCharacter& character) {
   if (character.below.empty())
     return append_character(out, character);
   out += "<ruby class=b>"sv;
@@ -206,7 +206,7 @@ void append_with_below(std::string& out, const AnnotatedCharacter& character) {
   out += "</rt></ruby>"sv;
 }
 
-void append_line(std::string& out, const AnnotatedLine& line, bool with_below) {
+void append_line(Markup& out, const AnnotatedLine& line, bool with_below) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   out += line.empty() ? "<p><br>" : "<p>";
   for (std::size_t i = 0; i < line.size();) {
@@ -243,7 +243,7 @@ std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
 
 // What the page is, as its title and its heading say it: the text, the source with its accent,
 // and the second source with its accent, where there is one.
-void append_what_the_page_is(std::string& out, const std::optional<Accent>& accent,
+void append_what_the_page_is(Markup& out, const std::optional<Accent>& accent,
                              const RubySources& sources, NameIn where) {
   const bool title = where == NameIn::title;
   append_name(out, sources.text, where);
@@ -300,12 +300,12 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
 }
 
 void RubyPageWriter::flush() {
-  out_.write(pending_);
+  out_.write(pending_.bytes());
   pending_.clear();
 }
 
 void RubyPageWriter::finish() {
-  std::string& out = pending_;
+  Markup& out = pending_;
   out += "</main>\n<footer>The readings of "sv;
   append_name(out, sources_.dictionary, NameIn::heading);
   for (std::size_t i = 0; i < sources_.added.size(); ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lookup/annotated_text.h"
+#include "page/markup.h"
 #include "system/byte_output.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ private:
 
   ByteOutput& out_;
   const RubySources& sources_;
-  std::string pending_;     // the page's bytes not yet written
+  Markup pending_;          // the page's bytes not yet written
   std::uint64_t count_at_;  // where the count's room starts
   long long looked_up_ = 0; // the Han characters looked up
   long long without_ = 0;   // those without a reading

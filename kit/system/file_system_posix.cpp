@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,9 +46,9 @@ public:
     sigemptyset(&held);
     for (int number : kEndingSignals)
       sigaddset(&held, number);
-    sigprocmask(SIG_BLOCK, &held, &before_);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
   }
-  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
@@ -220,6 +221,18 @@ void remove_partial_file() {
   if (partial_exists != 0)
     ::unlink(partial_path);
   partial_exists = 0;
+}
+
+std::thread start_thread(std::function<void()> work) {
+  // A thread starts with the signals its maker holds back held back for good.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  struct Restore {
+    sigset_t& before;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+  } restore{before};
+  return std::thread(std::move(work));
 }
 
 void remove_partial_file_on_signals() {

@@ -42,6 +42,14 @@ inline bool is_bidirectional_control(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// The CJK unified ideographs and their extensions (the supplementary planes' too, where 𠊎 is),
+// the compatibility ideographs, and 〇.
+inline bool is_han(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007 || (c >= 0x20000 && c <= 0x323AF) ||
+         (c >= 0x2F800 && c <= 0x2FA1F);
+}
+
 // A run of combining marks; the table is generated (mark_table.cpp).
 struct MarkRange {
   char32_t first;
@@ -52,18 +60,13 @@ extern const std::span<const MarkRange> kMarks;
 // A combining mark or a variation selector: part of the character before it, as a reader sees
 // it, never a character of its own.
 inline bool is_mark(char32_t c) {
+  // Most of a text is ASCII or Han, which holds no mark: it goes without the search.
+  if (c < kMarks.front().first || is_han(c))
+    return false;
   auto after = std::upper_bound(
       kMarks.begin(), kMarks.end(), c,
       [](char32_t code_point, const MarkRange& range) { return code_point < range.first; });
   return after != kMarks.begin() && c <= (after - 1)->last;
-}
-
-// The CJK unified ideographs and their extensions (the supplementary planes' too, where 𠊎 is),
-// the compatibility ideographs, and 〇.
-inline bool is_han(char32_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007 || (c >= 0x20000 && c <= 0x323AF) ||
-         (c >= 0x2F800 && c <= 0x2FA1F);
 }
 
 } // namespace kit

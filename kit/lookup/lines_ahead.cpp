@@ -1,0 +1,148 @@
+// The thread that makes lines ahead, and the batches it hands over.
+#include "lookup/lines_ahead.h"
+
+#include "system/file_system.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+// A batch's lines keep their room when it goes back to be made again: a taker swaps its line
+// for the batch's, and the one it gives back is the next one made in that place.
+struct Batch {
+  std::vector<AnnotatedLine> lines;
+  std::size_t size = 0; // the lines made; those after them are room
+};
+
+// Enough lines that the two threads seldom wait for each other, and few enough that the memory
+// stays that of a few hundred lines.
+constexpr std::size_t kBatchLines = 64;
+constexpr std::size_t kBatchesAhead = 4;
+
+class LinesAhead final : public AnnotatedLines {
+public:
+  explicit LinesAhead(std::unique_ptr<AnnotatedLines> lines) : lines_(std::move(lines)) {
+    accent = lines_->accent;
+    try {
+      maker_ = file_system::start_thread([this] { make(); });
+      ahead_ = true;
+    } catch (const std::system_error&) {
+      // Made as they are taken, then.
+    }
+  }
+
+  ~LinesAhead() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (maker_.joinable())
+      maker_.join();
+  }
+
+  bool next(AnnotatedLine& line) override {
+    if (!ahead_)
+      return lines_->next(line);
+    if (taken_ == taking_.size && (taken_all_ || !take_batch()))
+      return false;
+    std::swap(line, taking_.lines[taken_++]);
+    return true;
+  }
+
+  bool failed() const override { return lines_->failed(); }
+
+private:
+  // The next batch made; false at the end, once the maker is done.
+  bool take_batch() {
+    std::unique_lock lock(mutex_);
+    spare_.push_back(std::move(taking_));
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !made_.empty() || ended_; });
+    if (made_.empty()) {
+      lock.unlock();
+      maker_.join();
+      taken_all_ = true;
+      taking_ = {};
+      taken_ = 0;
+      if (thrown_)
+        std::rethrow_exception(thrown_);
+      return false;
+    }
+    taking_ = std::move(made_.front());
+    made_.pop_front();
+    taken_ = 0;
+    changed_.notify_all();
+    return true;
+  }
+
+  void make() {
+    try {
+      for (bool more = true; more;) {
+        Batch batch;
+        {
+          std::unique_lock lock(mutex_);
+          changed_.wait(lock, [this] { return stopping_ || made_.size() < kBatchesAhead; });
+          if (stopping_)
+            break;
+          if (!spare_.empty()) {
+            batch = std::move(spare_.back());
+            spare_.pop_back();
+          }
+        }
+        batch.size = 0;
+        while (batch.size < kBatchLines) {
+          if (batch.size == batch.lines.size())
+            batch.lines.emplace_back();
+          if (!lines_->next(batch.lines[batch.size])) {
+            more = false;
+            break;
+          }
+          ++batch.size;
+        }
+        std::lock_guard lock(mutex_);
+        if (batch.size > 0)
+          made_.push_back(std::move(batch));
+        changed_.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      thrown_ = std::current_exception();
+    }
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+  std::unique_ptr<AnnotatedLines> lines_;
+  std::thread maker_;
+  bool ahead_ = false; // whether the maker started
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> made_;   // made, in the text's order, not yet taken
+  std::vector<Batch> spare_; // taken, to be made again
+  bool stopping_ = false;    // the taker wants no more
+  bool ended_ = false;       // the maker is done: at the end, stopped, or thrown
+  std::exception_ptr thrown_;
+
+  Batch taking_; // the batch whose lines are being taken
+  std::size_t taken_ = 0;
+  bool taken_all_ = false; // the maker is done and its last batch taken
+};
+
+} // namespace
+
+std::unique_ptr<AnnotatedLines> lines_ahead(std::unique_ptr<AnnotatedLines> lines) {
+  return std::make_unique<LinesAhead>(std::move(lines));
+}
+
+} // namespace kit
