@@ -31,15 +31,22 @@ void put_readings_in_word(const WordReadings& word, std::size_t i,
   }
 }
 
+constexpr std::string_view kUnknownBytes = "\uFFFD";
+
 // The line's next character, in the place of one of the line before it where there is one, so
 // that its strings and lists keep their room; as a character without readings.
-AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c) {
+AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c,
+                                   const CharacterBytes& bytes) {
   if (used == annotated.size())
     annotated.emplace_back();
   AnnotatedCharacter& character = annotated[used++];
+  // Cleared and appended to, which keeps to std::string's quickest road.
   character.shown.clear();
-  utf8::append(character.shown, c);
-  character.named = character.shown;
+  character.shown.append(bytes.named);
+  if (!bytes.marks.empty())
+    character.shown.append(bytes.marks);
+  character.named.clear();
+  character.named.append(bytes.named);
   character.character = c;
   character.readings.clear();
   character.word_length = 0;
@@ -70,14 +77,15 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     const Piece& piece = pieces[p];
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
-        AnnotatedCharacter& character = next_character(annotated, used, line[piece.start + i]);
+        AnnotatedCharacter& character =
+            next_character(annotated, used, line[piece.start + i], bytes_of_[piece.start + i]);
         put_readings_in_word(*piece.word, i, character.readings);
       }
       annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
     }
     const char32_t c = line[piece.start];
-    AnnotatedCharacter& single = next_character(annotated, used, c);
+    AnnotatedCharacter& single = next_character(annotated, used, c, bytes_of_[piece.start]);
     single.looked_up = is_looked_up(c);
     if (const std::uint32_t* list = reading_lists_.find(c); list != nullptr)
       single.readings = readings_[*list];
@@ -101,16 +109,21 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
 
 void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
                             AnnotatedLine& annotated) {
-  std::u32string& line = line_;
-  std::vector<std::string>& marks_of = marks_of_;
-  line.clear();
-  marks_of.clear();
+  line_.clear();
+  bytes_of_.clear();
   place.column = 0;
   for (std::size_t at = 0; at < bytes.size();) {
-    utf8::Decoded decoded = utf8::decode(bytes, at);
+    const utf8::Decoded decoded = utf8::decode(bytes, at);
     const char32_t c = decoded.code_point;
+    const std::string_view character = bytes.substr(at, decoded.length);
     ++place.column;
     at += decoded.length;
+    // Most of a text: neither a mark nor anything to warn of.
+    if (decoded.valid && is_han(c)) {
+      line_ += c;
+      bytes_of_.push_back({character, bytes.substr(at, 0)});
+      continue;
+    }
     if (!decoded.valid)
       report.warning(place,
                      bytes_not_in(bytes.substr(at - decoded.length, decoded.length), "UTF-8") +
@@ -123,16 +136,16 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
                                 ", since it would turn the page's text around");
     const bool shown = decoded.valid && !is_control(c) && !is_bidirectional_control(c);
     // A mark is part of the character before it: shown with it, and no character to look up.
-    if (shown && is_mark(c) && !line.empty()) {
-      utf8::append(marks_of.back(), c);
+    // The marks after a character are the bytes that follow it.
+    if (shown && is_mark(c) && !line_.empty()) {
+      std::string_view& marks = bytes_of_.back().marks;
+      marks = std::string_view(marks.data(), marks.size() + character.size());
       continue;
     }
-    line += shown ? c : kUnknownCharacter;
-    marks_of.emplace_back();
+    line_ += shown ? c : kUnknownCharacter;
+    bytes_of_.push_back({shown ? character : kUnknownBytes, bytes.substr(at, 0)});
   }
   annotate_characters(annotated);
-  for (std::size_t i = 0; i < annotated.size(); ++i)
-    annotated[i].shown += marks_of[i];
 }
 
 namespace {

@@ -22,6 +22,13 @@
 
 namespace kit {
 
+// A character of a line as its bytes show it: itself (or U+FFFD in its place) and the marks that
+// follow it.
+struct CharacterBytes {
+  std::string_view named;
+  std::string_view marks;
+};
+
 class SourceLookup {
 public:
   explicit SourceLookup(const DictionarySource& source);
@@ -40,8 +47,8 @@ private:
   WordTree words_;                                 // each word's readings, in the source's order
   ContextReadings context_;                        // what the words say of a character outside them
 
-  std::u32string line_;               // the characters of the line looked up
-  std::vector<std::string> marks_of_; // the marks that follow each, in UTF-8
+  std::u32string line_;                  // the characters of the line looked up
+  std::vector<CharacterBytes> bytes_of_; // of each, in the line's bytes
   FewestPieces split_;
 };
 
