@@ -3,6 +3,7 @@
 // table reader and the source's lookup.
 #include "dictionary/dictionary_file.h"
 #include "hakka/tones.h"
+#include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
@@ -15,6 +16,10 @@
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -353,6 +358,90 @@ TEST(SourceLookup, AWordsOtherReadingsFollowAndACharacterOutsideWordsTakesItsSur
   EXPECT_EQ(looked_up(source, "甲乙"), (std::vector<Fields>{{"xxx4"}, {"xxx5", "xxx12"}}));
   EXPECT_EQ(looked_up(source, "甲丁"), (std::vector<Fields>{{"xxx2", "xxx1"}, {}}));
   EXPECT_EQ(looked_up(source, "甲"), (std::vector<Fields>{{"xxx1", "xxx2"}}));
+}
+
+TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
+  // The lookup writes each line into the room of the one before: longer and shorter lines,
+  // words after single characters, marks and broken bytes after neither.
+  const std::string_view source = "甲: xxx1 xxx2\n乙: xxx3\n甲乙: xxx4 xxx5\n";
+  const std::string_view lines[] = {"甲乙甲", "乙", "甲\u0301\xff\u0301乙", "", "乙甲乙甲乙", "甲"};
+  std::string messages;
+  kit::Report report(messages);
+  std::optional<kit::DictionarySource> parsed_source =
+      kit::parse_source(source, "source.txt", false, kit::SourceLimits::none, report);
+  ASSERT_TRUE(parsed_source) << messages;
+  kit::SourceLookup in_turn(*parsed_source);
+  kit::AnnotatedLine line;
+  for (std::string_view text : lines) {
+    in_turn.annotate(text, {"t", 1}, report, line);
+    kit::AnnotatedLine alone;
+    kit::SourceLookup(*parsed_source).annotate(text, {"t", 1}, report, alone);
+    ASSERT_EQ(line.size(), alone.size()) << text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const kit::AnnotatedCharacter &a = line[i], &b = alone[i];
+      EXPECT_EQ(
+          std::tie(a.shown, a.named, a.character, a.readings, a.word_length, a.looked_up, a.below),
+          std::tie(b.shown, b.named, b.character, b.readings, b.word_length, b.looked_up, b.below))
+          << text << " at " << i;
+    }
+  }
+  // The mark stays with its character, and with the one that stands for broken bytes.
+  EXPECT_EQ(line.size(), 1u);
+  in_turn.annotate("甲\u0301\xff\u0301", {"t", 1}, report, line);
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_EQ(std::tie(line[0].shown, line[0].named), std::tie("甲\u0301", "甲"));
+  EXPECT_EQ(std::tie(line[1].shown, line[1].named), std::tie("\uFFFD\u0301", "\uFFFD"));
+}
+
+// Lines of one character each, shown as its number: "1", "2" and so on; bad_alloc is thrown for
+// the line `throw_at`.
+class NumberedLines final : public kit::AnnotatedLines {
+public:
+  NumberedLines(int count, int throw_at) : count_(count), throw_at_(throw_at) {}
+  bool next(kit::AnnotatedLine& line) override {
+    if (made_ == count_)
+      return false;
+    if (++made_ == throw_at_) {
+      threw_ = true;
+      throw std::bad_alloc();
+    }
+    line.assign(1, {std::to_string(made_), "", 0, {}});
+    return true;
+  }
+  bool failed() const override { return threw_; }
+
+private:
+  int count_, throw_at_, made_ = 0;
+  bool threw_ = false;
+};
+
+TEST(LinesAhead, GivesEveryLineInItsOrderThenWhatMakingThemThrew) {
+  // Within a batch, a batch's size, past it, past the batches made ahead.
+  for (int count : {0, 1, 63, 64, 65, 256, 257, 3000}) {
+    std::unique_ptr<kit::AnnotatedLines> lines =
+        kit::lines_ahead(std::make_unique<NumberedLines>(count, 0));
+    kit::AnnotatedLine line;
+    int taken = 0;
+    while (lines->next(line)) {
+      ++taken;
+      ASSERT_EQ(line.size(), 1u);
+      ASSERT_EQ(line[0].shown, std::to_string(taken));
+    }
+    EXPECT_EQ(taken, count);
+    EXPECT_FALSE(lines->failed());
+  }
+  std::unique_ptr<kit::AnnotatedLines> throwing =
+      kit::lines_ahead(std::make_unique<NumberedLines>(3000, 300));
+  kit::AnnotatedLine line;
+  int taken = 0;
+  EXPECT_THROW(while (throwing->next(line)) ASSERT_EQ(line[0].shown, std::to_string(++taken)),
+               std::bad_alloc);
+  EXPECT_EQ(taken, 299);
+  // Dropped after a line: the making stops.
+  std::unique_ptr<kit::AnnotatedLines> dropped =
+      kit::lines_ahead(std::make_unique<NumberedLines>(1 << 30, 0));
+  EXPECT_TRUE(dropped->next(line));
+  dropped.reset();
 }
 
 } // namespace

@@ -99,18 +99,26 @@ private:
           }
         }
         batch.size = 0;
-        while (batch.size < kBatchLines) {
-          if (batch.size == batch.lines.size())
-            batch.lines.emplace_back();
-          if (!lines_->next(batch.lines[batch.size])) {
-            more = false;
-            break;
+        // What the lines throw comes after the lines made before it.
+        std::exception_ptr thrown;
+        try {
+          while (batch.size < kBatchLines) {
+            if (batch.size == batch.lines.size())
+              batch.lines.emplace_back();
+            if (!lines_->next(batch.lines[batch.size])) {
+              more = false;
+              break;
+            }
+            ++batch.size;
           }
-          ++batch.size;
+        } catch (...) {
+          thrown = std::current_exception();
+          more = false;
         }
         std::lock_guard lock(mutex_);
         if (batch.size > 0)
           made_.push_back(std::move(batch));
+        thrown_ = thrown;
         changed_.notify_all();
       }
     } catch (...) {

@@ -778,6 +778,34 @@ class RubyFromASource(KitCase):
         self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t</p>").encode("utf-8"),
                       result.files["page.html"])
 
+    def test_a_long_text_keeps_its_order_and_says_the_same_however_far_its_page_gets(self):
+        # Far more lines than are looked up ahead of the page, and a warning near the end.
+        lines = [f"{number} 个" for number in range(1, 3001)]
+        lines[2499] += "\x01"
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": ("\n".join(lines) + "\n").encode("utf-8")}
+        warning = ("text.txt:2500:7: warning: the control character U+0001 is shown as \ufffd, "
+                   "since a page cannot hold it\n")
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stdout, result.stderr, result.status),
+                         (out("wrote page.html: 3000 lines\n"), out(warning), 0))
+        paragraphs = [line for line in result.files["page.html"].decode("utf-8").split("\n")
+                      if line.startswith("<p>")]
+        self.assertEqual(paragraphs, [f"<p>{number} " + ruby_of("个", "ge55") +
+                                      ("\ufffd" if number == 2500 else "") + "</p>"
+                                      for number in range(1, 3001)])
+        if WINDOWS:
+            return  # no limits under wine
+        # A user who may start no more threads gets the same page, looked up as it is written.
+        alone = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", unprivileged=True,
+                    limits=[(resource.RLIMIT_NPROC, 1)])
+        self.assertEqual((alone.stdout, alone.stderr, alone.status, alone.files),
+                         (result.stdout, result.stderr, 0, result.files))
+        files["page.html"] = b"old"
+        self.assertRun(kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
+                           limits=[(resource.RLIMIT_FSIZE, 4096)]), b"",
+                       out(warning + "page.html: cannot be written: File too large; left as it "
+                                     "was\n"), 1, files)
+
     def test_a_source_with_mistakes_or_cp950_options_is_refused(self):
         files = {"hakka.txt": "秋\n".encode("utf-8"), "text.txt": b"x\n"}
         self.assertRun(kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html"), b"",
