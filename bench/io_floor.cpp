@@ -3,6 +3,7 @@
 // to its length. Nothing else: not even the reference page is read.
 //
 //   io_floor PAGE_BYTES     (in the folder of t-grid1.dat and t-input.txt; writes t-output.htm)
+#include "read_whole.h"
 #include "records.h"
 
 #include <fcntl.h>
@@ -12,23 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-bool read_whole(const char* name) {
-  int file = open(name, O_RDONLY);
-  struct stat status;
-  if (file < 0 || fstat(file, &status) != 0)
-    return false;
-  std::vector<char> bytes(static_cast<std::size_t>(status.st_size));
-  std::size_t done = 0;
-  for (ssize_t count;
-       done < bytes.size() && (count = read(file, bytes.data() + done, bytes.size() - done)) > 0;)
-    done += static_cast<std::size_t>(count);
-  return close(file) == 0 && done == bytes.size();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2)

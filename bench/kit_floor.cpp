@@ -3,6 +3,8 @@
 // page, then put the folder on the disk, as every output of the kit is written. Nothing else.
 //
 //   kit_floor PAGE_BYTES PAGE INPUT...     (PAGE in the folder it is run in)
+#include "read_whole.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,23 +13,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-bool read_whole(const char* name) {
-  int file = open(name, O_RDONLY);
-  struct stat status;
-  if (file < 0 || fstat(file, &status) != 0)
-    return false;
-  std::vector<char> bytes(static_cast<std::size_t>(status.st_size));
-  std::size_t done = 0;
-  for (ssize_t count;
-       done < bytes.size() && (count = read(file, bytes.data() + done, bytes.size() - done)) > 0;)
-    done += static_cast<std::size_t>(count);
-  return close(file) == 0 && done == bytes.size();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3)
