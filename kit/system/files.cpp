@@ -158,22 +158,23 @@ void OutputFile::write_over(std::uint64_t offset, std::string_view bytes) {
 }
 
 bool OutputFile::commit(Report& report) {
+  // A failure here is the command's last word, said however many messages came before it.
   open_ = false;
   if (error_) {
     file_system::abandon(file_, partial_);
-    report.error({path_}, "cannot be written: " + error_.text() + "; left as it was");
+    report.conclusion({path_}, "cannot be written: " + error_.text() + "; left as it was");
     return false;
   }
   file_system::Error error = file_system::sync_and_close(file_);
   if (error) {
     file_system::remove(partial_);
-    report.error({path_}, "cannot be written: " + error.text() + "; left as it was");
+    report.conclusion({path_}, "cannot be written: " + error.text() + "; left as it was");
     return false;
   }
   error = file_system::replace(partial_, path_);
   if (error) {
     file_system::remove(partial_);
-    report.error({path_}, "cannot be replaced: " + error.text() + "; left as it was");
+    report.conclusion({path_}, "cannot be replaced: " + error.text() + "; left as it was");
     return false;
   }
   return true;

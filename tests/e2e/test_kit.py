@@ -801,10 +801,17 @@ class RubyFromASource(KitCase):
         self.assertEqual((alone.stdout, alone.stderr, alone.status, alone.files),
                          (result.stdout, result.stderr, 0, result.files))
         files["page.html"] = b"old"
+        failed = "page.html: cannot be written: File too large; left as it was\n"
         self.assertRun(kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
-                           limits=[(resource.RLIMIT_FSIZE, 4096)]), b"",
-                       out(warning + "page.html: cannot be written: File too large; left as it "
-                                     "was\n"), 1, files)
+                           limits=[(resource.RLIMIT_FSIZE, 4096)]), b"", out(warning + failed),
+                       1, files)
+        # Past the hundred messages shown, the page's failure is still said, last.
+        files["text.txt"] = "".join(f"{number} 个\x01\n"
+                                    for number in range(1, 3001)).encode("utf-8")
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
+                     limits=[(resource.RLIMIT_FSIZE, 4096)])
+        self.assertEqual((result.stderr.splitlines(keepends=True)[-2:], result.status),
+                         ([out("text.txt: 2900 more messages not shown\n"), out(failed)], 1))
 
     def test_a_source_with_mistakes_or_cp950_options_is_refused(self):
         files = {"hakka.txt": "秋\n".encode("utf-8"), "text.txt": b"x\n"}
