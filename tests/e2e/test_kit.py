@@ -6,7 +6,8 @@ messages, exit status and every file it leaves, compared byte for byte.
 PROGRAM is the tarnavelo built beside KIT, GENERATE the benchmark's data generator, which
 LINUX_KIT runs, GOLDEN the folder of the expected ruby pages, MEASURE the benchmark's tool that
 reports a run's peak memory. With --windows, KIT and PROGRAM are the Windows builds, run under
-wine. TARNAVELO_INTERRUPT_ON_WRITE names the library that interrupts the Linux kit on its first
+wine. TARNAVELO_NO_THREADS names the library that keeps the Linux kit from starting a thread;
+TARNAVELO_INTERRUPT_ON_WRITE names the library that interrupts the Linux kit on its first
 write.
 """
 import os
@@ -795,9 +796,11 @@ class RubyFromASource(KitCase):
                                       for number in range(1, 3001)])
         if WINDOWS:
             return  # no limits under wine
-        # A user who may start no more threads gets the same page, looked up as it is written.
-        alone = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", unprivileged=True,
-                    limits=[(resource.RLIMIT_NPROC, 1)])
+        # Where no thread starts, the same page, looked up as it is written. (The sanitizers'
+        # runtime starts the thread itself: there it is the run above again.)
+        alone = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
+                    environment={"LD_PRELOAD": os.environ["TARNAVELO_NO_THREADS"],
+                                 "ASAN_OPTIONS": "verify_asan_link_order=0"})
         self.assertEqual((alone.stdout, alone.stderr, alone.status, alone.files),
                          (result.stdout, result.stderr, 0, result.files))
         files["page.html"] = b"old"
