@@ -2,7 +2,7 @@
 // page is written while the lines after those it writes are looked up, on a second processor
 // where there is one. The lines come as they would from the lines themselves, in their order;
 // what making them says is said on the thread that makes them, in the text's order. Where no
-// thread can start, they are made as they are taken.
+// thread can start, and in the Windows build, they are made as they are taken.
 #pragma once
 
 #include "lookup/annotated_text.h"

@@ -6,10 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace kit::file_system {
 
@@ -67,11 +65,6 @@ Error replace(const std::string& from, const std::string& to);
 Error remove(const std::string& path);
 // Whether the two paths name one file.
 bool same_file(const std::string& a, const std::string& b);
-
-// Starts `work` on a thread of its own. The ending signals never go to it: they find the thread
-// that holds them back while the partial file comes or goes. Throws std::system_error where the
-// system starts no thread.
-std::thread start_thread(std::function<void()> work);
 
 // Removes the partial file, if one is being written: for a run that cannot go on.
 void remove_partial_file();

@@ -223,18 +223,6 @@ void remove_partial_file() {
   partial_exists = 0;
 }
 
-std::thread start_thread(std::function<void()> work) {
-  // A thread starts with the signals its maker holds back held back for good.
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  struct Restore {
-    sigset_t& before;
-    ~Restore() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
-  } restore{before};
-  return std::thread(std::move(work));
-}
-
 void remove_partial_file_on_signals() {
   for (int number : kEndingSignals) {
     struct sigaction current;

@@ -237,9 +237,6 @@ void remove_partial_file() {
   partial_name.clear();
 }
 
-// Windows calls the console's handler on a thread of its own, whichever threads the kit has.
-std::thread start_thread(std::function<void()> work) { return std::thread(std::move(work)); }
-
 void remove_partial_file_on_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
 
 } // namespace kit::file_system
