@@ -389,8 +389,10 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
   EXPECT_EQ(line.size(), 1u);
   in_turn.annotate("甲\u0301\xff\u0301", {"t", 1}, report, line);
   ASSERT_EQ(line.size(), 2u);
-  EXPECT_EQ(std::tie(line[0].shown, line[0].named), std::tie("甲\u0301", "甲"));
-  EXPECT_EQ(std::tie(line[1].shown, line[1].named), std::tie("\uFFFD\u0301", "\uFFFD"));
+  EXPECT_EQ(line[0].shown, "甲\u0301");
+  EXPECT_EQ(kit::listed_name(line[0]), "甲");
+  EXPECT_EQ(line[1].shown, "\uFFFD\u0301");
+  EXPECT_EQ(kit::listed_name(line[1]), "\uFFFD");
 }
 
 // Lines of one character each, shown as its number: "1", "2" and so on; bad_alloc is thrown for

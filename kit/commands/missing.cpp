@@ -71,9 +71,10 @@ int missing(const Arguments& arguments) {
     for (const AnnotatedCharacter& character : line) {
       if (!character.looked_up || !character.readings.empty())
         continue;
-      auto [entry, added] = by_name.try_emplace(character.named, order.size());
+      std::string name = listed_name(character);
+      auto [entry, added] = by_name.try_emplace(name, order.size());
       if (added)
-        order.push_back({character.named, character.character, 0, lines});
+        order.push_back({std::move(name), character.character, 0, lines});
       ++order[entry->second].times;
     }
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "hakka/tones.h"
+#include "text/utf8.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +15,11 @@
 namespace kit {
 
 struct AnnotatedCharacter {
-  std::string shown;  // as the page shows it, in UTF-8
-  std::string named;  // as a listing names it: the character, or the cell's code, <FA40>
+  std::string shown; // as the page shows it, in UTF-8
+  // As a listing names it, where that is not the character itself: the cell's code, <FA40>;
+  // empty for a character, which names itself (listed_name). A source's lookup leaves it empty,
+  // sparing a string for each character of a text.
+  std::string named;
   char32_t character; // 0 for a cell that is no character
   // The first above the character, the others in its title and its paragraph's key; for a
   // character of a word, the word's syllable for it first.
@@ -27,6 +31,11 @@ struct AnnotatedCharacter {
 };
 
 using AnnotatedLine = std::vector<AnnotatedCharacter>;
+
+// How a listing names the character.
+inline std::string listed_name(const AnnotatedCharacter& character) {
+  return character.named.empty() ? utf8::encode(character.character) : character.named;
+}
 
 struct AnnotatedText {
   std::vector<AnnotatedLine> lines;

@@ -42,11 +42,10 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   AnnotatedCharacter& character = annotated[used++];
   // Cleared and appended to, which keeps to std::string's quickest road.
   character.shown.clear();
-  character.shown.append(bytes.named);
+  character.shown.append(bytes.base);
   if (!bytes.marks.empty())
     character.shown.append(bytes.marks);
   character.named.clear();
-  character.named.append(bytes.named);
   character.character = c;
   character.readings.clear();
   character.word_length = 0;

@@ -25,7 +25,7 @@ namespace kit {
 // A character of a line as its bytes show it: itself (or U+FFFD in its place) and the marks that
 // follow it.
 struct CharacterBytes {
-  std::string_view named;
+  std::string_view base; // the character's, or U+FFFD's in its place
   std::string_view marks;
 };
 
