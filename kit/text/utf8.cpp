@@ -39,7 +39,7 @@ Shape shape_of(unsigned char lead) {
 
 } // namespace
 
-Decoded decode(std::string_view text, std::size_t at) {
+Decoded decode_by_shape(std::string_view text, std::size_t at) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80)
     return {lead, 1, true};

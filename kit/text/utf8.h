@@ -18,7 +18,24 @@ struct Decoded {
   bool valid;
 };
 
-Decoded decode(std::string_view text, std::size_t at);
+// Any character, by the shape its lead byte gives it.
+Decoded decode_by_shape(std::string_view text, std::size_t at);
+
+inline Decoded decode(std::string_view text, std::size_t at) {
+  // Inline, the two shapes most of a text has: ASCII, and the three bytes of a Han character
+  // (a lead E1 to EF but ED, whose second byte may be any continuation byte).
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80)
+    return {lead, 1, true};
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && text.size() - at >= 3) {
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80)
+      return {static_cast<char32_t>((lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F)), 3,
+              true};
+  }
+  return decode_by_shape(text, at);
+}
 void append(std::string& out, char32_t code_point);
 std::string encode(char32_t code_point);
 // "U+4E2A".
