@@ -213,6 +213,27 @@ TEST(TextConversion, ListsWhatTheCodePageLacksAndReplacesItWhenAsked) {
   EXPECT_EQ(replaced.replaced, 1);
 }
 
+TEST(Utf8, DecodesInlineAsByTheLeadBytesShape) {
+  // Every sequence of one to three bytes, each at the end of the text too.
+  long differing = 0;
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      for (int third = 0; third < 256; ++third) {
+        const char bytes[] = {static_cast<char>(first), static_cast<char>(second),
+                              static_cast<char>(third)};
+        for (std::size_t length = 1; length <= 3; ++length) {
+          const std::string_view text(bytes, length);
+          const kit::utf8::Decoded inline_ = kit::utf8::decode(text, 0);
+          const kit::utf8::Decoded general = kit::utf8::decode_by_shape(text, 0);
+          differing += inline_.code_point != general.code_point ||
+                       inline_.length != general.length || inline_.valid != general.valid;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(Utf8, TakesABrokenCharacterAsOneMistake) {
   struct Case {
     std::string_view text;
