@@ -29,14 +29,19 @@ int main(int argc, char** argv) {
   int out = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (out < 0)
     return 1;
+  // A failed run leaves no partial page, which would refuse the next.
+  auto failed = [&] {
+    unlink(partial.c_str());
+    return 1;
+  };
   while (left > 0) {
     const std::size_t size = left < sizeof piece ? left : sizeof piece;
     if (write(out, piece, size) != static_cast<ssize_t>(size))
-      return 1;
+      return failed();
     left -= size;
   }
   if (fsync(out) != 0 || close(out) != 0 || std::rename(partial.c_str(), page.c_str()) != 0)
-    return 1;
+    return failed();
   // The folder's entry of the renamed page, on the disk too.
   int folder = open(".", O_RDONLY | O_DIRECTORY);
   if (folder < 0 || fsync(folder) != 0)

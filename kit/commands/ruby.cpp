@@ -259,7 +259,9 @@ int ruby(const Arguments& arguments) {
   if (shown->failed())
     return 1;
   page.finish();
-  to_draw.warn_of_undrawn(text_file, report);
+  // Of a page that is not written, no more is said than that it is not.
+  if (!out->failed())
+    to_draw.warn_of_undrawn(text_file, report);
   if (!out->commit(report))
     return 1;
   return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report);

@@ -803,7 +803,11 @@ class RubyFromASource(KitCase):
                                  "ASAN_OPTIONS": "verify_asan_link_order=0"})
         self.assertEqual((alone.stdout, alone.stderr, alone.status, alone.files),
                          (result.stdout, result.stderr, 0, result.files))
+        # A page that fails early: the text's warning still, and of the page only that it failed
+        # (not which of its characters no font draws: U+0378 is no character).
         files["page.html"] = b"old"
+        files["text.txt"] = files["text.txt"].replace("1 个\n".encode("utf-8"),
+                                                      "1 个\u0378\n".encode("utf-8"), 1)
         failed = "page.html: cannot be written: File too large; left as it was\n"
         self.assertRun(kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
                            limits=[(resource.RLIMIT_FSIZE, 4096)]), b"", out(warning + failed),
