@@ -20,29 +20,17 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words) {
     const std::u32string& characters = word.characters;
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const std::string& syllable = word.syllables[i];
-      ++counts_to_add(place_key(characters[i], place_in_word(i, characters.size())))[syllable];
+      ++counts_.entry(place_key(characters[i], place_in_word(i, characters.size())))[syllable];
       if (i > 0)
-        ++counts_to_add(beside_key(characters[i], characters[i - 1], Side::before))[syllable];
+        ++counts_.entry(beside_key(characters[i], characters[i - 1], Side::before))[syllable];
       if (i + 1 < characters.size())
-        ++counts_to_add(beside_key(characters[i], characters[i + 1], Side::after))[syllable];
+        ++counts_.entry(beside_key(characters[i], characters[i + 1], Side::after))[syllable];
     }
   }
 }
 
-const ContextReadings::Counts* ContextReadings::counts(std::uint64_t key) const {
-  const std::uint32_t* place = places_.find(key);
-  return place == nullptr ? nullptr : &counts_[*place];
-}
-
-ContextReadings::Counts& ContextReadings::counts_to_add(std::uint64_t key) {
-  auto [place, added] = places_.try_emplace(key, static_cast<std::uint32_t>(counts_.size()));
-  if (added)
-    counts_.emplace_back();
-  return counts_[place];
-}
-
 int ContextReadings::times(std::uint64_t beside, const std::string& syllable) const {
-  const Counts* found_counts = counts(beside);
+  const Counts* found_counts = counts_.find(beside);
   if (found_counts == nullptr)
     return 0;
   auto found = found_counts->find(syllable);
@@ -53,7 +41,7 @@ void ContextReadings::favour(char32_t c, WordPlace place, char32_t before, char3
                              std::vector<std::string>& readings) const {
   if (readings.size() < 2)
     return;
-  const Counts* place_counts = counts(place_key(c, place));
+  const Counts* place_counts = counts_.find(place_key(c, place));
   auto score = [&](const std::string& syllable) {
     int neighbours = (before == 0 ? 0 : times(beside_key(c, before, Side::before), syllable)) +
                      (after == 0 ? 0 : times(beside_key(c, after, Side::after), syllable));

@@ -43,13 +43,9 @@ private:
   static std::uint64_t place_key(char32_t c, WordPlace place) {
     return std::uint64_t{1} << 44 | std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
   }
-  // The counts of the surroundings, or nothing.
-  const Counts* counts(std::uint64_t key) const;
-  Counts& counts_to_add(std::uint64_t key);
   int times(std::uint64_t beside, const std::string& syllable) const;
 
-  FlatIndex places_;           // each key's place in `counts_`
-  std::vector<Counts> counts_; // of each surroundings
+  FlatTable<Counts> counts_; // of each surroundings
 };
 
 } // namespace kit

@@ -1,4 +1,5 @@
-// A table from 64-bit keys to 32-bit numbers in one array, probed slot after slot: a lookup,
+// A table from 64-bit keys to 32-bit numbers in one array, probed slot after slot (and a table of
+// values through one, FlatTable): a lookup,
 // which for most points of a text misses, costs one cache line where a table of linked nodes
 // costs several, and the lookup of a long text is mostly such lookups.
 #pragma once
@@ -72,6 +73,27 @@ private:
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t size_ = 0;
+};
+
+// Values by 64-bit key, side by side in the order their keys came, found through a FlatIndex.
+template <class Value> class FlatTable {
+public:
+  // The key's value, or nothing.
+  const Value* find(std::uint64_t key) const {
+    const std::uint32_t* place = places_.find(key);
+    return place == nullptr ? nullptr : &values_[*place];
+  }
+  // The key's value, a new one where the key had none.
+  Value& entry(std::uint64_t key) {
+    auto [place, added] = places_.try_emplace(key, static_cast<std::uint32_t>(values_.size()));
+    if (added)
+      values_.emplace_back();
+    return values_[place];
+  }
+
+private:
+  FlatIndex places_;
+  std::vector<Value> values_;
 };
 
 } // namespace kit

@@ -57,13 +57,8 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 } // namespace
 
 SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.words) {
-  for (const SourceReading& reading : source.readings) {
-    auto [list, added] =
-        reading_lists_.try_emplace(reading.character, static_cast<std::uint32_t>(readings_.size()));
-    if (added)
-      readings_.emplace_back();
-    readings_[list].push_back(reading.syllable);
-  }
+  for (const SourceReading& reading : source.readings)
+    readings_.entry(reading.character).push_back(reading.syllable);
   for (const SourceWord& word : source.words)
     words_.add(word.characters, word.syllables);
 }
@@ -86,8 +81,8 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     const char32_t c = line[piece.start];
     AnnotatedCharacter& single = next_character(annotated, used, c, bytes_of_[piece.start]);
     single.looked_up = is_looked_up(c);
-    if (const std::uint32_t* list = reading_lists_.find(c); list != nullptr)
-      single.readings = readings_[*list];
+    if (const std::vector<std::string>* readings = readings_.find(c); readings != nullptr)
+      single.readings = *readings;
     // Its surroundings: the run of characters outside words that it stands in.
     auto outside_word = [&](std::size_t q) {
       return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
@@ -183,23 +178,19 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
                                              Report& text_report) {
   std::string mistaken;
-  std::unique_ptr<AnnotatedLines> lines;
-  {
-    // The source goes once its lookup is made: the lookup holds what it needs.
-    std::optional<DictionarySource> source =
-        read_source_files(sources, false, SourceLimits::none, report, mistaken);
-    if (!source) {
-      if (!mistaken.empty())
-        report.conclusion({mistaken}, counted(report.errors(), "mistake") +
-                                          "; the source must be right before it is used");
-      return nullptr;
-    }
-    std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
-    if (!text)
-      return nullptr;
-    lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report);
+  // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
+  std::optional<DictionarySource> source =
+      read_source_files(sources, false, SourceLimits::none, report, mistaken);
+  if (!source) {
+    if (!mistaken.empty())
+      report.conclusion({mistaken}, counted(report.errors(), "mistake") +
+                                        "; the source must be right before it is used");
+    return nullptr;
   }
-  return lines;
+  std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
+  if (!text)
+    return nullptr;
+  return std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report);
 }
 
 } // namespace kit

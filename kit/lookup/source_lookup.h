@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -42,10 +41,9 @@ private:
   // The characters of `line_` in `annotated`, in the places of the line it held before.
   void annotate_characters(AnnotatedLine& annotated);
 
-  FlatIndex reading_lists_;                        // each character's place in `readings_`
-  std::vector<std::vector<std::string>> readings_; // of each character
-  WordTree words_;                                 // each word's readings, in the source's order
-  ContextReadings context_;                        // what the words say of a character outside them
+  FlatTable<std::vector<std::string>> readings_; // of each character
+  WordTree words_;                               // each word's readings, in the source's order
+  ContextReadings context_;                      // what the words say of a character outside them
 
   std::u32string line_;                  // the characters of the line looked up
   std::vector<CharacterBytes> bytes_of_; // of each, in the line's bytes
