@@ -43,17 +43,8 @@ std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Re
     return std::nullopt;
   std::vector<ToneMark> marks;
   for (int line = 1; !text->empty(); ++line) {
-    std::string_view content = take_line(*text);
-    content = content.substr(0, content.find('#'));
-    std::vector<std::string_view> words;
-    for (std::size_t at = 0; at < content.size();) {
-      std::size_t start = content.find_first_not_of(" \t", at);
-      if (start == std::string_view::npos)
-        break;
-      std::size_t end = content.find_first_of(" \t", start);
-      words.push_back(content.substr(start, end - start));
-      at = end == std::string_view::npos ? content.size() : end;
-    }
+    const std::string_view content = take_line(*text);
+    const std::vector<std::string_view> words = words_of(content.substr(0, content.find('#')));
     if (words.empty())
       continue;
     const ToneSyllable tone = split_tone(words[0]);

@@ -1,8 +1,6 @@
 // The fewest pieces, from the end of the line back.
 #include "lookup/segmentation.h"
 
-#include <limits>
-
 namespace kit {
 
 const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordTree& words) {

@@ -3,6 +3,7 @@
 
 #include "source/table.h"
 #include "text/characters.h"
+#include "text/person_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -25,15 +26,8 @@ bool is_syllable(std::string_view syllable) {
 
 std::vector<std::string> syllables_of(std::string_view reading) {
   std::vector<std::string> syllables;
-  while (!reading.empty()) {
-    std::size_t start = reading.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-      break;
-    reading.remove_prefix(start);
-    std::size_t end = reading.find_first_of(" \t");
-    syllables.emplace_back(reading.substr(0, end));
-    reading.remove_prefix(end == std::string_view::npos ? reading.size() : end);
-  }
+  for (std::string_view syllable : words_of(reading))
+    syllables.emplace_back(syllable);
   return syllables;
 }
 

@@ -48,6 +48,19 @@ std::string_view take_line(std::string_view& text) {
   return line;
 }
 
+std::vector<std::string_view> words_of(std::string_view line) {
+  std::vector<std::string_view> words;
+  for (;;) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+      return words;
+    line.remove_prefix(start);
+    const std::size_t end = line.find_first_of(" \t");
+    words.push_back(line.substr(0, end));
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+  }
+}
+
 std::string bytes_not_in(std::string_view bytes, std::string_view encoding) {
   return (bytes.size() == 1 ? "byte " : "bytes ") + hex_bytes(bytes) +
          (bytes.size() == 1 ? " is not " : " are not ") + std::string(encoding);

@@ -10,11 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
 // The file's text, without its byte order mark; nothing after the mistake of a file saved as
-// UTF-16, said at its start as "the WHAT is UTF-16; save it as SAVE_AS".
+// UTF-16, said at its start as "the WHAT is saved as UTF-16; save it as SAVE_AS".
 std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
                                             std::string_view what, Report& report,
                                             std::string_view save_as = "UTF-8");
@@ -30,6 +31,8 @@ std::size_t find_line_end(std::string_view text, std::size_t from = 0);
 
 // Takes the next line from `text`, without its line end.
 std::string_view take_line(std::string_view& text);
+// The words of a line: its runs of characters between blanks and tabs.
+std::vector<std::string_view> words_of(std::string_view line);
 
 // What a mistake says of bytes that are not characters of the encoding: "bytes E2 98 are not
 // UTF-8", "byte FF is not UTF-8".

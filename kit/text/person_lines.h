@@ -16,7 +16,7 @@ namespace kit {
 class PersonLines {
 public:
   // The file's lines, or nothing after an error that names it (no such file, UTF-16: "the WHAT is
-  // UTF-16").
+  // saved as UTF-16").
   static std::unique_ptr<PersonLines> open(const std::string& path, std::string_view what,
                                            Report& report);
 
