@@ -8,6 +8,7 @@
 #include "hakka/tones.h"
 #include "text/utf8.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct AnnotatedCharacter {
 };
 
 using AnnotatedLine = std::vector<AnnotatedCharacter>;
+
+// The characters of the piece of a line that starts with `first`: a word's, or itself alone.
+inline std::size_t piece_length(const AnnotatedCharacter& first) {
+  return first.word_length > 0 ? static_cast<std::size_t>(first.word_length) : 1;
+}
 
 // How a listing names the character.
 inline std::string listed_name(const AnnotatedCharacter& character) {

@@ -211,8 +211,7 @@ void append_line(Markup& out, const AnnotatedLine& line, bool with_below) {
   out += line.empty() ? "<p><br>" : "<p>";
   for (std::size_t i = 0; i < line.size();) {
     if (with_below) {
-      const std::size_t length =
-          std::max<std::size_t>(1, static_cast<std::size_t>(line[i].word_length));
+      const std::size_t length = piece_length(line[i]);
       if (length > 1)
         out += "<span class=w>"sv;
       for (std::size_t k = 0; k < length && i + k < line.size(); ++k)

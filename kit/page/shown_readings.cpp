@@ -6,8 +6,7 @@ namespace kit {
 void show_tones(AnnotatedLine& line, const ToneStyle& style) {
   const std::vector<ToneMark>* marks = style.with_marks ? &style.marks : nullptr;
   for (std::size_t i = 0; i < line.size();) {
-    const std::size_t length =
-        line[i].word_length > 0 ? static_cast<std::size_t>(line[i].word_length) : 1;
+    const std::size_t length = piece_length(line[i]);
     // The word's first readings, one a character: what its sandhi is read from.
     std::u32string characters;
     std::vector<std::string> syllables;
