@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <limits.h>
+#include <optional>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,29 +144,34 @@ Error create_new(const std::string& path, File& file) {
   return {};
 }
 
-Error write_all(File file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t count = ::write(static_cast<int>(file.handle), bytes.data(), bytes.size());
-    if (count > 0)
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    else if (count == 0 || errno != EINTR)
-      return count < 0 ? last_error() : Error{EIO};
-  }
-  return {};
-}
+namespace {
 
-Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
+// Writes every byte, from `offset` where there is one, else at the end of what was written.
+Error write_every_byte(File file, std::optional<std::uint64_t> offset, std::string_view bytes) {
+  const int descriptor = static_cast<int>(file.handle);
   while (!bytes.empty()) {
-    ssize_t count = ::pwrite(static_cast<int>(file.handle), bytes.data(), bytes.size(),
-                             static_cast<off_t>(offset));
+    ssize_t count =
+        offset ? ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(*offset))
+               : ::write(descriptor, bytes.data(), bytes.size());
     if (count > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
-      offset += static_cast<std::uint64_t>(count);
+      if (offset)
+        *offset += static_cast<std::uint64_t>(count);
     } else if (count == 0 || errno != EINTR) {
       return count < 0 ? last_error() : Error{EIO};
     }
   }
   return {};
+}
+
+} // namespace
+
+Error write_all(File file, std::string_view bytes) {
+  return write_every_byte(file, std::nullopt, bytes);
+}
+
+Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
+  return write_every_byte(file, offset, bytes);
 }
 
 void start_writeback(File file, std::uint64_t offset, std::uint64_t length) {

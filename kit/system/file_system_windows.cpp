@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 #include <windows.h>
 
@@ -144,35 +145,40 @@ Error create_new(const std::string& path, File& file) {
   return {};
 }
 
-Error write_all(File file, std::string_view bytes) {
+namespace {
+
+// Writes every byte, from `offset` where there is one, else at the file's pointer.
+Error write_every_byte(File file, std::optional<std::uint64_t> offset, std::string_view bytes) {
   while (!bytes.empty()) {
+    OVERLAPPED at = {};
+    if (offset) {
+      at.Offset = static_cast<DWORD>(*offset);
+      at.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+    }
     DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
     DWORD count = 0;
-    if (!WriteFile(handle_of(file), bytes.data(), part, &count, nullptr))
+    if (!WriteFile(handle_of(file), bytes.data(), part, &count, offset ? &at : nullptr))
       return last_error();
     if (count == 0)
       return {ERROR_WRITE_FAULT};
     bytes.remove_prefix(count);
+    if (offset)
+      *offset += count;
   }
   return {};
+}
+
+} // namespace
+
+Error write_all(File file, std::string_view bytes) {
+  return write_every_byte(file, std::nullopt, bytes);
 }
 
 // A write at an offset moves the file's pointer; the pointer is put back at the end, where the
 // next write_all goes.
 Error write_all_at(File file, std::uint64_t offset, std::string_view bytes) {
-  while (!bytes.empty()) {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-    DWORD count = 0;
-    if (!WriteFile(handle_of(file), bytes.data(), part, &count, &at))
-      return last_error();
-    if (count == 0)
-      return {ERROR_WRITE_FAULT};
-    bytes.remove_prefix(count);
-    offset += count;
-  }
+  if (Error error = write_every_byte(file, offset, bytes))
+    return error;
   LARGE_INTEGER none = {};
   if (!SetFilePointerEx(handle_of(file), none, nullptr, FILE_END))
     return last_error();
