@@ -97,17 +97,13 @@ XmlReader::Event XmlReader::next() {
       return Event::text;
     }
     if (rest_.starts_with("<!--")) {
-      std::size_t end = rest_.find("-->");
-      if (end == std::string_view::npos)
+      if (!pass_over("-->"))
         return Event::malformed;
-      rest_.remove_prefix(end + 3);
       continue;
     }
     if (rest_.starts_with("<?")) {
-      std::size_t end = rest_.find("?>");
-      if (end == std::string_view::npos)
+      if (!pass_over("?>"))
         return Event::malformed;
-      rest_.remove_prefix(end + 2);
       continue;
     }
     if (rest_.starts_with("<![CDATA[")) {
@@ -122,6 +118,14 @@ XmlReader::Event XmlReader::next() {
       return Event::malformed; // a document type, which no OpenDocument part has
     return start_or_end();
   }
+}
+
+bool XmlReader::pass_over(std::string_view close) {
+  const std::size_t end = rest_.find(close);
+  if (end == std::string_view::npos)
+    return false;
+  rest_.remove_prefix(end + close.size());
+  return true;
 }
 
 XmlReader::Event XmlReader::start_or_end() {

@@ -32,6 +32,9 @@ public:
 
 private:
   Event start_or_end();
+  // Passes over the rest up to and with `close` (a comment's, an instruction's end); false where
+  // it never comes.
+  bool pass_over(std::string_view close);
   bool decoded(std::string_view raw, std::string& out) const;
 
   std::string_view rest_;
