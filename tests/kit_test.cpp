@@ -11,7 +11,9 @@
 #include "source/table.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
+#include "text/characters.h"
 #include "text/cp950.h"
+#include "text/person_file.h"
 #include "text/text_conversion.h"
 #include "text/utf8.h"
 
@@ -213,6 +215,19 @@ TEST(TextConversion, ListsWhatTheCodePageLacksAndReplacesItWhenAsked) {
   EXPECT_EQ(replaced.replaced, 1);
 }
 
+TEST(PersonFile, FindsTheFirstLineEndOfAnyKind) {
+  constexpr std::size_t none = std::string_view::npos;
+  struct Case {
+    std::string_view text;
+    std::size_t from, end;
+  } cases[] = {
+      {"ab\ncd", 0, 2},  {"ab\r\ncd", 0, 2}, {"a\rb\nc", 0, 1}, {"ab\nc\rd", 3, 4}, {"ab", 0, none},
+      {"ab\n", 3, none}, {"", 0, none},      {"\n", 0, 0},      {"a\rb", 2, none},  {"ab\r", 0, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::find_line_end(c.text, c.from), c.end) << c.text << " from " << c.from;
+}
+
 TEST(Utf8, DecodesInlineAsByTheLeadBytesShape) {
   // Every sequence of one to three bytes, each at the end of the text too.
   long differing = 0;
@@ -401,8 +416,8 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const kit::AnnotatedCharacter &a = line[i], &b = alone[i];
       EXPECT_EQ(
-          std::tie(a.shown, a.named, a.character, a.readings, a.word_length, a.looked_up, a.below),
-          std::tie(b.shown, b.named, b.character, b.readings, b.word_length, b.looked_up, b.below))
+          std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up, a.below),
+          std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up, b.below))
           << text << " at " << i;
     }
   }
@@ -410,14 +425,16 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
   EXPECT_EQ(line.size(), 1u);
   in_turn.annotate("甲\u0301\xff\u0301", {"t", 1}, report, line);
   ASSERT_EQ(line.size(), 2u);
-  EXPECT_EQ(line[0].shown, "甲\u0301");
+  EXPECT_EQ(line[0].character, U'甲');
+  EXPECT_EQ(line[0].marks, "\u0301");
   EXPECT_EQ(kit::listed_name(line[0]), "甲");
-  EXPECT_EQ(line[1].shown, "\uFFFD\u0301");
+  EXPECT_EQ(line[1].character, kit::kUnknownCharacter);
+  EXPECT_EQ(line[1].marks, "\u0301");
   EXPECT_EQ(kit::listed_name(line[1]), "\uFFFD");
 }
 
-// Lines of one character each, shown as its number: "1", "2" and so on; bad_alloc is thrown for
-// the line `throw_at`.
+// Lines of one character each, whose code is the line's number; bad_alloc is thrown for the line
+// `throw_at`.
 class NumberedLines final : public kit::AnnotatedLines {
 public:
   NumberedLines(int count, int throw_at) : count_(count), throw_at_(throw_at) {}
@@ -428,7 +445,7 @@ public:
       threw_ = true;
       throw std::bad_alloc();
     }
-    line.assign(1, {std::to_string(made_), "", 0, {}});
+    line.assign(1, {static_cast<char32_t>(made_), "", "", {}});
     return true;
   }
   bool failed() const override { return threw_; }
@@ -448,7 +465,7 @@ TEST(LinesAhead, GivesEveryLineInItsOrderThenWhatMakingThemThrew) {
     while (lines->next(line)) {
       ++taken;
       ASSERT_EQ(line.size(), 1u);
-      ASSERT_EQ(line[0].shown, std::to_string(taken));
+      ASSERT_EQ(line[0].character, static_cast<char32_t>(taken));
     }
     EXPECT_EQ(taken, count);
     EXPECT_FALSE(lines->failed());
@@ -457,7 +474,8 @@ TEST(LinesAhead, GivesEveryLineInItsOrderThenWhatMakingThemThrew) {
       kit::lines_ahead(std::make_unique<NumberedLines>(3000, 300));
   kit::AnnotatedLine line;
   int taken = 0;
-  EXPECT_THROW(while (throwing->next(line)) ASSERT_EQ(line[0].shown, std::to_string(++taken)),
+  EXPECT_THROW(while (throwing->next(line))
+                   ASSERT_EQ(line[0].character, static_cast<char32_t>(++taken)),
                std::bad_alloc);
   EXPECT_EQ(taken, 299);
   // Dropped after a line: the making stops.

@@ -16,12 +16,13 @@
 namespace kit {
 
 struct AnnotatedCharacter {
-  std::string shown; // as the page shows it, in UTF-8
+  char32_t character; // as the page shows it; 0 for a cell that is no character, shown as U+FFFD
+  // The marks that follow it in the text, in UTF-8, shown with it; most characters have none.
+  std::string marks;
   // As a listing names it, where that is not the character itself: the cell's code, <FA40>;
   // empty for a character, which names itself (listed_name). A source's lookup leaves it empty,
   // sparing a string for each character of a text.
   std::string named;
-  char32_t character; // 0 for a cell that is no character
   // The first above the character, the others in its title and its paragraph's key; for a
   // character of a word, the word's syllable for it first.
   std::vector<std::string> readings;

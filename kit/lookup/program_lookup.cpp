@@ -33,12 +33,8 @@ std::string reading_of(std::string_view field) {
 
 AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary, Cell cell) {
   if (cell.blank())
-    return {utf8::encode(kBlankCell), "", kBlankCell, {}, 0, false};
-  char32_t character = character_of(cell);
-  AnnotatedCharacter annotated{utf8::encode(character == 0 ? kUnknownCharacter : character),
-                               cell_in_source(cell),
-                               character,
-                               {}};
+    return {kBlankCell, "", "", {}, 0, false};
+  AnnotatedCharacter annotated{character_of(cell), "", cell_in_source(cell), {}};
   for (std::string_view field : dictionary.readings_of(cell))
     annotated.readings.push_back(reading_of(field));
   return annotated;

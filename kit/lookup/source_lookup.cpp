@@ -31,22 +31,18 @@ void put_readings_in_word(const WordReadings& word, std::size_t i,
   }
 }
 
-constexpr std::string_view kUnknownBytes = "\uFFFD";
-
 // The line's next character, in the place of one of the line before it where there is one, so
 // that its strings and lists keep their room; as a character without readings.
 AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c,
-                                   const CharacterBytes& bytes) {
+                                   std::string_view marks) {
   if (used == annotated.size())
     annotated.emplace_back();
   AnnotatedCharacter& character = annotated[used++];
-  // Cleared and appended to, which keeps to std::string's quickest road.
-  character.shown.clear();
-  character.shown.append(bytes.base);
-  if (!bytes.marks.empty())
-    character.shown.append(bytes.marks);
-  character.named.clear();
   character.character = c;
+  character.marks.clear();
+  if (!marks.empty())
+    character.marks.append(marks);
+  character.named.clear();
   character.readings.clear();
   character.word_length = 0;
   character.looked_up = true;
@@ -72,14 +68,14 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
         AnnotatedCharacter& character =
-            next_character(annotated, used, line[piece.start + i], bytes_of_[piece.start + i]);
+            next_character(annotated, used, line[piece.start + i], marks_of_[piece.start + i]);
         put_readings_in_word(*piece.word, i, character.readings);
       }
       annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
     }
     const char32_t c = line[piece.start];
-    AnnotatedCharacter& single = next_character(annotated, used, c, bytes_of_[piece.start]);
+    AnnotatedCharacter& single = next_character(annotated, used, c, marks_of_[piece.start]);
     single.looked_up = is_looked_up(c);
     if (const std::vector<std::string>* readings = readings_.find(c); readings != nullptr)
       single.readings = *readings;
@@ -104,7 +100,7 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
 void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
                             AnnotatedLine& annotated) {
   line_.clear();
-  bytes_of_.clear();
+  marks_of_.clear();
   place.column = 0;
   for (std::size_t at = 0; at < bytes.size();) {
     const utf8::Decoded decoded = utf8::decode(bytes, at);
@@ -115,7 +111,7 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     // Most of a text: neither a mark nor anything to warn of.
     if (decoded.valid && is_han(c)) {
       line_ += c;
-      bytes_of_.push_back({character, bytes.substr(at, 0)});
+      marks_of_.push_back(bytes.substr(at, 0));
       continue;
     }
     if (!decoded.valid)
@@ -132,12 +128,12 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     // A mark is part of the character before it: shown with it, and no character to look up.
     // The marks after a character are the bytes that follow it.
     if (shown && is_mark(c) && !line_.empty()) {
-      std::string_view& marks = bytes_of_.back().marks;
+      std::string_view& marks = marks_of_.back();
       marks = std::string_view(marks.data(), marks.size() + character.size());
       continue;
     }
     line_ += shown ? c : kUnknownCharacter;
-    bytes_of_.push_back({shown ? character : kUnknownBytes, bytes.substr(at, 0)});
+    marks_of_.push_back(bytes.substr(at, 0));
   }
   annotate_characters(annotated);
 }

@@ -21,13 +21,6 @@
 
 namespace kit {
 
-// A character of a line as its bytes show it: itself (or U+FFFD in its place) and the marks that
-// follow it.
-struct CharacterBytes {
-  std::string_view base; // the character's, or U+FFFD's in its place
-  std::string_view marks;
-};
-
 class SourceLookup {
 public:
   explicit SourceLookup(const DictionarySource& source);
@@ -45,8 +38,8 @@ private:
   WordTree words_;                               // each word's readings, in the source's order
   ContextReadings context_;                      // what the words say of a character outside them
 
-  std::u32string line_;                  // the characters of the line looked up
-  std::vector<CharacterBytes> bytes_of_; // of each, in the line's bytes
+  std::u32string line_;                    // the characters of the line looked up
+  std::vector<std::string_view> marks_of_; // the marks after each, in the line's bytes
   FewestPieces split_;
 };
 

@@ -12,10 +12,14 @@ namespace kit {
 
 class Markup {
 public:
-  Markup& operator+=(std::string_view bytes) {
+  [[gnu::always_inline]] Markup& operator+=(std::string_view bytes) {
     if (bytes.size() > room_.size() - size_)
       grow(bytes.size());
-    std::memcpy(room_.data() + size_, bytes.data(), bytes.size());
+    char* to = room_.data() + size_;
+    if (bytes.size() <= 16)
+      copy_short(to, bytes.data(), bytes.size());
+    else
+      std::memcpy(to, bytes.data(), bytes.size());
     size_ += bytes.size();
     return *this;
   }
@@ -31,6 +35,28 @@ public:
   void clear() { size_ = 0; }
 
 private:
+  // Most pieces: a character's bytes, a syllable, a tag. Two copies of a fixed size that overlap
+  // in the middle, which the compiler makes a load and a store each, where memcpy of a size it
+  // does not know is a call.
+  static void copy_short(char* to, const char* from, std::size_t size) {
+    if (size >= 8) {
+      copy_fixed<8>(to, from);
+      copy_fixed<8>(to + size - 8, from + size - 8);
+    } else if (size >= 4) {
+      copy_fixed<4>(to, from);
+      copy_fixed<4>(to + size - 4, from + size - 4);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+  }
+  template <std::size_t Size> static void copy_fixed(char* to, const char* from) {
+    char bytes[Size];
+    std::memcpy(bytes, from, Size);
+    std::memcpy(to, bytes, Size);
+  }
+
   void grow(std::size_t more) { room_.resize(std::max(2 * room_.size(), size_ + more)); }
 
   std::string room_; // its first size_ bytes are the markup's

@@ -86,6 +86,20 @@ void append_escaped(Markup& out, std::string_view text) {
   }
 }
 
+// A character as the text shows it, with its marks, which are never ASCII: only an ASCII
+// character may need escaping.
+void append_shown(Markup& out, const AnnotatedCharacter& character) {
+  const char32_t c = character.character == 0 ? kUnknownCharacter : character.character;
+  char bytes[4];
+  const std::string_view encoded(bytes, utf8::encode_into(c, bytes));
+  if (c < 0x80)
+    append_escaped(out, encoded);
+  else
+    out += encoded;
+  if (!character.marks.empty())
+    out += character.marks;
+}
+
 // Where a file name stands: in the title, which holds text only, or in the page's text.
 enum class NameIn { title, heading };
 
@@ -129,7 +143,7 @@ void open_ruby(Markup& out, const AnnotatedCharacter* with_others) {
 }
 
 void append_base(Markup& out, const AnnotatedCharacter& character) {
-  append_escaped(out, character.shown);
+  append_shown(out, character);
   out += "<rt>"sv;
   append_escaped(out, character.readings[0]);
   out += "</rt>"sv;
@@ -162,10 +176,10 @@ void append_character(Markup& out, const AnnotatedCharacter& character) {
     out += "</ruby>"sv;
   } else if (character.looked_up && is_han(character.character)) {
     out += "<span class=u title=\"no reading in the dictionary\">";
-    append_escaped(out, character.shown);
+    append_shown(out, character);
     out += "</span>"sv;
   } else {
-    append_escaped(out, character.shown);
+    append_shown(out, character);
   }
 }
 
@@ -176,7 +190,8 @@ void append_key(Markup& out, const AnnotatedLine& line) {
     if (character.readings.size() < 2)
       continue;
     if (std::none_of(keyed.begin(), keyed.end(), [&](const AnnotatedCharacter* seen) {
-          return seen->shown == character.shown && seen->readings == character.readings;
+          return seen->character == character.character && seen->marks == character.marks &&
+                 seen->readings == character.readings;
         }))
       keyed.push_back(&character);
   }
@@ -186,7 +201,7 @@ void append_key(Markup& out, const AnnotatedLine& line) {
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     if (i > 0)
       out += " \u00B7 "sv;
-    append_escaped(out, keyed[i]->shown);
+    append_shown(out, *keyed[i]);
     out += ' ';
     append_other_readings(out, *keyed[i]);
   }

@@ -1,6 +1,8 @@
 // The rules of a person's file, in one place.
 #include "text/person_file.h"
 
+#include <cstring>
+
 namespace kit {
 
 std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
@@ -31,12 +33,17 @@ std::size_t line_end_at(std::string_view text, std::size_t at) {
 }
 
 std::size_t find_line_end(std::string_view text, std::size_t from) {
-  // A loop of its own: find_first_of makes a call for each byte.
-  for (std::size_t at = from; at < text.size(); ++at) {
-    if (text[at] == '\n' || text[at] == '\r')
-      return at;
-  }
-  return std::string_view::npos;
+  // Two searches of one byte each, which the C library makes many bytes at a time: the line
+  // feed, then a carriage return before it. find_first_of makes a call for each byte.
+  if (from >= text.size())
+    return std::string_view::npos;
+  const char* start = text.data() + from;
+  const auto* line_feed = static_cast<const char*>(std::memchr(start, '\n', text.size() - from));
+  const std::size_t before =
+      line_feed != nullptr ? static_cast<std::size_t>(line_feed - start) : text.size() - from;
+  if (const auto* carriage_return = static_cast<const char*>(std::memchr(start, '\r', before)))
+    return from + static_cast<std::size_t>(carriage_return - start);
+  return line_feed != nullptr ? from + before : std::string_view::npos;
 }
 
 std::string_view take_line(std::string_view& text) {

@@ -63,23 +63,7 @@ Decoded decode_by_shape(std::string_view text, std::size_t at) {
 void append(std::string& out, char32_t code_point) {
   // The bytes go in with one append: a page appends a character or more for every one of a text.
   char bytes[4];
-  std::size_t length = 0;
-  if (code_point < 0x80) {
-    bytes[length++] = static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    bytes[length++] = static_cast<char>(0xC0 | code_point >> 6);
-    bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    bytes[length++] = static_cast<char>(0xE0 | code_point >> 12);
-    bytes[length++] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    bytes[length++] = static_cast<char>(0xF0 | code_point >> 18);
-    bytes[length++] = static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-    bytes[length++] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-  out.append(bytes, length);
+  out.append(bytes, encode_into(code_point, bytes));
 }
 
 std::string encode(char32_t code_point) {

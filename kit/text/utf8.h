@@ -21,7 +21,7 @@ struct Decoded {
 // Any character, by the shape its lead byte gives it.
 Decoded decode_by_shape(std::string_view text, std::size_t at);
 
-inline Decoded decode(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline Decoded decode(std::string_view text, std::size_t at) {
   // Inline, the two shapes most of a text has: ASCII, and the three bytes of a Han character
   // (a lead E1 to EF but ED, whose second byte may be any continuation byte).
   const auto lead = static_cast<unsigned char>(text[at]);
@@ -35,6 +35,29 @@ inline Decoded decode(std::string_view text, std::size_t at) {
               true};
   }
   return decode_by_shape(text, at);
+}
+// Writes the character's bytes at `bytes`; how many.
+inline std::size_t encode_into(char32_t code_point, char (&bytes)[4]) {
+  if (code_point < 0x80) {
+    bytes[0] = static_cast<char>(code_point);
+    return 1;
+  }
+  if (code_point < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | code_point >> 6);
+    bytes[1] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 2;
+  }
+  if (code_point < 0x10000) {
+    bytes[0] = static_cast<char>(0xE0 | code_point >> 12);
+    bytes[1] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 3;
+  }
+  bytes[0] = static_cast<char>(0xF0 | code_point >> 18);
+  bytes[1] = static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
+  bytes[2] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+  bytes[3] = static_cast<char>(0x80 | (code_point & 0x3F));
+  return 4;
 }
 void append(std::string& out, char32_t code_point);
 std::string encode(char32_t code_point);
