@@ -363,7 +363,7 @@ std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
   kit::SourceLookup(*parsed_source).annotate(text, {"t", 1}, report, line);
   std::vector<Fields> readings;
   for (const kit::AnnotatedCharacter& character : line)
-    readings.push_back(character.readings);
+    readings.emplace_back(character.readings.begin(), character.readings.end());
   return readings;
 }
 

@@ -153,12 +153,13 @@ public:
     if (!text_->next(line))
       return false;
     if (style_)
-      show_tones(line, *style_);
+      show_tones(line, *style_, shown_);
     if (below_ && below_->next(line_below_)) {
       if (below_style_)
-        show_tones(line_below_, *below_style_);
+        show_tones(line_below_, *below_style_, shown_);
       for (std::size_t x = 0; x < line.size() && x < line_below_.size(); ++x)
-        line[x].below = line_below_[x].readings.empty() ? "" : line_below_[x].readings[0];
+        line[x].below =
+            line_below_[x].readings.empty() ? std::string_view() : line_below_[x].readings[0];
     }
     return true;
   }
@@ -170,6 +171,7 @@ private:
   std::unique_ptr<AnnotatedLines> below_;
   std::optional<ToneStyle> below_style_;
   AnnotatedLine line_below_;
+  SyllablePool shown_; // the readings in their style
 };
 
 int ruby(const Arguments& arguments) {

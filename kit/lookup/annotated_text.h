@@ -6,11 +6,13 @@
 #pragma once
 
 #include "hakka/tones.h"
+#include "lookup/syllable_pool.h"
 #include "text/utf8.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -24,12 +26,13 @@ struct AnnotatedCharacter {
   // sparing a string for each character of a text.
   std::string named;
   // The first above the character, the others in its title and its paragraph's key; for a
-  // character of a word, the word's syllable for it first.
-  std::vector<std::string> readings;
+  // character of a word, the word's syllable for it first. Each is a view of a syllable that
+  // lasts as long as what made the line (syllable_pool.h).
+  std::vector<std::string_view> readings;
   int word_length = 0;   // at the first character of a word, its characters; else 0
   bool looked_up = true; // false for a blank, which no lookup is made for
   // The first reading a second source gives it, shown below it; empty where there is none.
-  std::string below = {};
+  std::string_view below = {};
 };
 
 using AnnotatedLine = std::vector<AnnotatedCharacter>;
@@ -47,6 +50,7 @@ inline std::string listed_name(const AnnotatedCharacter& character) {
 struct AnnotatedText {
   std::vector<AnnotatedLine> lines;
   std::optional<Accent> accent; // of the readings, where the source names it
+  SyllablePool syllables;       // what the readings are views of
 };
 
 // A text's lines as a lookup gives them, one at a time, so that a text of any length is written

@@ -29,7 +29,7 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words) {
   }
 }
 
-int ContextReadings::times(std::uint64_t beside, const std::string& syllable) const {
+int ContextReadings::times(std::uint64_t beside, std::string_view syllable) const {
   const Counts* found_counts = counts_.find(beside);
   if (found_counts == nullptr)
     return 0;
@@ -38,11 +38,11 @@ int ContextReadings::times(std::uint64_t beside, const std::string& syllable) co
 }
 
 void ContextReadings::favour(char32_t c, WordPlace place, char32_t before, char32_t after,
-                             std::vector<std::string>& readings) const {
+                             std::vector<std::string_view>& readings) const {
   if (readings.size() < 2)
     return;
   const Counts* place_counts = counts_.find(place_key(c, place));
-  auto score = [&](const std::string& syllable) {
+  auto score = [&](std::string_view syllable) {
     int neighbours = (before == 0 ? 0 : times(beside_key(c, before, Side::before), syllable)) +
                      (after == 0 ? 0 : times(beside_key(c, after, Side::after), syllable));
     int at_place = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -27,7 +28,7 @@ public:
   // the most often at the same place; the others keep their order. Where nothing favours one,
   // the source's first stays first.
   void favour(char32_t c, WordPlace place, char32_t before, char32_t after,
-              std::vector<std::string>& readings) const;
+              std::vector<std::string_view>& readings) const;
 
 private:
   // How often each syllable is a character's in one kind of surroundings.
@@ -43,7 +44,7 @@ private:
   static std::uint64_t place_key(char32_t c, WordPlace place) {
     return std::uint64_t{1} << 44 | std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
   }
-  int times(std::uint64_t beside, const std::string& syllable) const;
+  int times(std::uint64_t beside, std::string_view syllable) const;
 
   FlatTable<Counts> counts_; // of each surroundings
 };

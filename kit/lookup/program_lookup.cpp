@@ -31,22 +31,24 @@ std::string reading_of(std::string_view field) {
   return reading;
 }
 
-AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary, Cell cell) {
+AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary, Cell cell,
+                                  SyllablePool& syllables) {
   if (cell.blank())
     return {kBlankCell, "", "", {}, 0, false};
   AnnotatedCharacter annotated{character_of(cell), "", cell_in_source(cell), {}};
   for (std::string_view field : dictionary.readings_of(cell))
-    annotated.readings.push_back(reading_of(field));
+    annotated.readings.push_back(syllables.keep(reading_of(field)));
   return annotated;
 }
 
-AnnotatedLine annotated_line(const tarnavelo::LoadedDictionary& dictionary, const Line& line) {
+AnnotatedLine annotated_line(const tarnavelo::LoadedDictionary& dictionary, const Line& line,
+                             SyllablePool& syllables) {
   int length = kCellsPerLine;
   while (length > 0 && line[length - 1].blank())
     --length;
   AnnotatedLine annotated;
   for (int i = 0; i < length; ++i)
-    annotated.push_back(annotated_cell(dictionary, line[i]));
+    annotated.push_back(annotated_cell(dictionary, line[i], syllables));
   return annotated;
 }
 
@@ -56,7 +58,7 @@ AnnotatedText annotate_program_text(const tarnavelo::TextGrid& text,
                                     const tarnavelo::LoadedDictionary& dictionary) {
   AnnotatedText annotated;
   for (int y = 0; y < text.lines; ++y)
-    annotated.lines.push_back(annotated_line(dictionary, text.grid[y]));
+    annotated.lines.push_back(annotated_line(dictionary, text.grid[y], annotated.syllables));
   return annotated;
 }
 

@@ -24,8 +24,8 @@ bool is_looked_up(char32_t c) {
 // A word's character at `i`: its syllable in the word's first reading, then those of its other
 // readings, each once.
 void put_readings_in_word(const WordReadings& word, std::size_t i,
-                          std::vector<std::string>& readings) {
-  for (const std::vector<std::string>& reading : word) {
+                          std::vector<std::string_view>& readings) {
+  for (const std::vector<std::string_view>& reading : word) {
     if (std::find(readings.begin(), readings.end(), reading[i]) == readings.end())
       readings.push_back(reading[i]);
   }
@@ -46,7 +46,7 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   character.readings.clear();
   character.word_length = 0;
   character.looked_up = true;
-  character.below.clear();
+  character.below = {};
   return character;
 }
 
@@ -54,9 +54,13 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 
 SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.words) {
   for (const SourceReading& reading : source.readings)
-    readings_.entry(reading.character).push_back(reading.syllable);
-  for (const SourceWord& word : source.words)
-    words_.add(word.characters, word.syllables);
+    readings_.entry(reading.character).push_back(syllables_.keep(reading.syllable));
+  for (const SourceWord& word : source.words) {
+    std::vector<std::string_view> syllables;
+    for (const std::string& syllable : word.syllables)
+      syllables.push_back(syllables_.keep(syllable));
+    words_.add(word.characters, std::move(syllables));
+  }
 }
 
 void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
@@ -77,7 +81,7 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     const char32_t c = line[piece.start];
     AnnotatedCharacter& single = next_character(annotated, used, c, marks_of_[piece.start]);
     single.looked_up = is_looked_up(c);
-    if (const std::vector<std::string>* readings = readings_.find(c); readings != nullptr)
+    if (const std::vector<std::string_view>* readings = readings_.find(c); readings != nullptr)
       single.readings = *readings;
     // Its surroundings: the run of characters outside words that it stands in.
     auto outside_word = [&](std::size_t q) {

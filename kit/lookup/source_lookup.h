@@ -9,6 +9,7 @@
 #include "lookup/context_readings.h"
 #include "lookup/flat_index.h"
 #include "lookup/segmentation.h"
+#include "lookup/syllable_pool.h"
 #include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
 #include "source/source_file.h"
@@ -34,9 +35,10 @@ private:
   // The characters of `line_` in `annotated`, in the places of the line it held before.
   void annotate_characters(AnnotatedLine& annotated);
 
-  FlatTable<std::vector<std::string>> readings_; // of each character
-  WordTree words_;                               // each word's readings, in the source's order
-  ContextReadings context_;                      // what the words say of a character outside them
+  SyllablePool syllables_;                            // every syllable of the source's, once
+  FlatTable<std::vector<std::string_view>> readings_; // of each character
+  WordTree words_;                                    // each word's readings, in the source's order
+  ContextReadings context_; // what the words say of a character outside them
 
   std::u32string line_;                    // the characters of the line looked up
   std::vector<std::string_view> marks_of_; // the marks after each, in the line's bytes

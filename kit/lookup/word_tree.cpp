@@ -5,7 +5,7 @@
 
 namespace kit {
 
-bool WordTree::add(std::u32string_view word, const std::vector<std::string>& syllables) {
+bool WordTree::add(std::u32string_view word, std::vector<std::string_view> syllables) {
   std::uint32_t node = 0;
   for (char32_t c : word) {
     auto [child, added] =
@@ -21,7 +21,7 @@ bool WordTree::add(std::u32string_view word, const std::vector<std::string>& syl
   WordReadings& readings = readings_[static_cast<std::size_t>(word_of_[node])];
   if (std::find(readings.begin(), readings.end(), syllables) != readings.end())
     return false;
-  readings.push_back(syllables);
+  readings.push_back(std::move(syllables));
   return true;
 }
 

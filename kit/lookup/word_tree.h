@@ -8,19 +8,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace kit {
 
-// A word's readings: each a syllable for each of its characters, the commonest first.
-using WordReadings = std::vector<std::vector<std::string>>;
+// A word's readings: each a syllable for each of its characters, the commonest first; views of
+// the syllables that the tree's maker keeps.
+using WordReadings = std::vector<std::vector<std::string_view>>;
 
 class WordTree {
 public:
   // Adds a reading of a word; false when the word has that reading already.
-  bool add(std::u32string_view word, const std::vector<std::string>& syllables);
+  bool add(std::u32string_view word, std::vector<std::string_view> syllables);
 
   // Calls `found(length, readings)` for each word of the tree that `text` starts with, shortest
   // first.

@@ -3,7 +3,7 @@
 
 namespace kit {
 
-void show_tones(AnnotatedLine& line, const ToneStyle& style) {
+void show_tones(AnnotatedLine& line, const ToneStyle& style, SyllablePool& shown) {
   const std::vector<ToneMark>* marks = style.with_marks ? &style.marks : nullptr;
   for (std::size_t i = 0; i < line.size();) {
     const std::size_t length = piece_length(line[i]);
@@ -12,15 +12,15 @@ void show_tones(AnnotatedLine& line, const ToneStyle& style) {
     std::vector<std::string> syllables;
     for (std::size_t k = i; k < i + length && k < line.size(); ++k) {
       characters += line[k].character;
-      syllables.push_back(line[k].readings.empty() ? "" : line[k].readings[0]);
+      syllables.emplace_back(line[k].readings.empty() ? "" : line[k].readings[0]);
     }
     std::vector<std::string> spoken = style.sandhi && length > 1
                                           ? spoken_tones(style.accent, characters, syllables)
                                           : std::vector<std::string>(length);
     for (std::size_t k = 0; k < length && i + k < line.size(); ++k) {
-      std::vector<std::string>& readings = line[i + k].readings;
+      std::vector<std::string_view>& readings = line[i + k].readings;
       for (std::size_t r = 0; r < readings.size(); ++r)
-        readings[r] = shown_syllable(readings[r], r == 0 ? spoken[k] : "", marks);
+        readings[r] = shown.keep(shown_syllable(readings[r], r == 0 ? spoken[k] : "", marks));
     }
     i += length;
   }

@@ -5,6 +5,7 @@
 
 #include "hakka/tones.h"
 #include "lookup/annotated_text.h"
+#include "lookup/syllable_pool.h"
 
 #include <vector>
 
@@ -18,6 +19,7 @@ struct ToneStyle {
   bool with_marks = false;
 };
 
-void show_tones(AnnotatedLine& line, const ToneStyle& style);
+// Each reading of the line in the style, kept in `shown`, of which the line then holds views.
+void show_tones(AnnotatedLine& line, const ToneStyle& style, SyllablePool& shown);
 
 } // namespace kit

@@ -1,0 +1,38 @@
+// Syllables kept once each, so that the lines a lookup makes hold views of them instead of
+// strings of their own: a text of a million characters names a few thousand syllables. A view
+// lasts as long as the pool, which only the thread that makes the lines adds to; a line handed
+// to another thread takes views of syllables that were kept before it was handed over.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace kit {
+
+class SyllablePool {
+public:
+  SyllablePool() = default;
+  // The views in the index are of the strings kept: a copy's would be of another pool's.
+  SyllablePool(const SyllablePool&) = delete;
+  SyllablePool& operator=(const SyllablePool&) = delete;
+  SyllablePool(SyllablePool&&) = default;
+  SyllablePool& operator=(SyllablePool&&) = default;
+
+  // The pool's view of the syllable, kept now if it was not before.
+  std::string_view keep(std::string_view syllable) {
+    if (auto found = index_.find(syllable); found != index_.end())
+      return *found;
+    // A deque's strings stay where they are as more come, so their views stay good.
+    const std::string_view kept = kept_.emplace_back(syllable);
+    index_.insert(kept);
+    return kept;
+  }
+
+private:
+  std::deque<std::string> kept_;
+  std::unordered_set<std::string_view> index_; // views of kept_
+};
+
+} // namespace kit
