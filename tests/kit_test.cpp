@@ -23,6 +23,15 @@
 #include <string>
 #include <tuple>
 
+namespace kit {
+
+// A failed comparison shows the readings as a list of them.
+void PrintTo(const Readings& readings, std::ostream* out) {
+  *out << ::testing::PrintToString(readings.in_order());
+}
+
+} // namespace kit
+
 namespace {
 
 using tarnavelo::Cell;
@@ -360,10 +369,13 @@ std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
       kit::parse_source(source, "source.txt", false, kit::SourceLimits::none, report);
   EXPECT_TRUE(parsed_source) << messages;
   kit::AnnotatedLine line;
-  kit::SourceLookup(*parsed_source).annotate(text, {"t", 1}, report, line);
+  kit::SourceLookup lookup(*parsed_source); // which the line's readings are views of
+  lookup.annotate(text, {"t", 1}, report, line);
   std::vector<Fields> readings;
-  for (const kit::AnnotatedCharacter& character : line)
-    readings.emplace_back(character.readings.begin(), character.readings.end());
+  for (const kit::AnnotatedCharacter& character : line) {
+    const std::vector<std::string_view> in_order = character.readings.in_order();
+    readings.emplace_back(in_order.begin(), in_order.end());
+  }
   return readings;
 }
 
@@ -411,7 +423,8 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
   for (std::string_view text : lines) {
     in_turn.annotate(text, {"t", 1}, report, line);
     kit::AnnotatedLine alone;
-    kit::SourceLookup(*parsed_source).annotate(text, {"t", 1}, report, alone);
+    kit::SourceLookup alone_lookup(*parsed_source);
+    alone_lookup.annotate(text, {"t", 1}, report, alone);
     ASSERT_EQ(line.size(), alone.size()) << text;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const kit::AnnotatedCharacter &a = line[i], &b = alone[i];

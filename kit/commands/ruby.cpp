@@ -144,19 +144,22 @@ class ShownLines final : public AnnotatedLines {
 public:
   ShownLines(std::unique_ptr<AnnotatedLines> text, std::optional<ToneStyle> style,
              std::unique_ptr<AnnotatedLines> below, std::optional<ToneStyle> below_style)
-      : text_(std::move(text)), style_(std::move(style)), below_(std::move(below)),
-        below_style_(std::move(below_style)) {
+      : text_(std::move(text)), below_(std::move(below)) {
     accent = text_->accent;
+    if (style)
+      style_.emplace(std::move(*style));
+    if (below_style)
+      below_style_.emplace(std::move(*below_style));
   }
 
   bool next(AnnotatedLine& line) override {
     if (!text_->next(line))
       return false;
     if (style_)
-      show_tones(line, *style_, shown_);
+      style_->show(line);
     if (below_ && below_->next(line_below_)) {
       if (below_style_)
-        show_tones(line_below_, *below_style_, shown_);
+        below_style_->show(line_below_);
       for (std::size_t x = 0; x < line.size() && x < line_below_.size(); ++x)
         line[x].below =
             line_below_[x].readings.empty() ? std::string_view() : line_below_[x].readings[0];
@@ -167,11 +170,10 @@ public:
 
 private:
   std::unique_ptr<AnnotatedLines> text_;
-  std::optional<ToneStyle> style_;
+  std::optional<ShownReadings> style_;
   std::unique_ptr<AnnotatedLines> below_;
-  std::optional<ToneStyle> below_style_;
+  std::optional<ShownReadings> below_style_;
   AnnotatedLine line_below_;
-  SyllablePool shown_; // the readings in their style
 };
 
 int ruby(const Arguments& arguments) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "hakka/tones.h"
+#include "lookup/readings.h"
 #include "lookup/syllable_pool.h"
 #include "text/utf8.h"
 
@@ -26,9 +27,8 @@ struct AnnotatedCharacter {
   // sparing a string for each character of a text.
   std::string named;
   // The first above the character, the others in its title and its paragraph's key; for a
-  // character of a word, the word's syllable for it first. Each is a view of a syllable that
-  // lasts as long as what made the line (syllable_pool.h).
-  std::vector<std::string_view> readings;
+  // character of a word, the word's syllable for it first.
+  Readings readings;
   int word_length = 0;   // at the first character of a word, its characters; else 0
   bool looked_up = true; // false for a blank, which no lookup is made for
   // The first reading a second source gives it, shown below it; empty where there is none.

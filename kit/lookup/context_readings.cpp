@@ -1,8 +1,6 @@
 // Counting the readings of the source's words by surroundings, and taking the favoured one.
 #include "lookup/context_readings.h"
 
-#include <algorithm>
-
 namespace kit {
 
 namespace {
@@ -37,10 +35,10 @@ int ContextReadings::times(std::uint64_t beside, std::string_view syllable) cons
   return found == found_counts->end() ? 0 : found->second;
 }
 
-void ContextReadings::favour(char32_t c, WordPlace place, char32_t before, char32_t after,
-                             std::vector<std::string_view>& readings) const {
+std::size_t ContextReadings::favoured(char32_t c, WordPlace place, char32_t before, char32_t after,
+                                      std::span<const std::string_view> readings) const {
   if (readings.size() < 2)
-    return;
+    return 0;
   const Counts* place_counts = counts_.find(place_key(c, place));
   auto score = [&](std::string_view syllable) {
     int neighbours = (before == 0 ? 0 : times(beside_key(c, before, Side::before), syllable)) +
@@ -52,15 +50,15 @@ void ContextReadings::favour(char32_t c, WordPlace place, char32_t before, char3
     }
     return std::pair{neighbours, at_place};
   };
-  auto best = readings.begin();
-  auto best_score = score(*best);
-  for (auto reading = readings.begin() + 1; reading != readings.end(); ++reading) {
-    if (auto s = score(*reading); s > best_score) {
-      best = reading;
+  std::size_t best = 0;
+  auto best_score = score(readings[0]);
+  for (std::size_t i = 1; i < readings.size(); ++i) {
+    if (auto s = score(readings[i]); s > best_score) {
+      best = i;
       best_score = s;
     }
   }
-  std::rotate(readings.begin(), best, best + 1);
+  return best;
 }
 
 } // namespace kit

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,11 @@ class ContextReadings {
 public:
   explicit ContextReadings(const std::vector<SourceWord>& words);
 
-  // Puts first the reading of `readings` (the character's, in the source's order) that its
-  // surroundings favour: the most often beside the same neighbours (0 where there is none), then
-  // the most often at the same place; the others keep their order. Where nothing favours one,
-  // the source's first stays first.
-  void favour(char32_t c, WordPlace place, char32_t before, char32_t after,
-              std::vector<std::string_view>& readings) const;
+  // Where `readings` (the character's, in the source's order) has the one that its surroundings
+  // favour: the most often beside the same neighbours (0 where there is none), then the most
+  // often at the same place. Where nothing favours one, the source's first: 0.
+  std::size_t favoured(char32_t c, WordPlace place, char32_t before, char32_t after,
+                       std::span<const std::string_view> readings) const;
 
 private:
   // How often each syllable is a character's in one kind of surroundings.

@@ -36,8 +36,11 @@ AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary,
   if (cell.blank())
     return {kBlankCell, "", "", {}, 0, false};
   AnnotatedCharacter annotated{character_of(cell), "", cell_in_source(cell), {}};
+  std::vector<std::string_view> readings;
   for (std::string_view field : dictionary.readings_of(cell))
-    annotated.readings.push_back(syllables.keep(reading_of(field)));
+    readings.push_back(syllables.keep(reading_of(field)));
+  if (!readings.empty())
+    annotated.readings = Readings(syllables.keep_list(std::move(readings)));
   return annotated;
 }
 

@@ -8,8 +8,6 @@
 #include "text/person_lines.h"
 #include "text/utf8.h"
 
-#include <algorithm>
-
 namespace kit {
 
 namespace {
@@ -21,18 +19,8 @@ bool is_looked_up(char32_t c) {
   return c >= 0x80 && c != kIdeographicSpace && c != kUnknownCharacter;
 }
 
-// A word's character at `i`: its syllable in the word's first reading, then those of its other
-// readings, each once.
-void put_readings_in_word(const WordReadings& word, std::size_t i,
-                          std::vector<std::string_view>& readings) {
-  for (const std::vector<std::string_view>& reading : word) {
-    if (std::find(readings.begin(), readings.end(), reading[i]) == readings.end())
-      readings.push_back(reading[i]);
-  }
-}
-
 // The line's next character, in the place of one of the line before it where there is one, so
-// that its strings and lists keep their room; as a character without readings.
+// that its strings keep their room; as a character without readings.
 AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c,
                                    std::string_view marks) {
   if (used == annotated.size())
@@ -43,7 +31,7 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   if (!marks.empty())
     character.marks.append(marks);
   character.named.clear();
-  character.readings.clear();
+  character.readings = {};
   character.word_length = 0;
   character.looked_up = true;
   character.below = {};
@@ -73,7 +61,7 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
       for (std::size_t i = 0; i < piece.length; ++i) {
         AnnotatedCharacter& character =
             next_character(annotated, used, line[piece.start + i], marks_of_[piece.start + i]);
-        put_readings_in_word(*piece.word, i, character.readings);
+        character.readings = Readings(piece.word->of_character[i]);
       }
       annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
@@ -81,12 +69,14 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     const char32_t c = line[piece.start];
     AnnotatedCharacter& single = next_character(annotated, used, c, marks_of_[piece.start]);
     single.looked_up = is_looked_up(c);
-    if (const std::vector<std::string_view>* readings = readings_.find(c); readings != nullptr)
-      single.readings = *readings;
+    const std::vector<std::string_view>* readings = readings_.find(c);
+    if (readings == nullptr)
+      continue;
     // Its surroundings: the run of characters outside words that it stands in.
     auto outside_word = [&](std::size_t q) {
       return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
     };
+    std::size_t first = 0;
     if (is_han(c)) {
       const bool after_one = p > 0 && outside_word(p - 1);
       const bool before_one = outside_word(p + 1);
@@ -94,9 +84,10 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
                         : !after_one              ? WordPlace::first
                         : !before_one             ? WordPlace::last
                                                   : WordPlace::inside;
-      context_.favour(c, place, after_one ? line[piece.start - 1] : 0,
-                      before_one ? line[piece.start + 1] : 0, single.readings);
+      first = context_.favoured(c, place, after_one ? line[piece.start - 1] : 0,
+                                before_one ? line[piece.start + 1] : 0, *readings);
     }
+    single.readings = Readings(*readings, first);
   }
   annotated.resize(used);
 }

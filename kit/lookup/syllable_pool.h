@@ -1,13 +1,16 @@
-// Syllables kept once each, so that the lines a lookup makes hold views of them instead of
-// strings of their own: a text of a million characters names a few thousand syllables. A view
-// lasts as long as the pool, which only the thread that makes the lines adds to; a line handed
-// to another thread takes views of syllables that were kept before it was handed over.
+// Syllables kept once each, and lists of them, so that the lines a lookup makes hold views of
+// them instead of strings and lists of their own: a text of a million characters names a few
+// thousand syllables. A view lasts as long as the pool, which only the thread that makes the lines
+// adds to; a line handed to another thread takes views of what was kept before it was handed
+// over.
 #pragma once
 
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kit {
 
@@ -30,8 +33,14 @@ public:
     return kept;
   }
 
+  // A list of syllables (views of the pool's), kept as it is.
+  std::span<const std::string_view> keep_list(std::vector<std::string_view> list) {
+    return lists_.emplace_back(std::move(list));
+  }
+
 private:
   std::deque<std::string> kept_;
+  std::deque<std::vector<std::string_view>> lists_;
   std::unordered_set<std::string_view> index_; // views of kept_
 };
 

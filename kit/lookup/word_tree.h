@@ -13,9 +13,13 @@
 
 namespace kit {
 
-// A word's readings: each a syllable for each of its characters, the commonest first; views of
-// the syllables that the tree's maker keeps.
-using WordReadings = std::vector<std::vector<std::string_view>>;
+// A word's readings: each a syllable for each of its characters, the commonest first; and each
+// character's syllables in them, each once, in that order, as a character of the word shows
+// them. Views of the syllables that the tree's maker keeps.
+struct WordReadings {
+  std::vector<std::vector<std::string_view>> readings;
+  std::vector<std::vector<std::string_view>> of_character;
+};
 
 class WordTree {
 public:

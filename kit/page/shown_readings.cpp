@@ -3,8 +3,22 @@
 
 namespace kit {
 
-void show_tones(AnnotatedLine& line, const ToneStyle& style, SyllablePool& shown) {
-  const std::vector<ToneMark>* marks = style.with_marks ? &style.marks : nullptr;
+Readings ShownReadings::shown(const Readings& readings, std::string_view spoken) {
+  if (readings.empty())
+    return readings;
+  auto key = std::tuple(readings.list().data(), readings.first(), std::string(spoken));
+  auto found = shown_.find(key);
+  if (found == shown_.end()) {
+    const std::vector<ToneMark>* marks = style_.with_marks ? &style_.marks : nullptr;
+    std::vector<std::string_view> list;
+    for (std::size_t r = 0; r < readings.size(); ++r)
+      list.push_back(kept_.keep(shown_syllable(readings[r], r == 0 ? spoken : "", marks)));
+    found = shown_.emplace(std::move(key), kept_.keep_list(std::move(list))).first;
+  }
+  return Readings(found->second);
+}
+
+void ShownReadings::show(AnnotatedLine& line) {
   for (std::size_t i = 0; i < line.size();) {
     const std::size_t length = piece_length(line[i]);
     // The word's first readings, one a character: what its sandhi is read from.
@@ -14,14 +28,11 @@ void show_tones(AnnotatedLine& line, const ToneStyle& style, SyllablePool& shown
       characters += line[k].character;
       syllables.emplace_back(line[k].readings.empty() ? "" : line[k].readings[0]);
     }
-    std::vector<std::string> spoken = style.sandhi && length > 1
-                                          ? spoken_tones(style.accent, characters, syllables)
+    std::vector<std::string> spoken = style_.sandhi && length > 1
+                                          ? spoken_tones(style_.accent, characters, syllables)
                                           : std::vector<std::string>(length);
-    for (std::size_t k = 0; k < length && i + k < line.size(); ++k) {
-      std::vector<std::string_view>& readings = line[i + k].readings;
-      for (std::size_t r = 0; r < readings.size(); ++r)
-        readings[r] = shown.keep(shown_syllable(readings[r], r == 0 ? spoken[k] : "", marks));
-    }
+    for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
+      line[i + k].readings = shown(line[i + k].readings, spoken[k]);
     i += length;
   }
 }

@@ -7,6 +7,10 @@
 #include "lookup/annotated_text.h"
 #include "lookup/syllable_pool.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace kit {
@@ -19,7 +23,25 @@ struct ToneStyle {
   bool with_marks = false;
 };
 
-// Each reading of the line in the style, kept in `shown`, of which the line then holds views.
-void show_tones(AnnotatedLine& line, const ToneStyle& style, SyllablePool& shown);
+// Lines' readings written in a style. A character's readings shown so are kept the first time
+// they are asked for, and the lines hold views of them: a text shows the same few thousand
+// readings again and again.
+class ShownReadings {
+public:
+  explicit ShownReadings(ToneStyle style) : style_(std::move(style)) {}
+
+  void show(AnnotatedLine& line);
+
+private:
+  // A character's readings shown with the spoken tone of the first.
+  Readings shown(const Readings& readings, std::string_view spoken);
+
+  ToneStyle style_;
+  SyllablePool kept_;
+  // By the readings' list, the favoured one's place in it, and the spoken tone.
+  std::map<std::tuple<const std::string_view*, std::size_t, std::string>,
+           std::span<const std::string_view>, std::less<>>
+      shown_;
+};
 
 } // namespace kit

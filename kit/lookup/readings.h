@@ -1,0 +1,53 @@
+// A character's readings in the order its page shows them: a list of syllables that lasts as long
+// as what made the line (a source's lookup, a style's shown syllables), with the one that its
+// surroundings favour put first and the others in the list's order. A character takes its list
+// as two words and a number, however many readings it has, where a list of its own would be
+// made and freed for each character of a text.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+class Readings {
+public:
+  Readings() = default;
+  explicit Readings(std::span<const std::string_view> list, std::size_t first = 0)
+      : list_(list), first_(first) {}
+
+  std::size_t size() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
+  // The reading at `i` in the order shown: the favoured one, then the others.
+  std::string_view operator[](std::size_t i) const {
+    return i == 0 ? list_[first_] : i <= first_ ? list_[i - 1] : list_[i];
+  }
+  std::vector<std::string_view> in_order() const {
+    std::vector<std::string_view> readings;
+    for (std::size_t i = 0; i < size(); ++i)
+      readings.push_back((*this)[i]);
+    return readings;
+  }
+
+  // The list and the favoured one's place in it: the same readings shown the same way.
+  std::span<const std::string_view> list() const { return list_; }
+  std::size_t first() const { return first_; }
+
+  friend bool operator==(const Readings& a, const Readings& b) {
+    if (a.size() != b.size())
+      return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i])
+        return false;
+    }
+    return true;
+  }
+
+private:
+  std::span<const std::string_view> list_;
+  std::size_t first_ = 0;
+};
+
+} // namespace kit
