@@ -40,14 +40,21 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 
 } // namespace
 
-SourceLookup::SourceLookup(const DictionarySource& source) : context_(source.words) {
+SourceLookup::SourceLookup(const DictionarySource& source)
+    : words_(source.words, syllables_), context_(source.words) {
+  FlatTable<std::vector<std::string_view>> of_character;
   for (const SourceReading& reading : source.readings)
-    readings_.entry(reading.character).push_back(syllables_.keep(reading.syllable));
-  for (const SourceWord& word : source.words) {
-    std::vector<std::string_view> syllables;
-    for (const std::string& syllable : word.syllables)
-      syllables.push_back(syllables_.keep(syllable));
-    words_.add(word.characters, std::move(syllables));
+    of_character.entry(reading.character).push_back(syllables_.keep(reading.syllable));
+  // Each character's list in its place in one list, in the order the source first has the
+  // characters; room for all first, so that the spans stay where they point.
+  listed_.reserve(source.readings.size());
+  for (const SourceReading& reading : source.readings) {
+    std::span<const std::string_view>& listed = readings_.entry(reading.character);
+    if (!listed.empty())
+      continue;
+    const std::vector<std::string_view>& readings = *of_character.find(reading.character);
+    listed = std::span(listed_.data() + listed_.size(), readings.size());
+    listed_.insert(listed_.end(), readings.begin(), readings.end());
   }
 }
 
@@ -69,7 +76,7 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     const char32_t c = line[piece.start];
     AnnotatedCharacter& single = next_character(annotated, used, c, marks_of_[piece.start]);
     single.looked_up = is_looked_up(c);
-    const std::vector<std::string_view>* readings = readings_.find(c);
+    const std::span<const std::string_view>* readings = readings_.find(c);
     if (readings == nullptr)
       continue;
     // Its surroundings: the run of characters outside words that it stands in.

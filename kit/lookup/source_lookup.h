@@ -35,9 +35,12 @@ private:
   // The characters of `line_` in `annotated`, in the places of the line it held before.
   void annotate_characters(AnnotatedLine& annotated);
 
-  SyllablePool syllables_;                            // every syllable of the source's, once
-  FlatTable<std::vector<std::string_view>> readings_; // of each character
-  WordTree words_;                                    // each word's readings, in the source's order
+  SyllablePool syllables_; // every syllable of the source's, once
+  // Each character's readings: a span of listed_, where they lie side by side, so that the
+  // lookup's characters, in whatever order a text has them, find them in few cache lines.
+  FlatTable<std::span<const std::string_view>> readings_;
+  std::vector<std::string_view> listed_;
+  WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them
 
   std::u32string line_;                    // the characters of the line looked up

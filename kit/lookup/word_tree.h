@@ -5,26 +5,29 @@
 #pragma once
 
 #include "lookup/flat_index.h"
+#include "lookup/syllable_pool.h"
+#include "source/dictionary_source.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace kit {
 
-// A word's readings: each a syllable for each of its characters, the commonest first; and each
-// character's syllables in them, each once, in that order, as a character of the word shows
-// them. Views of the syllables that the tree's maker keeps.
+// A word's readings, as its characters show them: of each character, the syllables that the
+// word's readings give it, each once, the commonest reading's first.
 struct WordReadings {
-  std::vector<std::vector<std::string_view>> readings;
-  std::vector<std::vector<std::string_view>> of_character;
+  std::vector<std::span<const std::string_view>> of_character;
 };
 
 class WordTree {
 public:
-  // Adds a reading of a word; false when the word has that reading already.
-  bool add(std::u32string_view word, std::vector<std::string_view> syllables);
+  // The source's words, each reading's syllables kept in `syllables`.
+  WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables);
+  WordTree(const WordTree&) = delete; // its words' spans are of its own list
+  WordTree& operator=(const WordTree&) = delete;
 
   // Calls `found(length, readings)` for each word of the tree that `text` starts with, shortest
   // first.
@@ -49,6 +52,9 @@ private:
   FlatIndex children_;
   std::vector<std::int32_t> word_of_ = {-1}; // each node's word, or -1; node 0 is the root
   std::vector<WordReadings> readings_;
+  // Every word's characters' syllables side by side, which their spans are of: a text's words
+  // come in any order, and a list in few cache lines answers sooner.
+  std::vector<std::string_view> syllables_;
 };
 
 } // namespace kit
