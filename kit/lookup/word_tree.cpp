@@ -6,12 +6,13 @@
 namespace kit {
 
 WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables) {
-  // Each word's characters' syllables, each once, in the order of the word's readings.
-  std::vector<std::vector<std::vector<std::string_view>>> of_character;
-  std::size_t all = 0;
-  for (const SourceWord& word : words) {
+  // The tree's nodes, and the word each of the source's words is (a word listed with several
+  // readings is one word).
+  std::vector<std::uint32_t> word_of_listed;
+  std::size_t all_syllables = 0;
+  for (const SourceWord& listed : words) {
     std::uint32_t node = 0;
-    for (char32_t c : word.characters) {
+    for (char32_t c : listed.characters) {
       auto [child, added] =
           children_.try_emplace(edge(node, c), static_cast<std::uint32_t>(word_of_.size()));
       if (added)
@@ -19,28 +20,38 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
       node = child;
     }
     if (word_of_[node] < 0) {
-      word_of_[node] = static_cast<std::int32_t>(of_character.size());
-      of_character.emplace_back();
+      word_of_[node] = static_cast<std::int32_t>(readings_.size());
+      readings_.emplace_back();
     }
-    std::vector<std::vector<std::string_view>>& characters =
-        of_character[static_cast<std::size_t>(word_of_[node])];
-    characters.resize(std::max(characters.size(), word.syllables.size()));
-    for (std::size_t i = 0; i < word.syllables.size(); ++i) {
-      const std::string_view syllable = syllables.keep(word.syllables[i]);
-      if (std::find(characters[i].begin(), characters[i].end(), syllable) == characters[i].end()) {
-        characters[i].push_back(syllable);
-        ++all;
-      }
-    }
+    word_of_listed.push_back(static_cast<std::uint32_t>(word_of_[node]));
+    all_syllables += listed.syllables.size();
   }
-  // Room for all first, so that the spans stay where they point.
-  syllables_.reserve(all);
-  readings_.resize(of_character.size());
-  for (std::size_t w = 0; w < of_character.size(); ++w) {
-    for (const std::vector<std::string_view>& character : of_character[w]) {
+  // Each word's readings in the source's order, by a count of each word's.
+  std::vector<std::size_t> starts(readings_.size() + 1);
+  for (std::uint32_t word : word_of_listed)
+    ++starts[word + 1];
+  for (std::size_t w = 1; w < starts.size(); ++w)
+    starts[w] += starts[w - 1];
+  std::vector<std::size_t> listed_of(words.size());
+  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    listed_of[next[word_of_listed[i]]++] = i;
+  // Each character's syllables, each once, put side by side; room for all first, so that the
+  // spans stay where they point.
+  syllables_.reserve(all_syllables);
+  for (std::size_t w = 0; w < readings_.size(); ++w) {
+    const std::span<const std::size_t> listed(listed_of.data() + starts[w],
+                                              starts[w + 1] - starts[w]);
+    const std::size_t length = words[listed[0]].syllables.size();
+    for (std::size_t i = 0; i < length; ++i) {
       const std::size_t at = syllables_.size();
-      syllables_.insert(syllables_.end(), character.begin(), character.end());
-      readings_[w].of_character.emplace_back(syllables_.data() + at, character.size());
+      for (std::size_t reading : listed) {
+        const std::string_view syllable = syllables.keep(words[reading].syllables[i]);
+        if (std::find(syllables_.begin() + static_cast<std::ptrdiff_t>(at), syllables_.end(),
+                      syllable) == syllables_.end())
+          syllables_.push_back(syllable);
+      }
+      readings_[w].of_character.emplace_back(syllables_.data() + at, syllables_.size() - at);
     }
   }
 }

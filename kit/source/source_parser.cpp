@@ -66,11 +66,14 @@ private:
     const std::vector<Token>& tokens = split.tokens;
     if (tokens.empty())
       return;
+    // Most lines are entries, which start with a character beyond ASCII.
+    if (tokens[0][0].code_point >= 0x80)
+      return parse_entry(tokens, line);
     if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_trailer(tokens, line);
     if (text_of(tokens[0]) == kAccentWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_accent(tokens, line);
-    if (tokens[0][0].code_point >= 0x80 || is_colon(tokens[0][0]))
+    if (is_colon(tokens[0][0]))
       return parse_entry(tokens, line);
     parse_syllable_line(tokens, line);
   }
