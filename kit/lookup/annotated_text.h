@@ -22,10 +22,9 @@ struct AnnotatedCharacter {
   char32_t character; // as the page shows it; 0 for a cell that is no character, shown as U+FFFD
   // The marks that follow it in the text, in UTF-8, shown with it; most characters have none.
   std::string marks;
-  // As a listing names it, where that is not the character itself: the cell's code, <FA40>;
-  // empty for a character, which names itself (listed_name). A source's lookup leaves it empty,
-  // sparing a string for each character of a text.
-  std::string named;
+  // As a listing names it, where that is not the character itself: the cell's code, <FA40>,
+  // kept as the readings are; empty for a character, which names itself (listed_name).
+  std::string_view named;
   // The first above the character, the others in its title and its paragraph's key; for a
   // character of a word, the word's syllable for it first.
   Readings readings;
@@ -44,7 +43,7 @@ inline std::size_t piece_length(const AnnotatedCharacter& first) {
 
 // How a listing names the character.
 inline std::string listed_name(const AnnotatedCharacter& character) {
-  return character.named.empty() ? utf8::encode(character.character) : character.named;
+  return character.named.empty() ? utf8::encode(character.character) : std::string(character.named);
 }
 
 struct AnnotatedText {

@@ -35,7 +35,7 @@ AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary,
                                   SyllablePool& syllables) {
   if (cell.blank())
     return {kBlankCell, "", "", {}, 0, false};
-  AnnotatedCharacter annotated{character_of(cell), "", cell_in_source(cell), {}};
+  AnnotatedCharacter annotated{character_of(cell), "", syllables.keep(cell_in_source(cell)), {}};
   std::vector<std::string_view> readings;
   for (std::string_view field : dictionary.readings_of(cell))
     readings.push_back(syllables.keep(reading_of(field)));

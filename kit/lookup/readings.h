@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,11 @@ class Readings {
 public:
   Readings() = default;
   explicit Readings(std::span<const std::string_view> list, std::size_t first = 0)
-      : list_(list), first_(first) {}
+      : list_(list.data()), size_(static_cast<std::uint32_t>(list.size())),
+        first_(static_cast<std::uint32_t>(first)) {}
 
-  std::size_t size() const { return list_.size(); }
-  bool empty() const { return list_.empty(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   // The reading at `i` in the order shown: the favoured one, then the others.
   std::string_view operator[](std::size_t i) const {
     return i == 0 ? list_[first_] : i <= first_ ? list_[i - 1] : list_[i];
@@ -32,7 +34,7 @@ public:
   }
 
   // The list and the favoured one's place in it: the same readings shown the same way.
-  std::span<const std::string_view> list() const { return list_; }
+  std::span<const std::string_view> list() const { return {list_, size_}; }
   std::size_t first() const { return first_; }
 
   friend bool operator==(const Readings& a, const Readings& b) {
@@ -46,8 +48,11 @@ public:
   }
 
 private:
-  std::span<const std::string_view> list_;
-  std::size_t first_ = 0;
+  // A span's pointer and two smaller numbers: a page's lines hold a million of them, which the
+  // thread that writes the page reads from the one that made them.
+  const std::string_view* list_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t first_ = 0;
 };
 
 } // namespace kit

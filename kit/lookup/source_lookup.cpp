@@ -30,7 +30,7 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   character.marks.clear();
   if (!marks.empty())
     character.marks.append(marks);
-  character.named.clear();
+  character.named = {};
   character.readings = {};
   character.word_length = 0;
   character.looked_up = true;
