@@ -121,8 +121,8 @@ public:
   }
 
   // Says which of them no font that the page names draws, where the kit can tell.
-  void warn_of_undrawn(const std::string& text_file, Report& report) const {
-    std::optional<std::vector<char32_t>> undrawn = undrawn_characters(characters_, kPageFonts);
+  void warn_of_undrawn(FontCoverage& fonts, const std::string& text_file, Report& report) const {
+    std::optional<std::vector<char32_t>> undrawn = fonts.undrawn(characters_);
     if (!undrawn || undrawn->empty())
       return;
     report.warning({text_file},
@@ -197,6 +197,7 @@ int ruby(const Arguments& arguments) {
     return usage_mistake(kRubyCommand, "option '--also' looks a UTF-8 text up in a second "
                                        "source: DICTIONARY and the second must be sources");
   Report report;
+  const std::unique_ptr<FontCoverage> fonts = font_coverage(kPageFonts);
   std::unique_ptr<AnnotatedLines> text = look_up({.dictionary = dictionary,
                                                   .text = text_file,
                                                   .from_utf8 = from_utf8,
@@ -256,7 +257,7 @@ int ruby(const Arguments& arguments) {
   page.finish();
   // Of a page that is not written, no more is said than that it is not.
   if (!out->failed())
-    to_draw.warn_of_undrawn(text_file, report);
+    to_draw.warn_of_undrawn(*fonts, text_file, report);
   if (!out->commit(report))
     return 1;
   return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report);

@@ -1,6 +1,8 @@
 // The thread that makes lines ahead, and the batches it hands over (POSIX threads).
 #include "lookup/lines_ahead.h"
 
+#include "system/posix_thread.h"
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -10,26 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
-#include <signal.h>
-
 namespace kit {
 
 namespace {
-
-// A thread of the kit's own. No signal goes to it: an ending signal finds the thread that holds it
-// back while the partial file comes or goes (file_system_posix.cpp). A thread starts with the
-// signals its maker holds back held back for good.
-std::thread start_thread(std::function<void()> work) {
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  struct Restore {
-    sigset_t& before;
-    ~Restore() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
-  } restore{before};
-  return std::thread(std::move(work));
-}
 
 // A batch's lines keep their room when it goes back to be made again: a taker swaps its line
 // for the batch's, and the one it gives back is the next one made in that place.

@@ -3,9 +3,19 @@
 
 namespace kit {
 
-std::optional<std::vector<char32_t>> undrawn_characters(std::span<const char32_t>,
-                                                        std::span<const std::string_view>) {
-  return std::nullopt;
+namespace {
+
+class UnknownCoverage final : public FontCoverage {
+public:
+  std::optional<std::vector<char32_t>> undrawn(std::span<const char32_t>) override {
+    return std::nullopt;
+  }
+};
+
+} // namespace
+
+std::unique_ptr<FontCoverage> font_coverage(std::span<const std::string_view>) {
+  return std::make_unique<UnknownCoverage>();
 }
 
 } // namespace kit

@@ -63,18 +63,18 @@ private:
     if (!split.broken.empty())
       return error(line, split.broken_column,
                    bytes_not_in(split.broken, "UTF-8") + "; save the source as UTF-8");
-    const std::vector<Token>& tokens = split.tokens;
+    std::vector<Token>& tokens = split.tokens;
     if (tokens.empty())
       return;
     // Most lines are entries, which start with a character beyond ASCII.
     if (tokens[0][0].code_point >= 0x80)
-      return parse_entry(tokens, line);
+      return parse_entry(std::move(tokens), line);
     if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_trailer(tokens, line);
     if (text_of(tokens[0]) == kAccentWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_accent(tokens, line);
     if (is_colon(tokens[0][0]))
-      return parse_entry(tokens, line);
+      return parse_entry(std::move(tokens), line);
     parse_syllable_line(tokens, line);
   }
 
@@ -223,10 +223,11 @@ private:
 
   // An entry's characters and its syllables' tokens, split at its colon, which may stand alone
   // or at either end of a token; nothing, after an error, when there is none.
-  std::optional<std::pair<Token, std::vector<Token>>> entry_parts(const std::vector<Token>& tokens,
+  std::optional<std::pair<Token, std::vector<Token>>> entry_parts(std::vector<Token> tokens,
                                                                   int line) {
-    Token headword = tokens[0];
-    std::vector<Token> rest(tokens.begin() + 1, tokens.end());
+    Token headword = std::move(tokens[0]);
+    tokens.erase(tokens.begin());
+    std::vector<Token>& rest = tokens;
     if (std::none_of(headword.begin(), headword.end(), is_colon) && !rest.empty() &&
         is_colon(rest[0][0])) {
       headword.insert(headword.end(), rest[0].begin(), rest[0].end());
@@ -248,14 +249,15 @@ private:
   }
 
   // A line that starts with a character: an entry, "阿: a24" or "阿爸: a24 ba24".
-  void parse_entry(const std::vector<Token>& tokens, int line) {
-    std::optional<std::pair<Token, std::vector<Token>>> parts = entry_parts(tokens, line);
+  void parse_entry(std::vector<Token> tokens, int line) {
+    const int first_column = tokens[0][0].column;
+    std::optional<std::pair<Token, std::vector<Token>>> parts =
+        entry_parts(std::move(tokens), line);
     if (!parts)
       return;
     const auto& [headword, syllable_tokens] = *parts;
     if (headword.empty())
-      return error(line, tokens[0][0].column,
-                   "an entry starts with its characters, before the colon");
+      return error(line, first_column, "an entry starts with its characters, before the colon");
     bool good = true;
     for (const SourceCharacter& character : headword) {
       if (character.code_point < 0x80) {

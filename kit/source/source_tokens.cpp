@@ -42,8 +42,9 @@ LineTokens tokens_of(std::string_view line) {
     // keeps its reading whatever form the mark gives it: 葛󠄀 is 葛.
     if (in_token && is_mark(decoded.code_point))
       continue;
+    // Room for a syllable or a word at once, where it would grow a character at a time.
     if (!in_token)
-      split.tokens.emplace_back();
+      split.tokens.emplace_back().reserve(8);
     in_token = true;
     split.tokens.back().push_back({decoded.code_point, column});
   }

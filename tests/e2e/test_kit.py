@@ -918,6 +918,12 @@ class RubyFromASource(KitCase):
                          (out("text.txt: warning: 1 character that no font the page names draws, "
                               "shown as boxes: \U0010fffd (U+10FFFD); install fonts-noto-cjk, "
                               "fonts-cns11643-kai, fonts-hanazono or fonts-babelstone-han\n"), 0))
+        # The fonts are read beside the lookup; where no thread starts, when they are asked of.
+        alone = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
+                    environment={"LD_PRELOAD": os.environ["TARNAVELO_NO_THREADS"],
+                                 "ASAN_OPTIONS": "verify_asan_link_order=0"})
+        self.assertEqual((alone.stderr, alone.status, alone.files),
+                         (result.stderr, 0, result.files))
 
     def test_missing_looks_up_as_ruby_does(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}
