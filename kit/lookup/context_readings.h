@@ -6,10 +6,10 @@
 #pragma once
 
 #include "lookup/flat_index.h"
+#include "lookup/syllable_pool.h"
 #include "source/dictionary_source.h"
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +22,8 @@ enum class WordPlace { alone, first, inside, last };
 
 class ContextReadings {
 public:
-  explicit ContextReadings(const std::vector<SourceWord>& words);
+  // The surroundings of the words' characters, their syllables kept in `syllables`.
+  ContextReadings(const std::vector<SourceWord>& words, SyllablePool& syllables);
 
   // Where `readings` (the character's, in the source's order) has the one that its surroundings
   // favour: the most often beside the same neighbours (0 where there is none), then the most
@@ -31,8 +32,11 @@ public:
                        std::span<const std::string_view> readings) const;
 
 private:
-  // How often each syllable is a character's in one kind of surroundings.
-  using Counts = std::map<std::string, int, std::less<>>;
+  // How often a syllable is a character's in one kind of surroundings.
+  struct SyllableCount {
+    std::string_view syllable;
+    int times;
+  };
   enum class Side { before, after };
 
   // The surroundings as one number, a table's key: a character's 21 bits, then its neighbour's
@@ -44,9 +48,13 @@ private:
   static std::uint64_t place_key(char32_t c, WordPlace place) {
     return std::uint64_t{1} << 44 | std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
   }
-  int times(std::uint64_t beside, std::string_view syllable) const;
+  int times(std::uint64_t surroundings, std::string_view syllable) const;
 
-  FlatTable<Counts> counts_; // of each surroundings
+  // The counts of each surroundings side by side, a few syllables each: runs_ gives the number of
+  // a surroundings' run, which starts at starts_[run] and ends where the next starts.
+  FlatIndex runs_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<SyllableCount> counts_;
 };
 
 } // namespace kit

@@ -41,7 +41,7 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 } // namespace
 
 SourceLookup::SourceLookup(const DictionarySource& source)
-    : words_(source.words, syllables_), context_(source.words) {
+    : words_(source.words, syllables_), context_(source.words, syllables_) {
   FlatTable<std::vector<std::string_view>> of_character;
   for (const SourceReading& reading : source.readings)
     of_character.entry(reading.character).push_back(syllables_.keep(reading.syllable));
