@@ -2,9 +2,12 @@
 // text; an append here is a compare and a copy, where std::string's is a call and its checks.
 #pragma once
 
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,13 @@ public:
     else
       std::memcpy(to, bytes.data(), bytes.size());
     size_ += bytes.size();
+    return *this;
+  }
+  // A character, its UTF-8 bytes written in place.
+  Markup& append_encoded(char32_t character) {
+    if (room_.size() - size_ < 4)
+      grow(4);
+    size_ += utf8::encode_into(character, std::span<char, 4>(room_.data() + size_, 4));
     return *this;
   }
   Markup& operator+=(char byte) {

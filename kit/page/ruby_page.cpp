@@ -90,12 +90,12 @@ void append_escaped(Markup& out, std::string_view text) {
 // character may need escaping.
 void append_shown(Markup& out, const AnnotatedCharacter& character) {
   const char32_t c = character.character == 0 ? kUnknownCharacter : character.character;
-  char bytes[4];
-  const std::string_view encoded(bytes, utf8::encode_into(c, bytes));
-  if (c < 0x80)
-    append_escaped(out, encoded);
-  else
-    out += encoded;
+  if (c < 0x80) {
+    const char byte = static_cast<char>(c);
+    append_escaped(out, std::string_view(&byte, 1));
+  } else {
+    out.append_encoded(c);
+  }
   if (!character.marks.empty())
     out += character.marks;
 }
@@ -183,9 +183,11 @@ void append_character(Markup& out, const AnnotatedCharacter& character) {
   }
 }
 
-// The key of a paragraph: each character with other readings, once, with them.
-void append_key(Markup& out, const AnnotatedLine& line) {
-  std::vector<const AnnotatedCharacter*> keyed;
+// The key of a paragraph: each character with other readings, once, with them; `keyed` is room
+// that the next paragraph's key reuses.
+void append_key(Markup& out, const AnnotatedLine& line,
+                std::vector<const AnnotatedCharacter*>& keyed) {
+  keyed.clear();
   for (const AnnotatedCharacter& character : line) {
     if (character.readings.size() < 2)
       continue;
@@ -221,7 +223,8 @@ void append_with_below(Markup& out, const AnnotatedCharacter& character) {
   out += "</rt></ruby>"sv;
 }
 
-void append_line(Markup& out, const AnnotatedLine& line, bool with_below) {
+void append_line(Markup& out, const AnnotatedLine& line, bool with_below,
+                 std::vector<const AnnotatedCharacter*>& keyed) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   out += line.empty() ? "<p><br>" : "<p>";
   for (std::size_t i = 0; i < line.size();) {
@@ -244,7 +247,7 @@ void append_line(Markup& out, const AnnotatedLine& line, bool with_below) {
     }
   }
   out += "</p>\n"sv;
-  append_key(out, line);
+  append_key(out, line, keyed);
 }
 
 std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
@@ -308,7 +311,7 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
     ++looked_up_;
     without_ += character.readings.empty();
   }
-  append_line(pending_, line, !sources_.also.empty());
+  append_line(pending_, line, !sources_.also.empty(), keyed_);
   if (pending_.size() >= 1 << 16)
     flush();
 }

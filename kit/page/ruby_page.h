@@ -49,10 +49,11 @@ private:
 
   ByteOutput& out_;
   const RubySources& sources_;
-  Markup pending_;          // the page's bytes not yet written
-  std::uint64_t count_at_;  // where the count's room starts
-  long long looked_up_ = 0; // the Han characters looked up
-  long long without_ = 0;   // those without a reading
+  Markup pending_;                               // the page's bytes not yet written
+  std::vector<const AnnotatedCharacter*> keyed_; // room for a paragraph's key
+  std::uint64_t count_at_;                       // where the count's room starts
+  long long looked_up_ = 0;                      // the Han characters looked up
+  long long without_ = 0;                        // those without a reading
 };
 
 // The whole page of a text, in memory.

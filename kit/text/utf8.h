@@ -37,7 +37,7 @@ Decoded decode_by_shape(std::string_view text, std::size_t at);
   return decode_by_shape(text, at);
 }
 // Writes the character's bytes at `bytes`; how many.
-inline std::size_t encode_into(char32_t code_point, char (&bytes)[4]) {
+inline std::size_t encode_into(char32_t code_point, std::span<char, 4> bytes) {
   if (code_point < 0x80) {
     bytes[0] = static_cast<char>(code_point);
     return 1;
