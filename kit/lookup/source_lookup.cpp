@@ -62,19 +62,26 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
   const std::u32string_view line = line_;
   const std::vector<Piece>& pieces = split_.of(line, words_);
   std::size_t used = 0;
+  // The characters come in the line's order, and so do their marks.
+  std::size_t next_marks = 0;
+  auto marks_after = [&](std::size_t i) {
+    if (next_marks < marks_.size() && marks_[next_marks].character == i)
+      return marks_[next_marks++].bytes;
+    return std::string_view();
+  };
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const Piece& piece = pieces[p];
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
         AnnotatedCharacter& character =
-            next_character(annotated, used, line[piece.start + i], marks_of_[piece.start + i]);
+            next_character(annotated, used, line[piece.start + i], marks_after(piece.start + i));
         character.readings = Readings(piece.word->of_character[i]);
       }
       annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
     }
     const char32_t c = line[piece.start];
-    AnnotatedCharacter& single = next_character(annotated, used, c, marks_of_[piece.start]);
+    AnnotatedCharacter& single = next_character(annotated, used, c, marks_after(piece.start));
     single.looked_up = is_looked_up(c);
     const std::span<const std::string_view>* readings = readings_.find(c);
     if (readings == nullptr)
@@ -102,7 +109,7 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
 void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
                             AnnotatedLine& annotated) {
   line_.clear();
-  marks_of_.clear();
+  marks_.clear();
   place.column = 0;
   for (std::size_t at = 0; at < bytes.size();) {
     const utf8::Decoded decoded = utf8::decode(bytes, at);
@@ -113,7 +120,6 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     // Most of a text: neither a mark nor anything to warn of.
     if (decoded.valid && is_han(c)) {
       line_ += c;
-      marks_of_.push_back(bytes.substr(at, 0));
       continue;
     }
     if (!decoded.valid)
@@ -130,12 +136,16 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     // A mark is part of the character before it: shown with it, and no character to look up.
     // The marks after a character are the bytes that follow it.
     if (shown && is_mark(c) && !line_.empty()) {
-      std::string_view& marks = marks_of_.back();
-      marks = std::string_view(marks.data(), marks.size() + character.size());
+      const std::size_t before = line_.size() - 1;
+      if (marks_.empty() || marks_.back().character != before) {
+        marks_.push_back({before, character});
+      } else {
+        std::string_view& marks = marks_.back().bytes;
+        marks = std::string_view(marks.data(), marks.size() + character.size());
+      }
       continue;
     }
     line_ += shown ? c : kUnknownCharacter;
-    marks_of_.push_back(bytes.substr(at, 0));
   }
   annotate_characters(annotated);
 }

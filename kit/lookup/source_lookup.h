@@ -43,8 +43,14 @@ private:
   WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them
 
-  std::u32string line_;                    // the characters of the line looked up
-  std::vector<std::string_view> marks_of_; // the marks after each, in the line's bytes
+  std::u32string line_; // the characters of the line looked up
+  // The marks after a character of the line, in the line's bytes, in the line's order: few
+  // characters have any.
+  struct MarksAfter {
+    std::size_t character;
+    std::string_view bytes;
+  };
+  std::vector<MarksAfter> marks_;
   FewestPieces split_;
 };
 
