@@ -7,8 +7,11 @@ const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordT
   const std::size_t n = line.size();
   std::vector<std::size_t>& pieces = pieces_;
   std::vector<Piece>& first = first_;
-  pieces.assign(n + 1, 0);
-  first.assign(n + 1, Piece{n, 0, nullptr});
+  // Each point before the end is set below; only the end needs setting here.
+  pieces.resize(n + 1);
+  first.resize(n + 1);
+  pieces[n] = 0;
+  first[n] = Piece{n, 0, nullptr};
   for (std::size_t i = n; i-- > 0;) {
     pieces[i] = pieces[i + 1] + 1;
     first[i] = {i, 1, nullptr};
