@@ -39,12 +39,12 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllableP
                                             : std::less<>()(a.syllable.data(), b.syllable.data());
   });
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    if (i == 0 || seen[i].surroundings != seen[i - 1].surroundings) {
+    const bool new_run = i == 0 || seen[i].surroundings != seen[i - 1].surroundings;
+    if (new_run) {
       runs_.try_emplace(seen[i].surroundings, static_cast<std::uint32_t>(starts_.size()));
       starts_.push_back(static_cast<std::uint32_t>(counts_.size()));
     }
-    if (i > 0 && seen[i].surroundings == seen[i - 1].surroundings &&
-        seen[i].syllable.data() == seen[i - 1].syllable.data())
+    if (!new_run && seen[i].syllable.data() == seen[i - 1].syllable.data())
       ++counts_.back().times;
     else
       counts_.push_back({seen[i].syllable, 1});

@@ -2,7 +2,6 @@
 #include "lookup/source_lookup.h"
 
 #include "source/source_parser.h"
-#include "system/files.h"
 #include "text/characters.h"
 #include "text/person_file.h"
 #include "text/person_lines.h"

@@ -115,7 +115,7 @@ void append_name(Markup& out, std::string_view name, NameIn where) {
         !is_bidirectional_control(decoded.code_point))
       append_escaped(out, name.substr(at, decoded.length));
     else
-      out += utf8::encode(kUnknownCharacter);
+      out.append_encoded(kUnknownCharacter);
     at += decoded.length;
   }
   out += where == NameIn::title ? "\u2069" : "</bdi>"; // pop directional isolate

@@ -8,6 +8,7 @@
 #include "lookup/syllable_pool.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>

@@ -61,7 +61,6 @@ Decoded decode_by_shape(std::string_view text, std::size_t at) {
 }
 
 void append(std::string& out, char32_t code_point) {
-  // The bytes go in with one append: a page appends a character or more for every one of a text.
   char bytes[4];
   out.append(bytes, encode_into(code_point, bytes));
 }
