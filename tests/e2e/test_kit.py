@@ -747,6 +747,12 @@ def word_of(characters, *syllables):
 UNREAD = '<span class=u title="no reading in the dictionary">{}</span>'
 
 
+def no_threads():
+    """The environment of a Linux kit that can start no thread."""
+    return {"LD_PRELOAD": os.environ["TARNAVELO_NO_THREADS"],
+            "ASAN_OPTIONS": "verify_asan_link_order=0"}
+
+
 class RubyFromASource(KitCase):
     def paragraphs(self, text, *options):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": text.encode("utf-8")}
@@ -799,8 +805,7 @@ class RubyFromASource(KitCase):
         # Where no thread starts, the same page, looked up as it is written. (The sanitizers'
         # runtime starts the thread itself: there it is the run above again.)
         alone = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
-                    environment={"LD_PRELOAD": os.environ["TARNAVELO_NO_THREADS"],
-                                 "ASAN_OPTIONS": "verify_asan_link_order=0"})
+                    environment=no_threads())
         self.assertEqual((alone.stdout, alone.stderr, alone.status, alone.files),
                          (result.stdout, result.stderr, 0, result.files))
         # A page that fails early: the text's warning still, and of the page only that it failed
@@ -920,8 +925,7 @@ class RubyFromASource(KitCase):
                               "fonts-cns11643-kai, fonts-hanazono or fonts-babelstone-han\n"), 0))
         # The fonts are read beside the lookup; where no thread starts, when they are asked of.
         alone = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
-                    environment={"LD_PRELOAD": os.environ["TARNAVELO_NO_THREADS"],
-                                 "ASAN_OPTIONS": "verify_asan_link_order=0"})
+                    environment=no_threads())
         self.assertEqual((alone.stderr, alone.status, alone.files),
                          (result.stderr, 0, result.files))
 
