@@ -2,7 +2,6 @@
 #include "lookup/context_readings.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace kit {
 
@@ -17,37 +16,56 @@ WordPlace place_in_word(std::size_t i, std::size_t length) {
 } // namespace
 
 ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllablePool& syllables) {
-  // Each time a syllable stands in some surroundings, then, sorted, the same together.
+  // Each time a syllable stands in some surroundings, with the number of the surroundings' run,
+  // the runs numbered in the order they first come.
   struct Seen {
-    std::uint64_t surroundings;
+    std::uint32_t run;
     std::string_view syllable; // kept once, so that the same syllable is the same view
   };
   std::vector<Seen> seen;
+  std::vector<std::uint32_t> run_sizes;
+  auto see = [&](std::uint64_t surroundings, std::string_view syllable) {
+    auto [run, added] =
+        runs_.try_emplace(surroundings, static_cast<std::uint32_t>(run_sizes.size()));
+    if (added)
+      run_sizes.push_back(0);
+    ++run_sizes[run];
+    seen.push_back({run, syllable});
+  };
   for (const SourceWord& word : words) {
     const std::u32string& characters = word.characters;
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const std::string_view syllable = syllables.keep(word.syllables[i]);
-      seen.push_back({place_key(characters[i], place_in_word(i, characters.size())), syllable});
+      see(place_key(characters[i], place_in_word(i, characters.size())), syllable);
       if (i > 0)
-        seen.push_back({beside_key(characters[i], characters[i - 1], Side::before), syllable});
+        see(beside_key(characters[i], characters[i - 1], Side::before), syllable);
       if (i + 1 < characters.size())
-        seen.push_back({beside_key(characters[i], characters[i + 1], Side::after), syllable});
+        see(beside_key(characters[i], characters[i + 1], Side::after), syllable);
     }
   }
-  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-    return a.surroundings != b.surroundings ? a.surroundings < b.surroundings
-                                            : std::less<>()(a.syllable.data(), b.syllable.data());
-  });
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const bool new_run = i == 0 || seen[i].surroundings != seen[i - 1].surroundings;
-    if (new_run) {
-      runs_.try_emplace(seen[i].surroundings, static_cast<std::uint32_t>(starts_.size()));
-      starts_.push_back(static_cast<std::uint32_t>(counts_.size()));
+  // Each run's syllables together, in the order they came: a counting sort by run, seen_starts
+  // giving where each run starts. Then each run's syllables counted, its few distinct ones found
+  // by a look along it.
+  std::vector<std::uint32_t> seen_starts(run_sizes.size() + 1, 0);
+  for (std::size_t run = 0; run < run_sizes.size(); ++run)
+    seen_starts[run + 1] = seen_starts[run] + run_sizes[run];
+  std::vector<std::string_view> by_run(seen.size());
+  std::vector<std::uint32_t> placed(seen_starts.begin(), seen_starts.end() - 1);
+  for (const Seen& each : seen)
+    by_run[placed[each.run]++] = each.syllable;
+  starts_.reserve(seen_starts.size());
+  for (std::size_t run = 0; run + 1 < seen_starts.size(); ++run) {
+    const auto run_counts = static_cast<std::ptrdiff_t>(counts_.size());
+    starts_.push_back(static_cast<std::uint32_t>(run_counts));
+    for (std::uint32_t i = seen_starts[run]; i < seen_starts[run + 1]; ++i) {
+      auto counted = std::find_if(
+          counts_.begin() + run_counts, counts_.end(),
+          [&](const SyllableCount& count) { return count.syllable.data() == by_run[i].data(); });
+      if (counted != counts_.end())
+        ++counted->times;
+      else
+        counts_.push_back({by_run[i], 1});
     }
-    if (!new_run && seen[i].syllable.data() == seen[i - 1].syllable.data())
-      ++counts_.back().times;
-    else
-      counts_.push_back({seen[i].syllable, 1});
   }
   starts_.push_back(static_cast<std::uint32_t>(counts_.size()));
 }
