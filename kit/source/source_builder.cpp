@@ -75,7 +75,7 @@ void SourceBuilder::add_readings(const SourceCharacter& character,
   }
 }
 
-void SourceBuilder::add_word(const Token& headword, std::vector<std::string> syllables, int line) {
+void SourceBuilder::add_word(Token headword, std::vector<std::string> syllables, int line) {
   std::u32string characters;
   for (const SourceCharacter& character : headword)
     characters += character.code_point;

@@ -36,7 +36,7 @@ public:
   // An entry's readings of one character, each under its syllable's first group.
   void add_readings(const SourceCharacter& character, const std::vector<std::string>& syllables,
                     int line);
-  void add_word(const Token& headword, std::vector<std::string> syllables, int line);
+  void add_word(Token headword, std::vector<std::string> syllables, int line);
   void set_trailer(std::int32_t value, int line);
   void set_accent(Accent accent, int line);
 

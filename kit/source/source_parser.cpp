@@ -59,22 +59,22 @@ private:
   void error(int line, int column, const std::string& text) { builder_.error(line, column, text); }
 
   void parse_line(std::string_view content, int line) {
-    LineTokens split = tokens_of(content);
-    if (!split.broken.empty())
-      return error(line, split.broken_column,
-                   bytes_not_in(split.broken, "UTF-8") + "; save the source as UTF-8");
-    std::vector<Token>& tokens = split.tokens;
+    tokens_of(content, split_);
+    if (!split_.broken.empty())
+      return error(line, split_.broken_column,
+                   bytes_not_in(split_.broken, "UTF-8") + "; save the source as UTF-8");
+    const std::vector<Token>& tokens = split_.tokens;
     if (tokens.empty())
       return;
     // Most lines are entries, which start with a character beyond ASCII.
     if (tokens[0][0].code_point >= 0x80)
-      return parse_entry(std::move(tokens), line);
+      return parse_entry(tokens, line);
     if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_trailer(tokens, line);
     if (text_of(tokens[0]) == kAccentWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
       return parse_accent(tokens, line);
     if (is_colon(tokens[0][0]))
-      return parse_entry(std::move(tokens), line);
+      return parse_entry(tokens, line);
     parse_syllable_line(tokens, line);
   }
 
@@ -119,7 +119,7 @@ private:
     builder_.set_accent(*accent, line);
   }
 
-  std::optional<std::string> syllable_of(const Token& token, int line, Where where) {
+  std::optional<std::string> syllable_of(Token token, int line, Where where) {
     if (auto colon = std::find_if(token.begin(), token.end(), is_colon); colon != token.end()) {
       error(line, colon->column,
             "a second colon; an entry has one, between its characters and its syllables");
@@ -163,7 +163,7 @@ private:
   }
 
   // The code that `<A140>` at `at` writes, or nothing where the token does not write one there.
-  static std::optional<std::uint16_t> escaped_code(const Token& token, std::size_t at) {
+  static std::optional<std::uint16_t> escaped_code(Token token, std::size_t at) {
     if (at + 5 >= token.size() || token[at + 5].code_point != '>')
       return std::nullopt;
     int code = 0;
@@ -177,7 +177,7 @@ private:
   }
 
   // The cell of an escape, `<A140>` at `at`; false after a mistake.
-  bool add_escaped_cell(const Token& token, std::size_t at, std::uint16_t code, int line,
+  bool add_escaped_cell(Token token, std::size_t at, std::uint16_t code, int line,
                         SourceGroup& group) {
     Cell cell = cell_of(code);
     if (cell.view().find_first_of("\n\x1A") != std::string_view::npos) {
@@ -192,7 +192,7 @@ private:
 
   // The characters of a token into the group: a character code page 950 has, or an escape, is a
   // cell of the program's dictionary; any other character is the kit's alone.
-  bool add_characters(const Token& token, int line, SourceGroup& group) {
+  bool add_characters(Token token, int line, SourceGroup& group) {
     bool good = true;
     for (std::size_t i = 0; i < token.size(); ++i) {
       const SourceCharacter& character = token[i];
@@ -221,17 +221,17 @@ private:
     return good;
   }
 
-  // An entry's characters and its syllables' tokens, split at its colon, which may stand alone
-  // or at either end of a token; nothing, after an error, when there is none.
-  std::optional<std::pair<Token, std::vector<Token>>> entry_parts(std::vector<Token> tokens,
-                                                                  int line) {
-    Token headword = std::move(tokens[0]);
-    tokens.erase(tokens.begin());
-    std::vector<Token>& rest = tokens;
+  // An entry's characters, before its colon, which may stand alone or at either end of a token;
+  // the tokens of its syllables, after it, go to syllable_tokens_. Nothing, after an error, when
+  // there is no colon.
+  std::optional<Token> headword_of(const std::vector<Token>& tokens, int line) {
+    Token headword = tokens[0];
+    auto rest = std::span(tokens).subspan(1);
+    // A colon alone joins the characters before it: the two tokens lie side by side.
     if (std::none_of(headword.begin(), headword.end(), is_colon) && !rest.empty() &&
         is_colon(rest[0][0])) {
-      headword.insert(headword.end(), rest[0].begin(), rest[0].end());
-      rest.erase(rest.begin());
+      headword = Token(headword.data(), headword.size() + rest[0].size());
+      rest = rest.subspan(1);
     }
     auto colon = std::find_if(headword.begin(), headword.end(), is_colon);
     if (colon == headword.end()) {
@@ -242,20 +242,21 @@ private:
                 text_of(headword, 0, 1) + ": SYLLABLE'");
       return std::nullopt;
     }
+    syllable_tokens_.clear();
     if (colon + 1 != headword.end())
-      rest.insert(rest.begin(), Token(colon + 1, headword.end()));
-    headword.erase(colon, headword.end());
-    return std::pair{std::move(headword), std::move(rest)};
+      syllable_tokens_.push_back(Token(colon + 1, headword.end()));
+    syllable_tokens_.insert(syllable_tokens_.end(), rest.begin(), rest.end());
+    return headword.first(static_cast<std::size_t>(colon - headword.begin()));
   }
 
   // A line that starts with a character: an entry, "阿: a24" or "阿爸: a24 ba24".
-  void parse_entry(std::vector<Token> tokens, int line) {
+  void parse_entry(const std::vector<Token>& tokens, int line) {
     const int first_column = tokens[0][0].column;
-    std::optional<std::pair<Token, std::vector<Token>>> parts =
-        entry_parts(std::move(tokens), line);
-    if (!parts)
+    std::optional<Token> split = headword_of(tokens, line);
+    if (!split)
       return;
-    const auto& [headword, syllable_tokens] = *parts;
+    const Token headword = *split;
+    const std::vector<Token>& syllable_tokens = syllable_tokens_;
     if (headword.empty())
       return error(line, first_column, "an entry starts with its characters, before the colon");
     bool good = true;
@@ -268,7 +269,8 @@ private:
       }
     }
     std::vector<std::string> syllables;
-    for (const Token& token : syllable_tokens) {
+    syllables.reserve(syllable_tokens.size());
+    for (Token token : syllable_tokens) {
       if (std::optional<std::string> syllable = syllable_of(token, line, Where::entry))
         syllables.push_back(*syllable);
       else
@@ -293,6 +295,10 @@ private:
   Report& report_;
   long long errors_before_ = report_.errors();
   SourceBuilder builder_;
+  // The line being read, taken apart; an entry's syllables' tokens. Each keeps its room for the
+  // next line.
+  LineTokens split_;
+  std::vector<Token> syllable_tokens_;
 };
 
 } // namespace

@@ -12,15 +12,21 @@ bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographi
 
 } // namespace
 
-std::string text_of(const Token& token, std::size_t from, std::size_t to) {
+std::string text_of(Token token, std::size_t from, std::size_t to) {
   std::string text;
   for (std::size_t i = from; i < token.size() && i < to; ++i)
     utf8::append(text, token[i].code_point);
   return text;
 }
 
-LineTokens tokens_of(std::string_view line) {
-  LineTokens split;
+void tokens_of(std::string_view line, LineTokens& split) {
+  split.characters.clear();
+  split.tokens.clear();
+  split.broken = {};
+  split.broken_column = 0;
+  // Room for every character of the line first (none is less than a byte), so that the tokens'
+  // spans stay where they point.
+  split.characters.reserve(line.size());
   bool in_token = false;
   int column = 0;
   for (std::size_t at = 0; at < line.size();) {
@@ -29,7 +35,7 @@ LineTokens tokens_of(std::string_view line) {
     if (!decoded.valid) {
       split.broken = line.substr(at, decoded.length);
       split.broken_column = column;
-      return split;
+      return;
     }
     at += decoded.length;
     if (decoded.code_point == '#')
@@ -42,13 +48,13 @@ LineTokens tokens_of(std::string_view line) {
     // keeps its reading whatever form the mark gives it: 葛󠄀 is 葛.
     if (in_token && is_mark(decoded.code_point))
       continue;
-    // Room for a syllable or a word at once, where it would grow a character at a time.
-    if (!in_token)
-      split.tokens.emplace_back().reserve(8);
+    split.characters.push_back({decoded.code_point, column});
+    if (in_token)
+      split.tokens.back() = Token(split.tokens.back().data(), split.tokens.back().size() + 1);
+    else
+      split.tokens.push_back(Token(&split.characters.back(), 1));
     in_token = true;
-    split.tokens.back().push_back({decoded.code_point, column});
   }
-  return split;
 }
 
 } // namespace kit
