@@ -77,14 +77,33 @@ void SourceBuilder::add_readings(const SourceCharacter& character,
 
 void SourceBuilder::add_word(Token headword, std::vector<std::string> syllables, int line) {
   std::u32string characters;
+  characters.reserve(headword.size());
   for (const SourceCharacter& character : headword)
     characters += character.code_point;
-  auto [place, added] = seen_words_.try_emplace({characters, syllables}, line);
-  if (!added && !allow_duplicates_)
-    return error(line, headword[0].column,
-                 "the word " + text_of(headword) + " is listed twice with these syllables " +
-                     "(also on line " + std::to_string(place->second) + ")");
+  // In the words first, so that the table finds it by its place there.
   source_.words.push_back({std::move(characters), std::move(syllables)});
+  word_lines_.push_back(line);
+  auto [first, added] = seen_words_.insert(static_cast<std::uint32_t>(source_.words.size() - 1));
+  if (added || allow_duplicates_)
+    return;
+  error(line, headword[0].column,
+        "the word " + text_of(headword) + " is listed twice with these syllables " +
+            "(also on line " + std::to_string(word_lines_[*first]) + ")");
+  source_.words.pop_back();
+  word_lines_.pop_back();
+}
+
+std::size_t SourceBuilder::WordHash::operator()(std::uint32_t word) const {
+  const SourceWord& listed = (*words)[word];
+  std::size_t hash = std::hash<std::u32string_view>()(listed.characters);
+  for (const std::string& syllable : listed.syllables)
+    hash = hash * 31 + std::hash<std::string_view>()(syllable);
+  return hash;
+}
+
+bool SourceBuilder::SameWord::operator()(std::uint32_t a, std::uint32_t b) const {
+  return (*words)[a].characters == (*words)[b].characters &&
+         (*words)[a].syllables == (*words)[b].syllables;
 }
 
 void SourceBuilder::set_trailer(std::int32_t value, int line) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ class SourceBuilder {
 public:
   SourceBuilder(std::string_view file, bool allow_duplicates, SourceLimits limits, Report& report)
       : file_(file), allow_duplicates_(allow_duplicates), limits_(limits), report_(report) {}
+  // The table of words looks into the builder's own source.
+  SourceBuilder(const SourceBuilder&) = delete;
+  SourceBuilder& operator=(const SourceBuilder&) = delete;
 
   void error(int line, int column, const std::string& text) {
     report_.error({file_, line, column}, text);
@@ -66,8 +70,19 @@ private:
   int accent_line_ = 0;
   // The line where each reading first stands under each syllable.
   std::map<std::pair<std::string, std::uint32_t>, int> seen_;
-  // The line where each word first stands with its syllables.
-  std::map<std::pair<std::u32string, std::vector<std::string>>, int> seen_words_;
+  // Each word of source_.words as it first stands with its syllables, by its place there, and
+  // its line.
+  struct WordHash {
+    const std::vector<SourceWord>* words;
+    std::size_t operator()(std::uint32_t word) const;
+  };
+  struct SameWord {
+    const std::vector<SourceWord>* words;
+    bool operator()(std::uint32_t a, std::uint32_t b) const;
+  };
+  std::unordered_set<std::uint32_t, WordHash, SameWord> seen_words_{0, WordHash{&source_.words},
+                                                                    SameWord{&source_.words}};
+  std::vector<int> word_lines_;
   // The group of each syllable's first line.
   std::map<std::string, std::size_t, std::less<>> first_group_;
 };
