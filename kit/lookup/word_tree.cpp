@@ -9,7 +9,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
   // The tree's nodes, and the word each of the source's words is (a word listed with several
   // readings is one word).
   std::vector<std::uint32_t> word_of_listed;
-  std::size_t all_syllables = 0;
+  std::size_t all_syllables = 0, all_characters = 0;
   for (const SourceWord& listed : words) {
     std::uint32_t node = 0;
     for (char32_t c : listed.characters) {
@@ -22,6 +22,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
     if (word_of_[node] < 0) {
       word_of_[node] = static_cast<std::int32_t>(readings_.size());
       readings_.emplace_back();
+      all_characters += listed.characters.size();
     }
     word_of_listed.push_back(static_cast<std::uint32_t>(word_of_[node]));
     all_syllables += listed.syllables.size();
@@ -36,13 +37,15 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
   std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
   for (std::size_t i = 0; i < words.size(); ++i)
     listed_of[next[word_of_listed[i]]++] = i;
-  // Each character's syllables, each once, put side by side; room for all first, so that the
-  // spans stay where they point.
+  // Each character's syllables, each once, put side by side, and each word's characters' spans;
+  // room for all first, so that the spans stay where they point.
   syllables_.reserve(all_syllables);
+  of_characters_.reserve(all_characters);
   for (std::size_t w = 0; w < readings_.size(); ++w) {
     const std::span<const std::size_t> listed(listed_of.data() + starts[w],
                                               starts[w + 1] - starts[w]);
     const std::size_t length = words[listed[0]].syllables.size();
+    const std::size_t first_character = of_characters_.size();
     for (std::size_t i = 0; i < length; ++i) {
       const std::size_t at = syllables_.size();
       for (std::size_t reading : listed) {
@@ -51,8 +54,9 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
                       syllable) == syllables_.end())
           syllables_.push_back(syllable);
       }
-      readings_[w].of_character.emplace_back(syllables_.data() + at, syllables_.size() - at);
+      of_characters_.emplace_back(syllables_.data() + at, syllables_.size() - at);
     }
+    readings_[w].of_character = std::span(of_characters_.data() + first_character, length);
   }
 }
 

@@ -19,7 +19,7 @@ namespace kit {
 // A word's readings, as its characters show them: of each character, the syllables that the
 // word's readings give it, each once, the commonest reading's first.
 struct WordReadings {
-  std::vector<std::span<const std::string_view>> of_character;
+  std::span<const std::span<const std::string_view>> of_character;
 };
 
 class WordTree {
@@ -53,8 +53,10 @@ private:
   std::vector<std::int32_t> word_of_ = {-1}; // each node's word, or -1; node 0 is the root
   std::vector<WordReadings> readings_;
   // Every word's characters' syllables side by side, which their spans are of: a text's words
-  // come in any order, and a list in few cache lines answers sooner.
+  // come in any order, and a list in few cache lines answers sooner. The spans of each word's
+  // characters side by side, too.
   std::vector<std::string_view> syllables_;
+  std::vector<std::span<const std::string_view>> of_characters_;
 };
 
 } // namespace kit
