@@ -22,7 +22,12 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllableP
     std::uint32_t run;
     std::string_view syllable; // kept once, so that the same syllable is the same view
   };
+  // Room for all at once: a character stands at its place, and beside each of its neighbours.
+  std::size_t times_seen = 0;
+  for (const SourceWord& word : words)
+    times_seen += 3 * word.characters.size();
   std::vector<Seen> seen;
+  seen.reserve(times_seen);
   std::vector<std::uint32_t> run_sizes;
   auto see = [&](std::uint64_t surroundings, std::string_view syllable) {
     auto [run, added] =
@@ -54,6 +59,7 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllableP
   for (const Seen& each : seen)
     by_run[placed[each.run]++] = each.syllable;
   starts_.reserve(seen_starts.size());
+  counts_.reserve(seen.size());
   for (std::size_t run = 0; run + 1 < seen_starts.size(); ++run) {
     const auto run_counts = static_cast<std::ptrdiff_t>(counts_.size());
     starts_.push_back(static_cast<std::uint32_t>(run_counts));
