@@ -60,12 +60,10 @@ constexpr std::array<bool, 256> kEscaped = [] {
   return escaped;
 }();
 
-void append_escaped(Markup& out, std::string_view text) {
+// The text from its first byte to escape on, which most of a page's text lacks.
+[[gnu::noinline]] void append_escaped_from(Markup& out, std::string_view text,
+                                           std::size_t special) {
   for (;;) {
-    // Most of a page's text has nothing to escape: it goes in runs.
-    std::size_t special = 0;
-    while (special < text.size() && !kEscaped[static_cast<unsigned char>(text[special])])
-      ++special;
     out += std::string_view(text.data(), special);
     if (special == text.size())
       return;
@@ -83,12 +81,27 @@ void append_escaped(Markup& out, std::string_view text) {
         out += "&quot;"sv;
     }
     text.remove_prefix(special + 1);
+    special = 0;
+    while (special < text.size() && !kEscaped[static_cast<unsigned char>(text[special])])
+      ++special;
   }
+}
+
+// Inline where it is called, a syllable at a time: a call of its own would cost more than the
+// look at its few bytes.
+[[gnu::always_inline]] inline void append_escaped(Markup& out, std::string_view text) {
+  std::size_t special = 0;
+  while (special < text.size() && !kEscaped[static_cast<unsigned char>(text[special])])
+    ++special;
+  if (special == text.size())
+    out += text;
+  else
+    append_escaped_from(out, text, special);
 }
 
 // A character as the text shows it, with its marks, which are never ASCII: only an ASCII
 // character may need escaping.
-void append_shown(Markup& out, const AnnotatedCharacter& character) {
+[[gnu::always_inline]] inline void append_shown(Markup& out, const AnnotatedCharacter& character) {
   const char32_t c = character.character == 0 ? kUnknownCharacter : character.character;
   if (c < 0x80) {
     const char byte = static_cast<char>(c);
@@ -132,7 +145,7 @@ void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
 
 // A ruby's start: a character with other readings carries them as its title, and takes focus so
 // that a keyboard shows it too.
-void open_ruby(Markup& out, const AnnotatedCharacter* with_others) {
+[[gnu::always_inline]] inline void open_ruby(Markup& out, const AnnotatedCharacter* with_others) {
   out += "<ruby"sv;
   if (with_others != nullptr) {
     out += " tabindex=0 title=\"";
@@ -142,7 +155,7 @@ void open_ruby(Markup& out, const AnnotatedCharacter* with_others) {
   out += '>';
 }
 
-void append_base(Markup& out, const AnnotatedCharacter& character) {
+[[gnu::always_inline]] inline void append_base(Markup& out, const AnnotatedCharacter& character) {
   append_shown(out, character);
   out += "<rt>"sv;
   append_escaped(out, character.readings[0]);
