@@ -17,6 +17,7 @@
 #include "text/text_conversion.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -254,6 +255,17 @@ TEST(Utf8, DecodesInlineAsByTheLeadBytesShape) {
         }
       }
     }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(Characters, AMarkIsOneOfTheTablesRunsAtEveryCodePoint) {
+  long differing = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    const bool in_a_run = std::any_of(kit::kMarks.begin(), kit::kMarks.end(), [&](const auto& run) {
+      return run.first <= c && c <= run.last;
+    });
+    differing += kit::is_mark(c) != in_a_run;
   }
   EXPECT_EQ(differing, 0);
 }

@@ -6,6 +6,8 @@
 #include "text/cp950.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -57,12 +59,19 @@ struct MarkRange {
 };
 extern const std::span<const MarkRange> kMarks;
 
+// The code points of the Basic Multilingual Plane.
+inline constexpr std::size_t kPlaneSize = 0x10000;
+// Each of them that kMarks holds (bmp_marks.cpp).
+const std::bitset<kPlaneSize>& bmp_marks();
+
 // A combining mark or a variation selector: part of the character before it, as a reader sees
 // it, never a character of its own.
 inline bool is_mark(char32_t c) {
   // Most of a text is ASCII or Han, which holds no mark: it goes without the search.
   if (c < kMarks.front().first || is_han(c))
     return false;
+  if (c < kPlaneSize)
+    return bmp_marks().test(c);
   auto after = std::upper_bound(
       kMarks.begin(), kMarks.end(), c,
       [](char32_t code_point, const MarkRange& range) { return code_point < range.first; });
