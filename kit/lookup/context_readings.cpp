@@ -59,6 +59,8 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllableP
   for (const Seen& each : seen)
     by_run[placed[each.run]++] = each.syllable;
   starts_.reserve(seen_starts.size());
+  // At most one count for each time seen: room the counts never reach is never touched, and
+  // costs no memory, where growing would copy them.
   counts_.reserve(seen.size());
   for (std::size_t run = 0; run + 1 < seen_starts.size(); ++run) {
     const auto run_counts = static_cast<std::ptrdiff_t>(counts_.size());

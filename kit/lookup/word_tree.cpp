@@ -9,7 +9,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
   // The tree's nodes, and the word each of the source's words is (a word listed with several
   // readings is one word).
   std::vector<std::uint32_t> word_of_listed;
-  std::size_t all_syllables = 0, all_characters = 0;
+  std::size_t all_syllables = 0, all_spans = 0;
   for (const SourceWord& listed : words) {
     std::uint32_t node = 0;
     for (char32_t c : listed.characters) {
@@ -22,7 +22,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
     if (word_of_[node] < 0) {
       word_of_[node] = static_cast<std::int32_t>(readings_.size());
       readings_.emplace_back();
-      all_characters += listed.characters.size();
+      all_spans += listed.syllables.size(); // a span for each syllable of its first listing
     }
     word_of_listed.push_back(static_cast<std::uint32_t>(word_of_[node]));
     all_syllables += listed.syllables.size();
@@ -40,7 +40,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
   // Each character's syllables, each once, put side by side, and each word's characters' spans;
   // room for all first, so that the spans stay where they point.
   syllables_.reserve(all_syllables);
-  of_characters_.reserve(all_characters);
+  of_characters_.reserve(all_spans);
   for (std::size_t w = 0; w < readings_.size(); ++w) {
     const std::span<const std::size_t> listed(listed_of.data() + starts[w],
                                               starts[w + 1] - starts[w]);

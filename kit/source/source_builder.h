@@ -44,7 +44,12 @@ public:
   void set_trailer(std::int32_t value, int line);
   void set_accent(Accent accent, int line);
 
-  DictionarySource take() { return std::move(source_); }
+  // The builder's last call: the source goes, and the table of its words, which looks into it.
+  DictionarySource take() {
+    seen_words_.clear();
+    word_lines_.clear();
+    return std::move(source_);
+  }
 
 private:
   // What tells a reading from another under one syllable: a cell by its code, so that a

@@ -227,7 +227,8 @@ private:
   std::optional<Token> headword_of(const std::vector<Token>& tokens, int line) {
     Token headword = tokens[0];
     auto rest = std::span(tokens).subspan(1);
-    // A colon alone joins the characters before it: the two tokens lie side by side.
+    // A token that starts with a colon joins the characters before it: the two tokens lie side
+    // by side.
     if (std::none_of(headword.begin(), headword.end(), is_colon) && !rest.empty() &&
         is_colon(rest[0][0])) {
       headword = Token(headword.data(), headword.size() + rest[0].size());

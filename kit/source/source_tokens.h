@@ -26,6 +26,11 @@ std::string text_of(Token token, std::size_t from = 0, std::size_t to = std::str
 // tokens are views of `characters`, which holds one token's after another's, so that two tokens
 // next to each other make one span together. Filled again for each line, it keeps its room.
 struct LineTokens {
+  LineTokens() = default;
+  // A copy's tokens would be views of the original's characters.
+  LineTokens(const LineTokens&) = delete;
+  LineTokens& operator=(const LineTokens&) = delete;
+
   std::vector<SourceCharacter> characters;
   std::vector<Token> tokens;
   std::string_view broken; // the broken sequence, empty when the line is UTF-8
