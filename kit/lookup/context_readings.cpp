@@ -1,6 +1,8 @@
 // Counting the readings of the source's words by surroundings, and taking the favoured one.
 #include "lookup/context_readings.h"
 
+#include "lookup/groups.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -16,26 +18,23 @@ WordPlace place_in_word(std::size_t i, std::size_t length) {
 } // namespace
 
 ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllablePool& syllables) {
-  // Each time a syllable stands in some surroundings, with the number of the surroundings' run,
-  // the runs numbered in the order they first come.
-  struct Seen {
-    std::uint32_t run;
-    std::string_view syllable; // kept once, so that the same syllable is the same view
-  };
-  // Room for all at once: a character stands at its place, and beside each of its neighbours.
+  // Each time a syllable stands in some surroundings: the surroundings' run, the runs numbered
+  // in the order they first come, and the syllable, kept once, so that the same syllable is the
+  // same view. Room for all at once: a character stands at its place, and beside each of its
+  // neighbours.
   std::size_t times_seen = 0;
   for (const SourceWord& word : words)
     times_seen += 3 * word.characters.size();
-  std::vector<Seen> seen;
-  seen.reserve(times_seen);
-  std::vector<std::uint32_t> run_sizes;
+  std::vector<std::uint32_t> seen_runs;
+  std::vector<std::string_view> seen_syllables;
+  seen_runs.reserve(times_seen);
+  seen_syllables.reserve(times_seen);
+  std::uint32_t run_count = 0;
   auto see = [&](std::uint64_t surroundings, std::string_view syllable) {
-    auto [run, added] =
-        runs_.try_emplace(surroundings, static_cast<std::uint32_t>(run_sizes.size()));
-    if (added)
-      run_sizes.push_back(0);
-    ++run_sizes[run];
-    seen.push_back({run, syllable});
+    auto [run, added] = runs_.try_emplace(surroundings, run_count);
+    run_count += added;
+    seen_runs.push_back(run);
+    seen_syllables.push_back(syllable);
   };
   for (const SourceWord& word : words) {
     const std::u32string& characters = word.characters;
@@ -48,31 +47,24 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllableP
         see(beside_key(characters[i], characters[i + 1], Side::after), syllable);
     }
   }
-  // Each run's syllables together, in the order they came: a counting sort by run, seen_starts
-  // giving where each run starts. Then each run's syllables counted, its few distinct ones found
-  // by a look along it.
-  std::vector<std::uint32_t> seen_starts(run_sizes.size() + 1, 0);
-  for (std::size_t run = 0; run < run_sizes.size(); ++run)
-    seen_starts[run + 1] = seen_starts[run] + run_sizes[run];
-  std::vector<std::string_view> by_run(seen.size());
-  std::vector<std::uint32_t> placed(seen_starts.begin(), seen_starts.end() - 1);
-  for (const Seen& each : seen)
-    by_run[placed[each.run]++] = each.syllable;
-  starts_.reserve(seen_starts.size());
+  // Each run's syllables counted, its few distinct ones found by a look along it.
+  const Groups by_run(seen_runs, run_count);
+  starts_.reserve(by_run.size() + 1);
   // At most one count for each time seen: room the counts never reach is never touched, and
   // costs no memory, where growing would copy them.
-  counts_.reserve(seen.size());
-  for (std::size_t run = 0; run + 1 < seen_starts.size(); ++run) {
+  counts_.reserve(seen_syllables.size());
+  for (std::size_t run = 0; run < by_run.size(); ++run) {
     const auto run_counts = static_cast<std::ptrdiff_t>(counts_.size());
     starts_.push_back(static_cast<std::uint32_t>(run_counts));
-    for (std::uint32_t i = seen_starts[run]; i < seen_starts[run + 1]; ++i) {
+    for (std::uint32_t seen : by_run.of(run)) {
+      const std::string_view syllable = seen_syllables[seen];
       auto counted = std::find_if(
           counts_.begin() + run_counts, counts_.end(),
-          [&](const SyllableCount& count) { return count.syllable.data() == by_run[i].data(); });
+          [&](const SyllableCount& count) { return count.syllable.data() == syllable.data(); });
       if (counted != counts_.end())
         ++counted->times;
       else
-        counts_.push_back({by_run[i], 1});
+        counts_.push_back({syllable, 1});
     }
   }
   starts_.push_back(static_cast<std::uint32_t>(counts_.size()));

@@ -1,6 +1,7 @@
 // Looking a text up in a source, word by word where the source has the words.
 #include "lookup/source_lookup.h"
 
+#include "lookup/groups.h"
 #include "source/source_parser.h"
 #include "text/characters.h"
 #include "text/person_file.h"
@@ -41,19 +42,27 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 
 SourceLookup::SourceLookup(const DictionarySource& source)
     : words_(source.words, syllables_), context_(source.words, syllables_) {
-  FlatTable<std::vector<std::string_view>> of_character;
-  for (const SourceReading& reading : source.readings)
-    of_character.entry(reading.character).push_back(syllables_.keep(reading.syllable));
   // Each character's list in its place in one list, in the order the source first has the
-  // characters; room for all first, so that the spans stay where they point.
-  listed_.reserve(source.readings.size());
+  // characters: the characters numbered as they first come, and the readings grouped by them.
+  // Room for all first, so that the spans stay where they point.
+  FlatIndex numbers;
+  std::vector<char32_t> characters;
+  std::vector<std::uint32_t> character_of_reading;
+  character_of_reading.reserve(source.readings.size());
   for (const SourceReading& reading : source.readings) {
-    std::span<const std::string_view>& listed = readings_.entry(reading.character);
-    if (!listed.empty())
-      continue;
-    const std::vector<std::string_view>& readings = *of_character.find(reading.character);
-    listed = std::span(listed_.data() + listed_.size(), readings.size());
-    listed_.insert(listed_.end(), readings.begin(), readings.end());
+    auto [number, added] =
+        numbers.try_emplace(reading.character, static_cast<std::uint32_t>(characters.size()));
+    if (added)
+      characters.push_back(reading.character);
+    character_of_reading.push_back(number);
+  }
+  const Groups by_character(character_of_reading, characters.size());
+  listed_.reserve(source.readings.size());
+  for (std::size_t k = 0; k < by_character.size(); ++k) {
+    const std::size_t first = listed_.size();
+    for (std::uint32_t reading : by_character.of(k))
+      listed_.push_back(syllables_.keep(source.readings[reading].syllable));
+    readings_.entry(characters[k]) = std::span(listed_.data() + first, listed_.size() - first);
   }
 }
 

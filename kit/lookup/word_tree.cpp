@@ -1,6 +1,8 @@
 // Making the prefix tree of the source's words.
 #include "lookup/word_tree.h"
 
+#include "lookup/groups.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -27,28 +29,19 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
     word_of_listed.push_back(static_cast<std::uint32_t>(word_of_[node]));
     all_syllables += listed.syllables.size();
   }
-  // Each word's readings in the source's order, by a count of each word's.
-  std::vector<std::size_t> starts(readings_.size() + 1);
-  for (std::uint32_t word : word_of_listed)
-    ++starts[word + 1];
-  for (std::size_t w = 1; w < starts.size(); ++w)
-    starts[w] += starts[w - 1];
-  std::vector<std::size_t> listed_of(words.size());
-  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-  for (std::size_t i = 0; i < words.size(); ++i)
-    listed_of[next[word_of_listed[i]]++] = i;
+  // Each word's readings in the source's order.
+  const Groups listings(word_of_listed, readings_.size());
   // Each character's syllables, each once, put side by side, and each word's characters' spans;
   // room for all first, so that the spans stay where they point.
   syllables_.reserve(all_syllables);
   of_characters_.reserve(all_spans);
   for (std::size_t w = 0; w < readings_.size(); ++w) {
-    const std::span<const std::size_t> listed(listed_of.data() + starts[w],
-                                              starts[w + 1] - starts[w]);
+    const std::span<const std::uint32_t> listed = listings.of(w);
     const std::size_t length = words[listed[0]].syllables.size();
     const std::size_t first_character = of_characters_.size();
     for (std::size_t i = 0; i < length; ++i) {
       const std::size_t at = syllables_.size();
-      for (std::size_t reading : listed) {
+      for (std::uint32_t reading : listed) {
         const std::string_view syllable = syllables.keep(words[reading].syllables[i]);
         if (std::find(syllables_.begin() + static_cast<std::ptrdiff_t>(at), syllables_.end(),
                       syllable) == syllables_.end())
