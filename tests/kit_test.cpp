@@ -23,12 +23,21 @@
 #include <new>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace kit {
 
+// The readings in the order shown.
+std::vector<std::string_view> in_order(const Readings& readings) {
+  std::vector<std::string_view> list;
+  for (std::size_t i = 0; i < readings.size(); ++i)
+    list.push_back(readings[i]);
+  return list;
+}
+
 // A failed comparison shows the readings as a list of them.
 void PrintTo(const Readings& readings, std::ostream* out) {
-  *out << ::testing::PrintToString(readings.in_order());
+  *out << ::testing::PrintToString(in_order(readings));
 }
 
 } // namespace kit
@@ -385,7 +394,7 @@ std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
   lookup.annotate(text, {"t", 1}, report, line);
   std::vector<Fields> readings;
   for (const kit::AnnotatedCharacter& character : line) {
-    const std::vector<std::string_view> in_order = character.readings.in_order();
+    const std::vector<std::string_view> in_order = kit::in_order(character.readings);
     readings.emplace_back(in_order.begin(), in_order.end());
   }
   return readings;

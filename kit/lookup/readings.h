@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace kit {
 
@@ -25,12 +24,6 @@ public:
   // The reading at `i` in the order shown: the favoured one, then the others.
   std::string_view operator[](std::size_t i) const {
     return i == 0 ? list_[first_] : i <= first_ ? list_[i - 1] : list_[i];
-  }
-  std::vector<std::string_view> in_order() const {
-    std::vector<std::string_view> readings;
-    for (std::size_t i = 0; i < size(); ++i)
-      readings.push_back((*this)[i]);
-    return readings;
   }
 
   // The list and the favoured one's place in it: the same readings shown the same way.
