@@ -138,43 +138,34 @@ bool readable_table(std::string_view text, const std::string& table, Report& rep
   return true;
 }
 
-// The rows of a table: a spreadsheet's first sheet, or a text table read a row at a time.
+// The rows of a table: a spreadsheet's first sheet, or a text table, read a row at a time.
 class TableRows {
 public:
-  explicit TableRows(std::vector<TableRow> sheet) : sheet_(std::move(sheet)) {}
+  explicit TableRows(SheetReader sheet) : sheet_(std::move(sheet)) {}
   TableRows(std::string_view text, char separator, Quoting quoting)
       : text_(TableReader(text, separator, quoting)) {}
 
-  bool next(TableRow& row) {
-    if (text_)
-      return text_->next(row);
-    if (next_row_ == sheet_.size())
-      return false;
-    row = std::move(sheet_[next_row_++]);
-    return true;
-  }
+  bool next(TableRow& row) { return text_ ? text_->next(row) : sheet_->next(row); }
   int unclosed_quote_line() const { return text_ ? text_->unclosed_quote_line() : 0; }
+  // Why a sheet gave no more rows, where it stopped short of its end.
+  const std::optional<SheetFailure>& failure() const {
+    static const std::optional<SheetFailure> none;
+    return sheet_ ? sheet_->failure() : none;
+  }
   // A sheet's rows end at their last cell that holds something: a shorter row is no mistake.
   bool ends_rows_early() const { return !text_; }
 
 private:
   std::optional<TableReader> text_;
-  std::vector<TableRow> sheet_;
-  std::size_t next_row_ = 0;
+  std::optional<SheetReader> sheet_;
 };
 
 // The table's rows: an OpenDocument spreadsheet by its name (.ods), else a text table, CSV or
 // TSV (.tsv or --tab); nothing after an error that says why it cannot be read.
 std::optional<TableRows> table_rows(const std::string& table, std::string_view bytes, bool tab,
                                     Report& report) {
-  if (has_ending(table, ".ods")) {
-    auto sheet = first_sheet(bytes);
-    if (const SheetFailure* failure = std::get_if<SheetFailure>(&sheet)) {
-      report.error({table}, failure->text());
-      return std::nullopt;
-    }
-    return TableRows(std::move(std::get<std::vector<TableRow>>(sheet)));
-  }
+  if (has_ending(table, ".ods"))
+    return TableRows(SheetReader(bytes));
   std::optional<std::string_view> text =
       person_text(bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
   if (!text || !readable_table(*text, table, report))
@@ -182,6 +173,15 @@ std::optional<TableRows> table_rows(const std::string& table, std::string_view b
   const bool tab_separated = tab || has_ending(table, ".tsv");
   const Quoting quoting = tab_separated ? quoting_of_tab_separated(*text) : Quoting::quoted_fields;
   return TableRows(*text, tab_separated ? '\t' : ',', quoting);
+}
+
+// Whether the table was read to its end; else an error that says why not.
+bool read_whole(const TableRows& rows, const std::string& table, Report& report) {
+  if (const std::optional<SheetFailure>& failure = rows.failure()) {
+    report.error({table}, failure->text());
+    return false;
+  }
+  return true;
 }
 
 int import(const Arguments& arguments) {
@@ -198,6 +198,8 @@ int import(const Arguments& arguments) {
   TableRows& reader = *rows_of_table;
   TableRow row;
   if (!reader.next(row)) {
+    if (!read_whole(reader, table, report))
+      return 1;
     report.error({table}, "the table is empty; its first row names the columns");
     return 1;
   }
@@ -249,6 +251,8 @@ int import(const Arguments& arguments) {
             importer.take(field(*characters_column), field(*readings_column)))
       skipped[static_cast<std::size_t>(*reason)].add(row);
   }
+  if (!read_whole(reader, table, report))
+    return 1;
   if (reader.unclosed_quote_line() != 0) {
     report.error({table, reader.unclosed_quote_line()},
                  "a quoted field starts here and the table ends inside it");

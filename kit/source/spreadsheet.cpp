@@ -1,7 +1,5 @@
-// Walking content.xml's first table.
+// Walking content.xml's first table as it is inflated, a row at a time.
 #include "source/spreadsheet.h"
-
-#include "source/xml_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,127 +8,242 @@ namespace kit {
 
 namespace {
 
-// The most rows and columns a sheet has: repeats past them are cut there.
-constexpr long long kMostRows = 1 << 20;
-constexpr long long kMostColumns = 1 << 14;
+constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::size_t kPiece = 1 << 16;
+// Repeat counts past this are taken as this: far past any budget, and safe to add up.
+constexpr long long kMostRepeat = 1LL << 40;
 
-long long count_of(const XmlReader& xml, std::string_view attribute, long long most) {
-  const std::string* value = xml.attribute(attribute);
+// A repeat count, 1 where it is missing or not a count.
+long long count_of(const XmlReader& xml, int id, std::string_view attribute) {
+  const long long most = kMostRepeat;
+  const std::string* value = xml.attribute(id, attribute);
   long long count = 1;
   if (value != nullptr) {
     auto [end, problem] = std::from_chars(value->data(), value->data() + value->size(), count);
-    if (problem != std::errc() || count < 1)
+    if (problem == std::errc::result_out_of_range)
+      count = most;
+    else if (problem != std::errc() || count < 1)
       count = 1;
   }
   return std::min(count, most);
 }
 
-bool is_cell(const std::string& name) {
-  return name == "table:table-cell" || name == "table:covered-table-cell";
-}
-
-// What a row is being built of.
-struct RowInProgress {
-  std::vector<std::string> fields;
-  long long repeat = 1;
-};
-
 } // namespace
 
 std::string SheetFailure::text() const {
   if (const ZipProblem* problem = std::get_if<ZipProblem>(&cause))
-    return std::string(zip_problem_text(*problem));
-  if (const std::size_t* offset = std::get_if<std::size_t>(&cause))
-    return "is damaged: its content.xml is not XML that can be read (at byte " +
-           std::to_string(*offset + 1) + ")";
+    return zip_problem_text(*problem, "content.xml");
+  if (const XmlMistake* mistake = std::get_if<XmlMistake>(&cause)) {
+    const std::string line = std::to_string(mistake->line);
+    return mistake->unsupported
+               ? "cannot be read: line " + line + " of its content.xml holds " + mistake->what
+               : "is damaged: its content.xml is not well-formed XML at line " + line + ": " +
+                     mistake->what;
+  }
+  if (const PastBudget* past = std::get_if<PastBudget>(&cause))
+    return "is larger than the kit reads, at line " + std::to_string(past->line) +
+           " of its content.xml: " + past->what;
   return "is not a spreadsheet: it holds no sheet";
 }
 
-std::variant<std::vector<TableRow>, SheetFailure> first_sheet(std::string_view ods) {
-  std::variant<std::string, ZipProblem> content = zip_member(ods, "content.xml");
-  if (const ZipProblem* problem = std::get_if<ZipProblem>(&content))
-    return SheetFailure{*problem};
-  XmlReader xml(std::get<std::string>(content));
-  std::vector<TableRow> rows;
-  long long row_number = 0; // of the row under way, from 1
-  int tables = 0;
-  bool in_first_table = false;
-  int annotation_depth = 0; // a comment on a cell holds paragraphs that are not its text
-  RowInProgress row;
-  std::string cell;
-  long long cell_repeat = 1;
-  bool in_cell = false;
-  int paragraphs = 0;      // of the cell so far
-  int paragraph_depth = 0; // text counts inside a paragraph only
+SheetReader::SheetReader(std::string_view ods, SheetBudget budget) : budget_(budget) {
+  std::variant<ZipEntry, ZipProblem> entry = zip_entry(ods, "content.xml");
+  if (const ZipProblem* problem = std::get_if<ZipProblem>(&entry)) {
+    fail(*problem);
+    return;
+  }
+  content_ = std::make_unique<ZipMemberReader>(std::get<ZipEntry>(entry));
+  xml_ = std::make_unique<XmlReader>(
+      [content = content_.get()](std::string& out) { return content->read(out, kPiece); });
+  office_ = xml_->namespace_id(kOffice);
+  table_ = xml_->namespace_id(kTable);
+  text_ = xml_->namespace_id(kText);
+}
+
+bool SheetReader::fail(std::variant<ZipProblem, XmlMistake, NoSheet, PastBudget> cause) {
+  // A part that proves damaged explains whatever its XML showed of it.
+  if (content_ && content_->problem())
+    cause = *content_->problem();
+  failure_ = SheetFailure{std::move(cause)};
+  return false;
+}
+
+bool SheetReader::past_budget(std::string what) {
+  return fail(PastBudget{xml_->line(), std::move(what)});
+}
+
+bool SheetReader::next(TableRow& row) {
   for (;;) {
-    XmlReader::Event event = xml.next();
-    if (event == XmlReader::Event::malformed)
-      return SheetFailure{xml.offset()};
-    if (event == XmlReader::Event::done)
-      break;
-    const std::string& name = xml.name();
-    if (event == XmlReader::Event::start && name == "table:table") {
-      in_first_table = ++tables == 1;
-      continue;
-    }
-    if (event == XmlReader::Event::end && name == "table:table") {
-      if (in_first_table)
-        break;
-      continue;
-    }
-    if (!in_first_table)
-      continue;
-    if (name == "office:annotation") {
-      annotation_depth += event == XmlReader::Event::start ? 1 : -1;
-      continue;
-    }
-    if (annotation_depth > 0)
-      continue;
-    if (event == XmlReader::Event::start && name == "table:table-row") {
-      row = {{}, count_of(xml, "table:number-rows-repeated", kMostRows)};
-    } else if (event == XmlReader::Event::end && name == "table:table-row") {
-      while (!row.fields.empty() && row.fields.back().empty())
-        row.fields.pop_back();
-      for (long long r = 0; r < row.repeat && row_number < kMostRows; ++r) {
-        ++row_number;
-        if (!row.fields.empty())
-          rows.push_back(
-              {static_cast<int>(row_number), static_cast<int>(row_number), row.fields, 0, 0, 0, 0});
-      }
-    } else if (event == XmlReader::Event::start && is_cell(name)) {
-      in_cell = true;
-      cell.clear();
-      paragraphs = paragraph_depth = 0;
-      cell_repeat = count_of(xml, "table:number-columns-repeated", kMostColumns);
-    } else if (event == XmlReader::Event::end && is_cell(name)) {
-      in_cell = false;
-      // An empty cell repeated to the sheet's edge costs nothing: it is dropped at the row's end.
-      long long room = kMostColumns - static_cast<long long>(row.fields.size());
-      if (cell.empty() && cell_repeat > 1)
-        row.fields.resize(row.fields.size() +
-                          static_cast<std::size_t>(std::min(cell_repeat, room)));
+    if (repeats_left_ > 0) {
+      row = {};
+      row.line = row.record = static_cast<int>(++rows_passed_);
+      if (--repeats_left_ == 0)
+        row.fields = std::move(fields_);
       else
-        for (long long c = 0; c < cell_repeat && c < room; ++c)
-          row.fields.push_back(cell);
-    } else if (in_cell && event == XmlReader::Event::start && name == "text:p") {
-      if (paragraphs++ > 0)
-        cell += '\n';
-      ++paragraph_depth;
-    } else if (in_cell && event == XmlReader::Event::end && name == "text:p") {
-      paragraph_depth = std::max(paragraph_depth - 1, 0);
-    } else if (in_cell && event == XmlReader::Event::start && name == "text:s") {
-      cell.append(static_cast<std::size_t>(count_of(xml, "text:c", kMostColumns)), ' ');
-    } else if (in_cell && event == XmlReader::Event::start && name == "text:tab") {
-      cell += '\t';
-    } else if (in_cell && event == XmlReader::Event::start && name == "text:line-break") {
-      cell += '\n';
-    } else if (in_cell && event == XmlReader::Event::text && paragraph_depth > 0) {
-      cell += xml.text();
+        row.fields = fields_;
+      return true;
+    }
+    if (failure_ || finished_)
+      return false;
+    while (take(xml_->next())) {
     }
   }
-  if (tables == 0)
-    return SheetFailure{NoSheet{}};
-  return rows;
+}
+
+bool SheetReader::take(XmlReader::Event event) {
+  const XmlReader& xml = *xml_;
+  switch (event) {
+    case XmlReader::Event::malformed:
+      return fail(xml.mistake());
+    case XmlReader::Event::done:
+      if (content_->problem())
+        return fail(*content_->problem());
+      if (tables_ == 0)
+        return fail(NoSheet{});
+      finished_ = true;
+      return false;
+    default:
+      break;
+  }
+  if (in_cell_)
+    return take_in_cell(event);
+  if (!in_first_table_) {
+    // The other sheets and what surrounds the first are read only to know they are whole.
+    if (event == XmlReader::Event::start && xml.is(table_, "table") && ++tables_ == 1)
+      in_first_table_ = true;
+    return true;
+  }
+  const bool is_cell = xml.is(table_, "table-cell") || xml.is(table_, "covered-table-cell");
+  if (event == XmlReader::Event::start) {
+    if (xml.is(table_, "table"))
+      return fail(
+          XmlMistake{xml.line(), "a table inside a table, which the kit does not read", true});
+    if (xml.is(table_, "table-row")) {
+      fields_.clear();
+      row_bytes_ = empty_cells_ = 0;
+      row_repeat_ = count_of(xml, table_, "number-rows-repeated");
+    } else if (is_cell) {
+      in_cell_ = true;
+      cell_.clear();
+      cell_repeat_ = count_of(xml, table_, "number-columns-repeated");
+      cell_depth_ = paragraph_depth_ = paragraphs_ = passed_over_depth_ = 0;
+    }
+  } else if (event == XmlReader::Event::end) {
+    if (xml.is(table_, "table"))
+      in_first_table_ = false;
+    else if (xml.is(table_, "table-row"))
+      return end_row();
+  }
+  return true;
+}
+
+// Inside a cell only its paragraphs are its text: a comment on it (office:annotation), a frame,
+// a note and whatever else it holds are passed over, whatever the blanks between them.
+bool SheetReader::take_in_cell(XmlReader::Event event) {
+  const XmlReader& xml = *xml_;
+  if (event == XmlReader::Event::start) {
+    ++cell_depth_;
+    if (passed_over_depth_ > 0) {
+      ++passed_over_depth_;
+      return true;
+    }
+    if (xml.is(table_, "table"))
+      return fail(
+          XmlMistake{xml.line(), "a table inside a cell, which the kit does not read", true});
+    if (paragraph_depth_ == 0) {
+      if (cell_depth_ == 1 && (xml.is(text_, "p") || xml.is(text_, "h"))) {
+        paragraph_depth_ = 1;
+        return paragraphs_++ == 0 || add_to_cell("\n");
+      }
+      passed_over_depth_ = 1;
+      return true;
+    }
+    if (xml.is(office_, "annotation") || xml.is(text_, "note")) {
+      passed_over_depth_ = 1;
+      return true;
+    }
+    ++paragraph_depth_;
+    if (xml.is(text_, "s"))
+      return add_to_cell(" ", count_of(xml, text_, "c"));
+    if (xml.is(text_, "tab"))
+      return add_to_cell("\t");
+    if (xml.is(text_, "line-break"))
+      return add_to_cell("\n");
+    return true;
+  }
+  if (event == XmlReader::Event::end) {
+    if (cell_depth_ == 0)
+      return end_cell();
+    --cell_depth_;
+    if (passed_over_depth_ > 0)
+      --passed_over_depth_;
+    else if (paragraph_depth_ > 0)
+      --paragraph_depth_;
+    return true;
+  }
+  if (paragraph_depth_ > 0 && passed_over_depth_ == 0)
+    return add_to_cell(xml.text());
+  return true;
+}
+
+bool SheetReader::add_to_cell(std::string_view text, long long repeat) {
+  const long long bytes = static_cast<long long>(text.size()) * repeat;
+  if (static_cast<long long>(cell_.size()) + bytes > budget_.cell_bytes)
+    return past_budget(
+        "a cell of its sheet would hold more than " + std::to_string(budget_.cell_bytes) +
+        " bytes of text" +
+        (repeat > 1 ? " (spaces repeated " + std::to_string(repeat) + " times)" : std::string()));
+  if (repeat == 1)
+    cell_ += text;
+  else
+    cell_.append(static_cast<std::size_t>(repeat), text.front());
+  return true;
+}
+
+// A cell's text made as many times as it is repeated; an empty one only counted, since empty
+// cells at a row's end are dropped and cost nothing.
+bool SheetReader::end_cell() {
+  in_cell_ = false;
+  if (cell_.empty()) {
+    empty_cells_ = std::min(empty_cells_ + cell_repeat_, kMostRepeat);
+    return true;
+  }
+  const long long cells = static_cast<long long>(fields_.size()) + empty_cells_ + cell_repeat_;
+  const long long bytes = row_bytes_ + static_cast<long long>(cell_.size()) * cell_repeat_;
+  // Products of a count within the budget and a repeat cut to just past it cannot overflow.
+  const long long repeat = std::min(row_repeat_, budget_.cells + 1);
+  const std::string repeated =
+      row_repeat_ > 1 ? ", repeated " + std::to_string(row_repeat_) + " times" : "";
+  if (cells > budget_.cells || cells_made_ + cells * repeat > budget_.cells)
+    return past_budget("its sheet would hold more than " + std::to_string(budget_.cells) +
+                       " cells (a row of " + std::to_string(cells) + " cells" + repeated + ")");
+  if (bytes > budget_.row_bytes || bytes_made_ + bytes * repeat > budget_.bytes)
+    return past_budget(bytes > budget_.row_bytes
+                           ? "a row of its sheet would hold more than " +
+                                 std::to_string(budget_.row_bytes) + " bytes of text"
+                           : "its sheet would hold more than " + std::to_string(budget_.bytes) +
+                                 " bytes of text (a row of " + std::to_string(bytes) + " bytes" +
+                                 repeated + ")");
+  fields_.resize(fields_.size() + static_cast<std::size_t>(empty_cells_));
+  empty_cells_ = 0;
+  fields_.insert(fields_.end(), static_cast<std::size_t>(cell_repeat_), cell_);
+  row_bytes_ = bytes;
+  return true;
+}
+
+bool SheetReader::end_row() {
+  if (fields_.empty()) {
+    rows_passed_ = std::min(rows_passed_ + row_repeat_, kMostRepeat);
+    return true;
+  }
+  if (rows_passed_ + row_repeat_ > budget_.rows)
+    return past_budget("its sheet has rows past row " + std::to_string(budget_.rows));
+  cells_made_ += static_cast<long long>(fields_.size()) * row_repeat_;
+  bytes_made_ += row_bytes_ * row_repeat_;
+  repeats_left_ = row_repeat_;
+  return false;
 }
 
 } // namespace kit

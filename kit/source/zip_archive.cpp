@@ -1,6 +1,7 @@
-// The central directory, the local header and the inflating of one member.
+// The central directory, the local header, and the inflating and checking of one member.
 #include "source/zip_archive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <zlib.h>
 
@@ -30,35 +31,19 @@ bool fits(std::string_view bytes, std::size_t at, std::size_t size) {
   return at <= bytes.size() && size <= bytes.size() - at;
 }
 
-std::variant<std::string, ZipProblem> inflated(std::string_view data, std::uint32_t size) {
-  std::string out(size, '\0');
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-    return ZipProblem::damaged;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  // The output has exactly the member's size: a stream that wants more, or ends short, is
-  // damaged. inflate never reads past avail_in, so a cut stream ends, never hangs.
-  int result = inflate(&stream, Z_FINISH);
-  const uLong produced = stream.total_out;
-  inflateEnd(&stream);
-  if (result != Z_STREAM_END || produced != size)
-    return ZipProblem::damaged;
-  return out;
-}
-
 } // namespace
 
-std::string_view zip_problem_text(ZipProblem problem) {
+std::string zip_problem_text(ZipProblem problem, std::string_view member) {
   switch (problem) {
     case ZipProblem::not_an_archive:
       return "is not an OpenDocument file (no zip directory: not a zip file, or cut short)";
     case ZipProblem::damaged:
       return "is damaged: its zip directory or a part does not hold together";
+    case ZipProblem::member_damaged:
+      return "is damaged: its part " + std::string(member) +
+             " is not what its zip directory says (its bytes, size or CRC-32 differ)";
     case ZipProblem::missing:
-      return "is not an OpenDocument spreadsheet: it has no content.xml";
+      return "is not an OpenDocument spreadsheet: it has no " + std::string(member);
     case ZipProblem::encrypted:
       return "is encrypted: save it without a password";
     case ZipProblem::unknown_method:
@@ -69,7 +54,7 @@ std::string_view zip_problem_text(ZipProblem problem) {
   return "cannot be read";
 }
 
-std::variant<std::string, ZipProblem> zip_member(std::string_view archive, std::string_view name) {
+std::variant<ZipEntry, ZipProblem> zip_entry(std::string_view archive, std::string_view name) {
   if (archive.size() < kEndOfDirectorySize)
     return ZipProblem::not_an_archive;
   // The end of the central directory, searched back over its comment.
@@ -96,6 +81,7 @@ std::variant<std::string, ZipProblem> zip_member(std::string_view archive, std::
       return ZipProblem::damaged;
     const std::uint16_t flags = u16(archive, at + 8);
     const std::uint16_t method = u16(archive, at + 10);
+    const std::uint32_t crc = u32(archive, at + 16);
     const std::uint32_t compressed = u32(archive, at + 20);
     const std::uint32_t size = u32(archive, at + 24);
     const std::uint16_t name_length = u16(archive, at + 28);
@@ -118,19 +104,90 @@ std::variant<std::string, ZipProblem> zip_member(std::string_view archive, std::
         local + 30 + static_cast<std::size_t>(u16(archive, local + 26)) + u16(archive, local + 28);
     if (!fits(archive, data, compressed))
       return ZipProblem::damaged;
-    std::string_view stored = archive.substr(data, compressed);
+    ZipEntry entry{archive.substr(data, compressed), method == 8, size, crc};
     if (method == 0)
-      return compressed == size ? std::variant<std::string, ZipProblem>(std::string(stored))
-                                : ZipProblem::damaged;
+      return compressed == size ? std::variant<ZipEntry, ZipProblem>(entry) : ZipProblem::damaged;
     if (method != 8)
       return ZipProblem::unknown_method;
-    // Deflate makes at most 1032 bytes of each byte: a larger size is a lie, and is not
-    // allocated.
+    // Deflate makes at most 1032 bytes of each byte: a larger size is a lie.
     if (size / 1032 > compressed + 1)
       return ZipProblem::damaged;
-    return inflated(stored, size);
+    return entry;
   }
   return ZipProblem::missing;
+}
+
+struct ZipMemberReader::Inflater {
+  z_stream stream{};
+  bool started = false;
+  ~Inflater() {
+    if (started)
+      inflateEnd(&stream);
+  }
+};
+
+ZipMemberReader::ZipMemberReader(const ZipEntry& entry)
+    : entry_(entry), inflater_(std::make_unique<Inflater>()) {
+  if (entry_.deflated) {
+    inflater_->started = inflateInit2(&inflater_->stream, -MAX_WBITS) == Z_OK;
+    if (!inflater_->started)
+      problem_ = ZipProblem::member_damaged;
+  }
+}
+
+ZipMemberReader::~ZipMemberReader() = default;
+
+bool ZipMemberReader::fail() {
+  problem_ = ZipProblem::member_damaged;
+  return false;
+}
+
+bool ZipMemberReader::inflate_into(std::string& out, std::size_t most) {
+  z_stream& stream = inflater_->stream;
+  const std::size_t before = out.size();
+  // One byte more than the member has left, so that a stream that makes more is caught.
+  const std::size_t room = static_cast<std::size_t>(
+      std::min<std::uint64_t>(most, std::uint64_t{entry_.size} - produced_ + 1));
+  out.resize(before + room);
+  stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+  stream.avail_out = static_cast<uInt>(room);
+  int result = Z_OK;
+  while (stream.avail_out == room && result == Z_OK) {
+    // inflate never reads past avail_in, so a cut stream ends, never hangs.
+    const std::string_view rest = entry_.stored.substr(stored_taken_);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
+    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
+    result = inflate(&stream, Z_NO_FLUSH);
+    stored_taken_ += rest.size() - stream.avail_in;
+  }
+  out.resize(before + room - stream.avail_out);
+  ended_ = result == Z_STREAM_END;
+  // A stream that can go no further (Z_BUF_ERROR) before its end is cut short.
+  return ended_ || (result == Z_OK && out.size() > before);
+}
+
+bool ZipMemberReader::read(std::string& out, std::size_t most) {
+  if (problem_ || ended_ || most == 0)
+    return false;
+  const std::size_t before = out.size();
+  if (entry_.deflated) {
+    if (!inflate_into(out, most))
+      return fail();
+  } else {
+    const std::size_t piece = std::min(most, entry_.stored.size() - stored_taken_);
+    out.append(entry_.stored.substr(stored_taken_, piece));
+    stored_taken_ += piece;
+    ended_ = stored_taken_ == entry_.stored.size();
+  }
+  const std::size_t piece = out.size() - before;
+  produced_ += piece;
+  crc_ = static_cast<std::uint32_t>(
+      crc32(crc_, reinterpret_cast<const Bytef*>(out.data() + before), static_cast<uInt>(piece)));
+  // The member has exactly the directory's size and CRC-32, or its bytes are not the ones the
+  // directory was made of.
+  if (produced_ > entry_.size || (ended_ && (produced_ != entry_.size || crc_ != entry_.crc)))
+    return fail();
+  return piece > 0;
 }
 
 } // namespace kit

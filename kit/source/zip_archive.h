@@ -1,8 +1,12 @@
 // A member of a zip archive, as an OpenDocument file holds its parts: found by name in the
-// archive's central directory, and stored or deflated (inflated by zlib). A damaged, truncated or
+// archive's central directory, and read a piece at a time, stored or deflated (inflated by zlib),
+// its size and CRC-32 checked against the directory's at its end. A damaged, truncated or
 // encrypted archive is a typed failure, never a crash or a hang.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,6 +16,7 @@ namespace kit {
 enum class ZipProblem {
   not_an_archive, // no end of central directory: not a zip file, or cut short
   damaged,        // a directory or a header that points outside the file, or disagrees
+  member_damaged, // a member that does not inflate, or whose size or CRC-32 is not the directory's
   missing,        // no member of that name
   encrypted,
   unknown_method, // compressed otherwise than deflate
@@ -19,10 +24,45 @@ enum class ZipProblem {
 };
 
 // What the failure says, after the file's name: "is not an OpenDocument file (no zip
-// directory)".
-std::string_view zip_problem_text(ZipProblem problem);
+// directory)". `member` is the part's name, for the failures of one part.
+std::string zip_problem_text(ZipProblem problem, std::string_view member);
 
-// The member's bytes, or why they cannot be had.
-std::variant<std::string, ZipProblem> zip_member(std::string_view archive, std::string_view name);
+// A member as the directory gives it: its bytes as stored, and what they must come to.
+struct ZipEntry {
+  std::string_view stored;
+  bool deflated = false;
+  std::uint32_t size = 0;
+  std::uint32_t crc = 0;
+};
+
+std::variant<ZipEntry, ZipProblem> zip_entry(std::string_view archive, std::string_view name);
+
+// A member's bytes a piece at a time, so that what it inflates to is never held whole.
+class ZipMemberReader {
+public:
+  explicit ZipMemberReader(const ZipEntry& entry);
+  ~ZipMemberReader();
+  ZipMemberReader(const ZipMemberReader&) = delete;
+  ZipMemberReader& operator=(const ZipMemberReader&) = delete;
+
+  // Appends the member's next bytes, at most `most`, to `out`; false at its end, or once it
+  // proves damaged (`problem` says which). The end is given only after the size and the CRC-32
+  // agree with the directory's.
+  bool read(std::string& out, std::size_t most);
+  const std::optional<ZipProblem>& problem() const { return problem_; }
+
+private:
+  struct Inflater;
+  bool fail();
+  bool inflate_into(std::string& out, std::size_t most);
+
+  ZipEntry entry_;
+  std::unique_ptr<Inflater> inflater_;
+  std::size_t stored_taken_ = 0;
+  std::uint64_t produced_ = 0;
+  std::uint32_t crc_ = 0;
+  bool ended_ = false;
+  std::optional<ZipProblem> problem_;
+};
 
 } // namespace kit

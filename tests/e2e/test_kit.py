@@ -939,6 +939,33 @@ class RubyFromASource(KitCase):
                            "      1  ，  U+FF0C  first on line 1\n"), b"", 0, files)
 
 
+OPENDOCUMENT_NAMESPACES = (
+    'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+    'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+    'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+
+
+def opendocument(content, stored=False):
+    """An OpenDocument file whose content.xml is `content` (text or bytes)."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "t.ods")
+        with zipfile.ZipFile(path, "w") as archive:
+            archive.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument."
+                             "spreadsheet")
+            archive.writestr("content.xml", content,
+                             compress_type=zipfile.ZIP_STORED if stored else zipfile.ZIP_DEFLATED)
+        return read(path)
+
+
+def sheet_content(table_xml, namespaces=OPENDOCUMENT_NAMESPACES, between="", extra_xml=""):
+    """content.xml of a spreadsheet whose sheets are the given XML; `between` goes between its
+    elements, as a program that indents its XML writes it."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content ' + namespaces +
+            '>' + between + '<office:body>' + between + '<office:spreadsheet>' + between +
+            table_xml + extra_xml + between + '</office:spreadsheet>' + between +
+            '</office:body>' + between + '</office:document-content>')
+
+
 def spreadsheet(rows, extra_xml=""):
     """An OpenDocument spreadsheet of the rows (lists of cells), written as a spreadsheet program
     writes one: a cell's lines as paragraphs, runs of blanks as text:s, empty cells and rows
@@ -956,22 +983,11 @@ def spreadsheet(rows, extra_xml=""):
     body = "".join("<table:table-row>" + "".join(cell(c) for c in row) +
                    '<table:table-cell table:number-columns-repeated="16000"/></table:table-row>'
                    for row in rows)
-    content = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content '
-               'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-               'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
-               'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>'
-               '<office:spreadsheet><table:table table:name="Sheet1">' + body +
-               '<table:table-row table:number-rows-repeated="1048000">'
-               '<table:table-cell table:number-columns-repeated="1024"/></table:table-row>'
-               '</table:table>' + extra_xml + '</office:spreadsheet></office:body>'
-               '</office:document-content>')
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "t.ods")
-        with zipfile.ZipFile(path, "w") as archive:
-            archive.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument."
-                             "spreadsheet")
-            archive.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
-        return read(path)
+    return opendocument(sheet_content(
+        '<table:table table:name="Sheet1">' + body +
+        '<table:table-row table:number-rows-repeated="1048000">'
+        '<table:table-cell table:number-columns-repeated="1024"/></table:table-row>'
+        '</table:table>', extra_xml=extra_xml))
 
 
 class Import(KitCase):
@@ -1035,17 +1051,106 @@ class Import(KitCase):
 
     def test_a_damaged_spreadsheet_is_a_mistake(self):
         good = spreadsheet([["詞目", "音讀"], ["个", "ge55"]])
+        rows = ('<table:table><table:table-row><table:table-cell><text:p>个</text:p>'
+                '</table:table-cell><table:table-cell><text:p>ge55</text:p></table:table-cell>'
+                '</table:table-row>\n<table:table-row><table:table-cell><text:p>阿</text:p>'
+                '</table:table-cell><table:table-cell><text:p>a24</text:p></table:table-cell>'
+                '</table:table-row>\n')
+        whole = sheet_content(rows + '</table:table>')
+        stored = opendocument(whole, stored=True)
+        changed = stored.replace(b"a24", b"a25")  # the directory's CRC-32 is the old bytes'
+        deflated = opendocument(whole * 4)  # long enough that a byte inside is the data's
+        flipped = deflated[:200] + bytes([deflated[200] ^ 0x10]) + deflated[201:]
+        nested = rows.replace("<text:p>a24</text:p>", "<table:table><table:table-row>"
+                              "<table:table-cell/></table:table-row></table:table>")
+        mismatched = rows.replace("<text:p>a24</text:p></table:table-cell>", "<text:p>a24")
+        dtd = whole.replace("?>\n", '?>\n<!DOCTYPE office:document-content SYSTEM "x.dtd">\n', 1)
         cases = [("not a zip", b"a,b\n", "is not an OpenDocument file (no zip directory: not a "
                   "zip file, or cut short)"),
                  ("cut short", good[:len(good) // 2], "is not an OpenDocument file (no zip "
                   "directory: not a zip file, or cut short)"),
                  ("damaged", good[:60] + b"\xff" * 40 + good[100:], "is damaged: its zip "
-                  "directory or a part does not hold together")]
+                  "directory or a part does not hold together"),
+                 ("a changed byte", changed, "is damaged: its part content.xml is not what its "
+                  "zip directory says (its bytes, size or CRC-32 differ)"),
+                 ("a flipped bit", flipped, "is damaged: its part content.xml is not what its zip "
+                  "directory says (its bytes, size or CRC-32 differ)"),
+                 ("cut at a row", opendocument(whole[:whole.index("\n<table:table-row>", 100)]),
+                  "is damaged: its content.xml is not well-formed XML at line 2: the document "
+                  "ends with <table:table> still open"),
+                 ("a table in a cell", opendocument(sheet_content(nested + '</table:table>')),
+                  "cannot be read: line 3 of its content.xml holds a table inside a cell, which "
+                  "the kit does not read"),
+                 ("a mismatched end tag", opendocument(sheet_content(mismatched + '</table:table>')),
+                  "is damaged: its content.xml is not well-formed XML at line 3: the end tag "
+                  "</table:table-row> where <text:p> is open"),
+                 ("a document type", opendocument(dtd), "cannot be read: line 2 of its "
+                  "content.xml holds a document type declaration (<!DOCTYPE ...>), which the kit "
+                  "does not read"),
+                 ("no sheet", opendocument(sheet_content("")), "is not a spreadsheet: it holds "
+                  "no sheet")]
         for name, data, stderr in cases:
             with self.subTest(name):
                 files = {"t.ods": data}
                 self.assertRun(kit(files, "import", "t.ods", "-o", "s.txt", "--characters", "1",
                                    "--readings", "2"), b"", out(f"t.ods: {stderr}\n"), 1, files)
+
+    def test_a_sheet_that_claims_more_than_its_budget_is_refused_at_once(self):
+        # A few hundred bytes that claim 10^18 cells, and a cell of 3 billion spaces: refused
+        # before any of it is made (the run would otherwise take gigabytes and minutes).
+        cell_bomb = ('<table:table><table:table-row table:number-rows-repeated="1000000000">'
+                     '<table:table-cell table:number-columns-repeated="1000000000"><text:p>x'
+                     '</text:p></table:table-cell></table:table-row></table:table>')
+        space_bomb = ('<table:table><table:table-row><table:table-cell><text:p>' +
+                      '<text:s text:c="16384"/>' * 200000 +
+                      '</text:p></table:table-cell></table:table-row></table:table>')
+        cases = [("cells", cell_bomb, "its sheet would hold more than 10000000 cells (a row of "
+                  "1000000000 cells, repeated 1000000000 times)"),
+                 ("spaces", space_bomb, "a cell of its sheet would hold more than 1048576 bytes "
+                  "of text (spaces repeated 16384 times)")]
+        for name, table, stderr in cases:
+            with self.subTest(name):
+                files = {"t.ods": opendocument(sheet_content(table))}
+                self.assertLess(len(files["t.ods"]), 20000)
+                self.assertRun(kit(files, "import", "t.ods", "-o", "s.txt", "--characters", "1",
+                                   "--readings", "2"), b"",
+                               out("t.ods: is larger than the kit reads, at line 2 of its "
+                                   f"content.xml: {stderr}\n"), 1, files)
+
+    def test_a_sheet_is_read_by_its_namespaces_and_cells_whatever_its_prefixes_and_blanks(self):
+        # Indented XML, with comments on cells: the comments are no cells' text, so the row whose
+        # reading is only a comment gives nothing, and the commented 阿 keeps its reading.
+        def cell(text, comment=""):
+            note = (f'\n   <office:annotation>\n    <text:p>{comment}</text:p>\n'
+                    '   </office:annotation>') if comment else ""
+            paragraph = f"\n   <text:p>{text}</text:p>" if text else ""
+            return f"\n  <table:table-cell>{note}{paragraph}\n  </table:table-cell>"
+        rows = [[cell("詞目"), cell("音讀")], [cell("阿", "a comment"), cell("a24")],
+                [cell("爸"), cell("", "ba55")], [cell("个"), cell("ge55")]]
+        table = ("<table:table>" + "".join("\n <table:table-row>" + "".join(r) +
+                                           "\n </table:table-row>" for r in rows) +
+                 "\n</table:table>")
+        source = ("# Made by tarnavelo-kit import from t.ods: the characters from column 1, the "
+                  "readings from column 2.\n"
+                  "# Each character's readings, the commonest first; then the words.\n"
+                  "阿: a24\n个: ge55\n").encode("utf-8")
+        prefixed = (table.replace("table:", "t:").replace("text:", "x:")
+                    .replace("office:annotation", "o:annotation"))
+        namespaces = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                      'xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                      'xmlns:t="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+                      'xmlns:x="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+        for name, content in [("indented", sheet_content(table, between="\n ")),
+                              ("other prefixes", sheet_content(prefixed, namespaces, "\n"))]:
+            with self.subTest(name):
+                files = {"t.ods": opendocument(content)}
+                self.assertRun(kit(files, "import", "t.ods", "-o", "s.txt", "--characters", "1",
+                                   "--readings", "2"),
+                               out("wrote s.txt: 2 distinct characters, 0 words from 3 rows; 1 "
+                                   "skipped\n"),
+                               out("t.ods:3: note: 1 row skipped, the first here: no headword "
+                                   "or no reading\n"), 0,
+                               left_behind(files, {"s.txt": source}))
 
     def test_a_tab_separated_table_and_columns_by_number(self):
         table = "headword\treading\n个\tge55\n\"阿爸\"\ta24 ba24\n".encode("utf-8")
