@@ -314,13 +314,15 @@ int import(const Arguments& arguments) {
 const Command kImportCommand = {
     .name = "import",
     .synopsis = "TABLE -o SOURCE --characters COLUMN --readings COLUMN [--tab] [--accent NAME]",
-    .summary = "Makes a dictionary SOURCE from a published dictionary's TABLE (CSV or TSV).",
-    .help = "TABLE is a table a spreadsheet program saved, UTF-8: comma-separated (CSV, quoted\n"
-            "fields as RFC 4180 has them), or tab-separated when its name ends in .tsv or\n"
-            "--tab is given. A tab-separated table's quotes are characters, unless it was\n"
-            "plainly exported with quoted fields (each field that opens with a quote closes\n"
-            "with one before its tab or line end). A quoted field over more than 5 lines is\n"
-            "warned of. The first row names the columns; COLUMN is one of those names or a\n"
+    .summary = "Makes a dictionary SOURCE from a published dictionary's TABLE (.ods, CSV or TSV).",
+    .help = "TABLE is an OpenDocument spreadsheet (.ods, its first sheet), or a table a\n"
+            "spreadsheet program saved, UTF-8: comma-separated (CSV, quoted fields as RFC\n"
+            "4180 has them), or tab-separated when its name ends in .tsv or --tab is given.\n"
+            "A tab-separated table's quotes are characters, unless it was plainly exported\n"
+            "with quoted fields (each field that opens with a quote closes with one before\n"
+            "its tab or line end). A quoted field over more than 5 lines is warned of. A\n"
+            "damaged .ods, or one whose repeats would make more than 10 million cells, is\n"
+            "refused. The first row names the columns; COLUMN is one of those names or a\n"
             "number from 1 (a number that is also a column's name takes that column, with a\n"
             "warning).\n"
             "\n"
