@@ -105,6 +105,7 @@ TEST(XmlReader, AMistakeNamesItsLine) {
       {"<a>\n<b>\n</a>", "line 3: the end tag </a> where <b> is open"},
       {"<a>\n<b>\n</b>\n", "line 4: the document ends with <a> still open"},
       {"<a>\n</a>\n</a>", "line 3: the end tag </a> closes no element"},
+      {"</>", "line 1: an end tag that is not </name>"},
       {"<a>\n</a>\n<b/>", "line 3: a second document element <b>"},
       {"x<a/>", "line 1: text before the document's element"},
       {"<a>\n<p:b/></a>", "line 2: the prefix of <p:b> is bound to no namespace"},

@@ -152,7 +152,7 @@ std::size_t XmlReader::decoded(std::string_view raw, std::string& out) const {
 XmlReader::Event XmlReader::next() {
   if (pending_end_) {
     pending_end_ = false;
-    return end_tag({});
+    return close_element();
   }
   for (;;) {
     event_at_ = at_;
@@ -327,20 +327,21 @@ XmlReader::Event XmlReader::start_tag(std::string_view tag) {
   return Event::start;
 }
 
-// An end tag, or an empty element's end where `tag` is empty.
 XmlReader::Event XmlReader::end_tag(std::string_view tag) {
-  if (!tag.empty()) {
-    std::string_view rest = tag;
-    const std::string_view name = take_name(rest);
-    skip_spaces(rest);
-    if (name.empty() || !rest.empty())
-      return fail("an end tag that is not </name>");
-    if (open_.empty())
-      return fail("the end tag </" + std::string(name) + "> closes no element");
-    if (name != open_.back().name)
-      return fail("the end tag </" + std::string(name) + "> where <" + open_.back().name +
-                  "> is open");
-  }
+  std::string_view rest = tag;
+  const std::string_view name = take_name(rest);
+  skip_spaces(rest);
+  if (name.empty() || !rest.empty())
+    return fail("an end tag that is not </name>");
+  if (open_.empty())
+    return fail("the end tag </" + std::string(name) + "> closes no element");
+  if (name != open_.back().name)
+    return fail("the end tag </" + std::string(name) + "> where <" + open_.back().name +
+                "> is open");
+  return close_element();
+}
+
+XmlReader::Event XmlReader::close_element() {
   OpenElement element = std::move(open_.back());
   open_.pop_back();
   std::size_t local_at = 0;

@@ -74,6 +74,8 @@ private:
   Step markup_step(std::string_view rest, Event& event);
   Event start_tag(std::string_view tag);
   Event end_tag(std::string_view tag);
+  // The innermost open element's end: an end tag's, or an empty element's.
+  Event close_element();
   Event end_of_document();
   // Where the raw text holds a '&' that is no reference XML has, or npos.
   std::size_t decoded(std::string_view raw, std::string& out) const;
