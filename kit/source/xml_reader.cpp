@@ -13,7 +13,7 @@ namespace {
 // How much is asked of the source at a time, and the longest tag, comment or other markup read:
 // an OpenDocument part's are a few hundred bytes.
 constexpr std::size_t kPiece = 1 << 16;
-constexpr std::size_t kLongestMarkup = 1 << 24;
+constexpr std::size_t kLongestMarkup = 1 << 22;
 // The deepest nesting read: an OpenDocument part nests a few tens of elements.
 constexpr std::size_t kDeepest = 1000;
 
