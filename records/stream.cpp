@@ -155,7 +155,7 @@ bool Stream::fill() {
     int error = 0;
     std::int64_t count;
     {
-      WaitingRead waiting;
+      Waiting waiting;
       count = read_source(error);
     }
     if (count > 0) {
