@@ -273,12 +273,10 @@ Step read_fields(Fields& fields, const Layout& layout, std::span<const Item> ite
   return Step::done;
 }
 
-// The mark is cleared first: a run that ends while the reopening waits for the file's lock
-// must not cut back the file it has not got back.
 void switch_to_reading(Unit& unit) {
-  unit.written_last = false;
   if (!reopen_at_same_position(unit, {platform::OpenMode::update, platform::OpenMode::read}))
     io_fatal(ErrorCode::cant_read_file, Context::read_start);
+  unit.written_last = false;
 }
 
 [[gnu::noinline]] int read_fixed_slowly(int number, const Layout& layout,

@@ -64,26 +64,17 @@ bool gives_write_access(platform::OpenMode mode) {
   return mode == platform::OpenMode::update || mode == platform::OpenMode::write;
 }
 
-// One run at a time writes a file: a unit that has it open with write access holds its lock, and
-// a second run waits here until the first has let go of the file, cut back and all. A file
-// system without locks is written as it would be without them.
-void wait_for_lock(Unit& unit) {
-  Waiting waiting;
-  retry_if_interrupted([&] { return platform::lock_file(unit.stream.handle()); });
-}
-
 // Opens the unit's file by its name in the first of the modes that works; 0, or the error of
 // the last attempt. A file opened for writing only (in practice, created) starts as written
-// last, once its lock is held: a run ended during the wait cuts back nothing of another's file.
+// last. One run at a time writes a file: a unit that has it open with write access holds its
+// lock, and a second run waits for it until the first has let go of the file, cut back and all.
 int open_in_first_mode(Unit& unit, std::initializer_list<platform::OpenMode> modes) {
   int error = 0;
   for (platform::OpenMode mode : modes) {
-    error = unit.stream.open(unit.file_name, mode);
+    error = unit.stream.open(unit.file_name, mode, gives_write_access(mode));
     if (error == 0) {
       note_bound(unit);
       unit.may_write = gives_write_access(mode);
-      if (unit.may_write)
-        wait_for_lock(unit);
       if (mode == platform::OpenMode::write)
         unit.written_last = true;
       return 0;
