@@ -463,8 +463,8 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
 
 
 class Started:
-    """A run of the program (on Linux) in a folder that the test laid out, going on beside the
-    test. With `held`, a file's name and a byte, the library of TARNAVELO_PAUSE_ON_WRITE,
+    """A run of the program in a folder that the test laid out, going on beside the test. With
+    `held` (Linux only), a file's name and a byte, the library of TARNAVELO_PAUSE_ON_WRITE,
     preloaded, holds the run just before its write that would take what it has written to that
     file past the byte, until the test lets it go on: meanwhile the test may start another."""
 
@@ -499,20 +499,27 @@ class Started:
         os.close(self.resume)
         self.resume = None
 
-    def waits_for_lock(self, path):
+    def waits_for_lock(self, path, windows=False):
         """Waits until the run waits for another process's lock on the file at the path, as
-        /proc/locks shows it: true, or false when the run ended first."""
+        /proc/locks shows it: true, or false when the run ended first. Under wine, whose server
+        opens the files of its programs and waits for their locks itself, once a process other
+        than the test holds the file open."""
         inode = os.stat(path).st_ino
         deadline = time.monotonic() + DEADLINE_SECONDS
         while self.process.poll() is None:
-            with open("/proc/locks") as locks:
-                for line in locks:
-                    # "1: -> POSIX  ADVISORY  WRITE PID MAJOR:MINOR:INODE START END"
-                    fields = line.split()
-                    if (len(fields) > 6 and fields[1] == "->" and
-                            fields[5] == str(self.process.pid) and
-                            fields[6].split(":")[-1] == str(inode)):
-                        return True
+            if windows:
+                if any(int(pid) != os.getpid() and descriptors_of(pid, path) != []
+                       for pid in os.listdir("/proc") if pid.isdigit()):
+                    return True
+            else:
+                with open("/proc/locks") as locks:
+                    for line in locks:
+                        # "1: -> POSIX  ADVISORY  WRITE PID MAJOR:MINOR:INODE START END"
+                        fields = line.split()
+                        if (len(fields) > 6 and fields[1] == "->" and
+                                fields[5] == str(self.process.pid) and
+                                fields[6].split(":")[-1] == str(inode)):
+                            return True
             if time.monotonic() > deadline:
                 raise AssertionError("the run never waited for the file's lock")
             time.sleep(0.005)

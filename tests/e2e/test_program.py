@@ -5,6 +5,7 @@ and every file it leaves, compared byte for byte.
 
 With --windows, BINARY is the Windows build, run under wine.
 """
+import fcntl
 import os
 import resource
 import shutil
@@ -480,6 +481,31 @@ class OtherProcesses(Case):
             with self.subTest(name):
                 self.assertRun(run(files), console(lines), b"", 0,
                                left_behind(files, {"t-output.htm": expected}))
+
+    def test_a_run_waits_while_another_process_holds_the_page(self):
+        """The lock that the Linux program takes, held by the test; wine's server obeys it too."""
+        folder = tempfile.mkdtemp(prefix="tarnavelo-")
+        started = None
+        try:
+            files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC,
+                     "t-output.htm": b"an older page " * 100}
+            lay_out(folder, files)
+            path = os.path.join(folder, "t-output.htm")
+            holder = os.open(path, os.O_RDWR)
+            try:
+                fcntl.lockf(holder, fcntl.LOCK_EX)
+                started = Started(PROGRAM, folder)
+                self.assertTrue(started.waits_for_lock(path, WINDOWS),
+                                "the run ended while another process held its page")
+                self.assertEqual(read(path), files["t-output.htm"])
+            finally:
+                os.close(holder)
+            self.assertRun(started.finish(), console(1), b"", 0,
+                           left_behind(files, {"t-output.htm": page(line_of([A, B, C]))}))
+        finally:
+            if started is not None:
+                started.stop()
+            shutil.rmtree(folder, ignore_errors=True)
 
     @linux_only("nothing can be preloaded into a program under wine to hold it inside its page")
     def test_a_second_run_waits_and_then_writes_its_own_page_whole(self):
