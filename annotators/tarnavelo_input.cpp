@@ -9,7 +9,7 @@ void open_input(int unit, const Input& input) {
   if (input.bytes)
     records::open_unit_over_bytes(unit, input.name, *input.bytes);
   else
-    records::open_unit(unit, input.name);
+    records::open_unit_for_reading(unit, input.name);
 }
 
 } // namespace tarnavelo

@@ -11,9 +11,10 @@ using Handle = std::intptr_t; // a file descriptor, or a Windows handle
 inline constexpr Handle kNoHandle = -1;
 
 enum class OpenMode {
-  update, // reading and writing; the file must exist and is not emptied
-  read,   // reading only
-  write,  // writing only; a missing file is created, an existing one is not emptied
+  update,         // reading and writing; the file must exist and is not emptied
+  read,           // reading only
+  read_or_create, // reading only; a missing file is created empty
+  write,          // writing only; a missing file is created, an existing one is not emptied
 };
 
 enum class Signal { floating_point, abort, interrupt, terminate };
@@ -28,6 +29,10 @@ using SignalHandler = void (*)(Signal signal, bool sent);
 int open_file(const char* name, OpenMode mode, Handle& handle);
 int close_file(Handle handle);
 int truncate_file(Handle handle, std::int64_t length);
+// Waits until no other process holds a lock on the file, then takes the whole file's exclusive
+// lock, which lasts until the handle is closed; the handle must have write access. A signal
+// handled during the wait breaks it off with the platform's "interrupted".
+int lock_file(Handle handle);
 
 // A standard stream that the run was started without is opened on the null device, so that no
 // file the program opens can take its place and receive what is meant for the console.

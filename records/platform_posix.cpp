@@ -20,6 +20,8 @@ int open_flags(OpenMode mode) {
       return O_RDWR;
     case OpenMode::read:
       return O_RDONLY;
+    case OpenMode::read_or_create:
+      return O_RDONLY | O_CREAT;
     case OpenMode::write:
       return O_WRONLY | O_CREAT;
   }
@@ -93,6 +95,16 @@ int open_file(const char* name, OpenMode mode, Handle& handle) {
     return EISDIR;
   }
   return 0;
+}
+
+// A record lock of the process, not flock's lock of one opening: a process never waits for
+// itself, whichever of its handles holds the lock.
+int lock_file(Handle handle) {
+  struct flock whole;
+  std::memset(&whole, 0, sizeof whole);
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET; // from the first byte, and l_len 0: to any end the file will have
+  return fcntl(static_cast<int>(handle), F_SETLKW, &whole) == 0 ? 0 : errno;
 }
 
 int close_file(Handle handle) { return ::close(static_cast<int>(handle)) == 0 ? 0 : errno; }

@@ -115,10 +115,11 @@ int open_file(const char* name, OpenMode mode, Handle& handle) {
   handle = kNoHandle;
   if (is_directory(name))
     return EISDIR;
-  DWORD access = mode == OpenMode::update ? GENERIC_READ | GENERIC_WRITE
-                 : mode == OpenMode::read ? GENERIC_READ
-                                          : GENERIC_WRITE;
-  DWORD disposition = mode == OpenMode::write ? OPEN_ALWAYS : OPEN_EXISTING;
+  DWORD access = mode == OpenMode::update  ? GENERIC_READ | GENERIC_WRITE
+                 : mode == OpenMode::write ? GENERIC_WRITE
+                                           : GENERIC_READ;
+  DWORD disposition =
+      mode == OpenMode::write || mode == OpenMode::read_or_create ? OPEN_ALWAYS : OPEN_EXISTING;
   HANDLE opened = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE)
@@ -127,7 +128,19 @@ int open_file(const char* name, OpenMode mode, Handle& handle) {
   return 0;
 }
 
+// The whole file, from its first byte to the largest offset there is.
+int lock_file(Handle handle) {
+  OVERLAPPED from_start = {};
+  return LockFileEx(as_windows(handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start)
+             ? 0
+             : error_number(GetLastError());
+}
+
+// A lock is given back before the handle is closed: the system lets go of the locks of a closed
+// handle only when it comes to it, and a run waiting for the file would wait as long.
 int close_file(Handle handle) {
+  OVERLAPPED from_start = {};
+  UnlockFileEx(as_windows(handle), 0, MAXDWORD, MAXDWORD, &from_start);
   return CloseHandle(as_windows(handle)) ? 0 : error_number(GetLastError());
 }
 

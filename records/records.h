@@ -157,7 +157,12 @@ struct LineFreeText {
   std::string_view text;
 };
 
+// Opens the file for update where it may be, so that the unit can be written; while a unit has
+// a file open with write access no other run can have it so, and a second run waits for it.
 void open_unit(int unit, std::string_view name);
+// Opens a file that the unit only reads for reading only, a missing one created empty: a FIFO
+// then ends once its writers have closed it. A write to the unit opens it again for update.
+void open_unit_for_reading(int unit, std::string_view name);
 // Binds the unit to bytes the caller has, which it reads as the file `name` would read, for as
 // long as the bytes live; such a unit is never written.
 void open_unit_over_bytes(int unit, std::string_view name, std::string_view bytes);

@@ -13,10 +13,10 @@ namespace {
 volatile std::sig_atomic_t busy_depth = 0;
 volatile std::sig_atomic_t pending_signal = 0; // 0, or the signal plus one
 volatile std::sig_atomic_t ending = 0;
-volatile std::sig_atomic_t waiting_in_read = 0;
+volatile std::sig_atomic_t waiting_in_call = 0;
 
-// Between two operations of the layer, or in the one read that waits for its data.
-bool may_end_now() { return busy_depth == 0 || (busy_depth == 1 && waiting_in_read != 0); }
+// Between two operations of the layer, or in the one call that waits on another process.
+bool may_end_now() { return busy_depth == 0 || (busy_depth == 1 && waiting_in_call != 0); }
 
 const char* line_for(platform::Signal signal) {
   switch (signal) {
@@ -77,16 +77,16 @@ void reset_signal_state() {
   busy_depth = 0;
   pending_signal = 0;
   ending = 0;
-  waiting_in_read = 0;
+  waiting_in_call = 0;
 }
 
-WaitingRead::WaitingRead() {
-  waiting_in_read = 1;
+Waiting::Waiting() {
+  waiting_in_call = 1;
   if (pending_signal != 0 && ending == 0 && may_end_now())
     end_by_signal(static_cast<platform::Signal>(pending_signal - 1));
 }
 
-WaitingRead::~WaitingRead() { waiting_in_read = 0; }
+Waiting::~Waiting() { waiting_in_call = 0; }
 
 LayerBusy::LayerBusy() { busy_depth = busy_depth + 1; }
 

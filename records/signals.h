@@ -18,15 +18,16 @@ void enter_final_stage();
 // For the tests, which end many runs in one process.
 void reset_signal_state();
 
-// Marks a read of the line under way from the file (a pipe, a terminal, or a line that never
-// ends). The stream is consistent there: a signal that waits ends the run as the read begins,
-// and one that comes while the read waits for its data ends it there and then.
-class WaitingRead {
+// Marks a call that waits on another process for as long as that one likes: a read of the line
+// under way from the file (a pipe, a terminal, or a line that never ends), or the wait for
+// another run to finish writing a file. The layer is consistent there: a signal that waits ends
+// the run as the call begins, and one that comes while the call waits ends it there and then.
+class Waiting {
 public:
-  WaitingRead();
-  ~WaitingRead();
-  WaitingRead(const WaitingRead&) = delete;
-  WaitingRead& operator=(const WaitingRead&) = delete;
+  Waiting();
+  ~Waiting();
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
 };
 
 class LayerBusy {

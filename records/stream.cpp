@@ -76,9 +76,14 @@ void Stream::flush_after_each_write(bool on) {
   set_direction(direction_);
 }
 
-int Stream::open(const char* name, platform::OpenMode mode) {
+int Stream::open(const char* name, platform::OpenMode mode, bool locked) {
   platform::Handle handle;
   int error = retry_if_interrupted([&] { return platform::open_file(name, mode, handle); });
+  // A file system without locks is written as it would be without them.
+  if (error == 0 && locked) {
+    Waiting waiting;
+    retry_if_interrupted([&] { return platform::lock_file(handle); });
+  }
   reset(error == 0 ? handle : platform::kNoHandle, true);
   return error;
 }
@@ -155,7 +160,7 @@ bool Stream::fill() {
     int error = 0;
     std::int64_t count;
     {
-      WaitingRead waiting;
+      Waiting waiting;
       count = read_source(error);
     }
     if (count > 0) {

@@ -40,8 +40,10 @@ public:
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
-  // 0, or the platform's error number.
-  int open(const char* name, platform::OpenMode mode);
+  // 0, or the platform's error number. With `locked`, the stream takes the handle only once it
+  // holds the file's lock (platform::lock_file), so that a run that a signal ends during the
+  // wait has nothing of the file to write out or cut back.
+  int open(const char* name, platform::OpenMode mode, bool locked);
   void bind(platform::Handle handle, bool translates_line_ends);
   // Reads `bytes`, which must outlive the stream's use of them, as a named file's contents: with
   // the same text mode, from the first byte. Such a stream is for reading only.

@@ -1,5 +1,6 @@
-// The units: the table, the standard units bound at start, open_unit and close_unit, the
-// cut-back of a file to what this run wrote, and the reopening of a unit's file by its name.
+// The units: the table, the standard units bound at start, open_unit and close_unit, the lock
+// of a file that a unit may write, the cut-back of a file to what this run wrote, and the
+// reopening of a unit's file by its name.
 #include "layer.h"
 #include "platform.h"
 #include "signals.h"
@@ -59,16 +60,21 @@ void store_name(Unit& unit, std::string_view name) {
   unit.file_name_length = name.size();
 }
 
+bool gives_write_access(platform::OpenMode mode) {
+  return mode == platform::OpenMode::update || mode == platform::OpenMode::write;
+}
+
 // Opens the unit's file by its name in the first of the modes that works; 0, or the error of
 // the last attempt. A file opened for writing only (in practice, created) starts as written
-// last.
+// last. One run at a time writes a file: a unit that has it open with write access holds its
+// lock, and a second run waits for it until the first has let go of the file, cut back and all.
 int open_in_first_mode(Unit& unit, std::initializer_list<platform::OpenMode> modes) {
   int error = 0;
   for (platform::OpenMode mode : modes) {
-    error = unit.stream.open(unit.file_name, mode);
+    error = unit.stream.open(unit.file_name, mode, gives_write_access(mode));
     if (error == 0) {
       note_bound(unit);
-      unit.may_write = mode != platform::OpenMode::read;
+      unit.may_write = gives_write_access(mode);
       if (mode == platform::OpenMode::write)
         unit.written_last = true;
       return 0;
@@ -195,7 +201,10 @@ void open_unit_over_bytes(int number, std::string_view name, std::string_view by
   unit.seekable = true;
 }
 
-void open_unit(int number, std::string_view name) {
+namespace {
+
+void open_named_unit(int number, std::string_view name,
+                     std::initializer_list<platform::OpenMode> modes) {
   LayerBusy busy;
   bool already_open;
   Unit& unit = unit_to_open(number, name, already_open);
@@ -207,11 +216,23 @@ void open_unit(int number, std::string_view name) {
   if (file_name.size() > kMaxFileName)
     io_fatal(PlatformError{platform::name_too_long_error()}, Context::open);
   store_name(unit, file_name);
-  int error = open_in_first_mode(
-      unit, {platform::OpenMode::update, platform::OpenMode::read, platform::OpenMode::write});
+  int error = open_in_first_mode(unit, modes);
   if (error != 0)
     io_fatal(PlatformError{error}, Context::open);
   unit.seekable = !platform::is_terminal(unit.stream.handle());
+}
+
+} // namespace
+
+void open_unit(int number, std::string_view name) {
+  open_named_unit(
+      number, name,
+      {platform::OpenMode::update, platform::OpenMode::read, platform::OpenMode::write});
+}
+
+// A file that may be written but not read is still opened, for writing, as open_unit opens it.
+void open_unit_for_reading(int number, std::string_view name) {
+  open_named_unit(number, name, {platform::OpenMode::read_or_create, platform::OpenMode::write});
 }
 
 void close_unit(int number) {

@@ -6,7 +6,10 @@
 // comes from outside as a user's does (a kill, or Ctrl+C, Ctrl+\ or a hang-up on a terminal),
 // with the code and sender the program tells faults from signals by, while the program is
 // inside its write of the page. No write reaches past the end of the page: there, the run goes
-// on to its end untouched.
+// on to its end untouched. With TARNAVELO_PAUSE_RESUME_FD, the wait ends instead when that
+// descriptor gives a byte or its end, and the run goes on as it would have: a test holds the
+// run there, inside its page, while it starts another.
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -47,12 +50,23 @@ void wait_for_a_signal(int notice) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+void wait_for_the_test(int notice, int resume) {
+  const char byte = 'p';
+  real_write()(notice, &byte, 1);
+  close(notice);
+  char given;
+  while (read(resume, &given, 1) < 0 && errno == EINTR) {
+  }
+  close(resume);
+}
+
 } // namespace
 
 extern "C" ssize_t write(int descriptor, const void* bytes, size_t size) {
   static const char* const name = std::getenv("TARNAVELO_PAUSE_NAME");
   static const char* const at = std::getenv("TARNAVELO_PAUSE_AT");
   static const char* const notice = std::getenv("TARNAVELO_PAUSE_FD");
+  static const char* const resume = std::getenv("TARNAVELO_PAUSE_RESUME_FD");
   static unsigned long long written = 0;
   static bool paused = false;
   if (paused || name == nullptr || at == nullptr || notice == nullptr ||
@@ -60,7 +74,10 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t size) {
     return real_write()(descriptor, bytes, size);
   if (written + size > std::strtoull(at, nullptr, 10)) {
     paused = true;
-    wait_for_a_signal(std::atoi(notice));
+    if (resume != nullptr)
+      wait_for_the_test(std::atoi(notice), std::atoi(resume));
+    else
+      wait_for_a_signal(std::atoi(notice));
   }
   ssize_t count = real_write()(descriptor, bytes, size);
   if (count > 0)

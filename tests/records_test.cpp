@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -15,7 +16,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 using records::AtEnd;
@@ -477,7 +483,67 @@ TEST_F(Units, AMissingFileIsCreatedEmptyAndTrailingBlanksAreDropped) {
   records::close_unit(kUnit);
   EXPECT_EQ(read_file(" a name"), "");
   EXPECT_TRUE(std::filesystem::exists(" a name"));
+
+  records::open_unit_for_reading(kUnit, "read  ");
+  LineCells line;
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::report),
+            records::kEndOfFile);
+  records::close_unit(kUnit);
+  EXPECT_TRUE(std::filesystem::exists("read"));
+  EXPECT_EQ(read_file("read"), "");
 }
+
+#ifndef _WIN32
+// Whether another process could take the whole file's lock now. The layer's lock belongs to
+// this process, which never waits for itself, and would be dropped by closing any of its
+// descriptors of the file: only another process can look.
+bool another_process_could_lock(const char* name) {
+  pid_t child = fork();
+  if (child == 0) {
+    int descriptor = open(name, O_RDWR);
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    _exit(descriptor >= 0 && fcntl(descriptor, F_SETLK, &whole) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(Units, AFileIsLockedWhileAUnitHasItOpenToWrite) {
+  write_file("page", "an older page\n");
+  records::open_unit(kUnit, "page");
+  EXPECT_FALSE(another_process_could_lock("page"));
+  records::close_unit(kUnit);
+  EXPECT_TRUE(another_process_could_lock("page"));
+
+  // A file opened for reading is locked from the write that opens it again for update.
+  write_file("read", "line\n");
+  records::open_unit_for_reading(kUnit, "read");
+  EXPECT_TRUE(another_process_could_lock("read"));
+  records::write_list(kUnit, {"written"});
+  EXPECT_FALSE(another_process_could_lock("read"));
+  records::close_unit(kUnit);
+  EXPECT_TRUE(another_process_could_lock("read"));
+  EXPECT_EQ(read_file("read"), " written\r\n");
+}
+
+TEST_F(Units, AFifoOpenedForReadingEndsOnceItsWriterHasClosedIt) {
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  // Its opening waits for the unit's.
+  std::thread writer([] { std::ofstream("fifo", std::ios::binary) << "AB\nCD"; });
+  records::open_unit_for_reading(kUnit, "fifo");
+  LineCells line;
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::report), 0);
+  EXPECT_EQ(line.text().substr(0, 4), "AB  ");
+  EXPECT_EQ(records::read_fixed(kUnit, layouts::text_line, line.items, AtEnd::report),
+            records::kEndOfFile);
+  EXPECT_EQ(line.text().substr(0, 4), "CD  ");
+  records::close_unit(kUnit);
+  writer.join();
+}
+#endif
 
 TEST_F(Units, OpeningTheSameNameAgainChangesNothing) {
   records::open_unit(kUnit, "page");

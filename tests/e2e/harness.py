@@ -116,11 +116,50 @@ class Directory:
 
 
 class Fifo:
+    """A FIFO. With `written`, the test writes those bytes into it once the program opens it for
+    reading, and closes it; with `held`, the test holds it open for writing and writes nothing,
+    so that a read of it waits, until the run has ended."""
+
+    def __init__(self, written=None, held=False):
+        self.written = written
+        self.held = held
+
     def __repr__(self):
         return "<fifo>"
 
     def __eq__(self, other):
         return isinstance(other, Fifo)
+
+
+class FifoWriter:
+    """The test's end of a FIFO laid out with bytes to write or held open."""
+
+    def __init__(self, path, fifo):
+        self.path = path
+        self.held = os.open(path, os.O_RDWR) if fifo.held else None
+        self.thread = None
+        if fifo.written is not None:
+            self.thread = threading.Thread(target=self.write, args=(fifo.written,), daemon=True)
+            self.thread.start()
+
+    def write(self, data):
+        # Waits for a reader: the program, or the finish below of a run that never opened it.
+        with open(self.path, "wb") as fifo:
+            try:
+                fifo.write(data)
+            except BrokenPipeError:
+                pass
+
+    def finish(self):
+        if self.held is not None:
+            os.close(self.held)
+        if self.thread is not None:
+            # A run that never read the FIFO leaves the writer waiting for a reader.
+            reader = os.open(self.path, os.O_RDONLY | os.O_NONBLOCK)
+            try:
+                self.thread.join(DEADLINE_SECONDS)
+            finally:
+                os.close(reader)
 
 
 class Device:
@@ -171,8 +210,9 @@ class Run:
 
 def lay_out(folder, files):
     """Lays the files out in the folder; a name with folders in it makes them first, and a
-    folder with a mode gets it once what it holds is laid out."""
-    modes = []
+    folder with a mode gets it once what it holds is laid out. The writers of the FIFOs that
+    need one, to finish once the run has ended."""
+    modes, writers = [], []
     for name, content in files.items():
         path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -182,6 +222,8 @@ def lay_out(folder, files):
                 modes.append((path, content.mode))
         elif isinstance(content, Fifo):
             os.mkfifo(path)
+            if content.written is not None or content.held:
+                writers.append(FifoWriter(path, content))
         elif isinstance(content, Device):
             os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
         elif isinstance(content, Socket):
@@ -198,6 +240,7 @@ def lay_out(folder, files):
                 out.write(content)
     for path, mode in modes:
         os.chmod(path, mode)
+    return writers
 
 
 def take_stock(folder):
@@ -369,9 +412,10 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     console, terminal = pty.openpty() if typed else (None, None)
     paused = [when for _, when in signals if isinstance(when, Paused)]
     notice, noticed = os.pipe() if paused else (None, None)
+    writers = []
     try:
         os.chmod(folder, 0o777)
-        lay_out(folder, files)
+        writers = lay_out(folder, files)
         command = (UNPRIVILEGED if unprivileged else []) + program.command(unprivileged)
         command += list(arguments)
         variables = program.environment(unprivileged)
@@ -410,10 +454,97 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
                 process.wait()
         return Run(stdout.finish(), stderr.finish(), process.returncode, *take_stock(folder))
     finally:
+        for writer in writers:
+            writer.finish()
         for end in (console, terminal, notice, noticed):
             if end is not None:
                 os.close(end)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+class Started:
+    """A run of the program in a folder that the test laid out, going on beside the test. With
+    `held` (Linux only), a file's name and a byte, the library of TARNAVELO_PAUSE_ON_WRITE,
+    preloaded, holds the run just before its write that would take what it has written to that
+    file past the byte, until the test lets it go on: meanwhile the test may start another."""
+
+    def __init__(self, program, folder, held=None):
+        self.folder = folder
+        self.notice = self.resume = None
+        variables, passed = program.environment(), []
+        if held is not None:
+            self.notice, noticed = os.pipe()
+            resumed, self.resume = os.pipe()
+            passed = [noticed, resumed]
+            variables = dict(variables or os.environ, **Paused(*held).environment(noticed),
+                             TARNAVELO_PAUSE_RESUME_FD=str(resumed))
+        try:
+            self.process = subprocess.Popen(program.command(), cwd=folder, env=variables,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, pass_fds=passed,
+                                            preexec_fn=prepare_child(False, ()))
+        finally:
+            for end in passed:
+                os.close(end)
+        self.stdout, self.stderr = Output(self.process.stdout), Output(self.process.stderr)
+
+    def held(self):
+        """Waits until the run is held: true, or false when it ended without getting there."""
+        ready, _, _ = select.select([self.notice], [], [], DEADLINE_SECONDS)
+        if not ready:
+            raise AssertionError("the run was never held")
+        return os.read(self.notice, 1) != b""
+
+    def let_go(self):
+        os.close(self.resume)
+        self.resume = None
+
+    def waits_for_lock(self, path, windows=False):
+        """Waits until the run waits for another process's lock on the file at the path, as
+        /proc/locks shows it: true, or false when the run ended first. Under wine, whose server
+        opens the files of its programs and waits for their locks itself, once a process other
+        than the test holds the file open."""
+        inode = os.stat(path).st_ino
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while self.process.poll() is None:
+            if windows:
+                if any(int(pid) != os.getpid() and descriptors_of(pid, path) != []
+                       for pid in os.listdir("/proc") if pid.isdigit()):
+                    return True
+            else:
+                with open("/proc/locks") as locks:
+                    for line in locks:
+                        # "1: -> POSIX  ADVISORY  WRITE PID MAJOR:MINOR:INODE START END"
+                        fields = line.split()
+                        if (len(fields) > 6 and fields[1] == "->" and
+                                fields[5] == str(self.process.pid) and
+                                fields[6].split(":")[-1] == str(inode)):
+                            return True
+            if time.monotonic() > deadline:
+                raise AssertionError("the run never waited for the file's lock")
+            time.sleep(0.005)
+        return False
+
+    def finish(self):
+        """Waits for the run's end: its Run, with what its folder holds then."""
+        try:
+            self.process.wait(DEADLINE_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the run did not end in {DEADLINE_SECONDS} seconds")
+        finally:
+            self.stop()
+        return Run(self.stdout.finish(), self.stderr.finish(), self.process.returncode,
+                   *take_stock(self.folder))
+
+    def stop(self):
+        """Ends the run, if it has not ended, and lets go of its pipes."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for end in (self.notice, self.resume):
+            if end is not None:
+                os.close(end)
+        self.notice = self.resume = None
 
 
 def wait_for(process, when, folder, notice, windows):

@@ -5,8 +5,10 @@ and every file it leaves, compared byte for byte.
 
 With --windows, BINARY is the Windows build, run under wine.
 """
+import fcntl
 import os
 import resource
+import shutil
 import signal
 import subprocess
 import sys
@@ -16,7 +18,8 @@ import unittest
 import harness
 from fixtures import (END_REPORT, banner, diagnostic, dictionary, dictionary_lines, join_lines,
                       page, page_line, read_report, reading)
-from harness import Blocked, Directory, Fifo, Link, Opened, Paused, WithMode, left_behind
+from harness import (Blocked, Directory, Fifo, Link, Opened, Paused, Started, WithMode, lay_out,
+                     left_behind)
 
 PROGRAM = WEBSITE = EMAIL = VERSION = EXAMPLES = GOLDEN = MEASURE = None
 ABORTED = None
@@ -368,7 +371,7 @@ class Signals(Case):
             if WINDOWS and sent != [signal.SIGINT]:
                 continue  # Windows has no such signals from outside; its interrupt is Ctrl+C
             with self.subTest(name):
-                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(),
+                files = {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(held=True),
                          "t-output.htm": b"an older page"}
                 result = run(files, signals=[(each, Blocked("t-input.txt")) for each in sent],
                              ignore_interrupt=ignore_interrupt)
@@ -460,6 +463,103 @@ class Signals(Case):
         result = run(files, signals=[(signal.SIGINT, Blocked("t-output.htm"))] * 2)
         self.assertRun(result, banner(WEBSITE, EMAIL) + read_report(5000), b"Interrupt\n", 1,
                        left_behind(files))
+
+
+class OtherProcesses(Case):
+    """Runs beside other processes: the writers of inputs that are FIFOs, and a second run that
+    writes the same page, from the same folder or from one whose page is a link to it."""
+
+    def test_inputs_that_are_fifos_end_when_their_writers_close_them(self):
+        cases = [
+            ("the text", {"t-grid1.dat": DICTIONARY, "t-input.txt": Fifo(TEXT_ABC + D + b"\r\n")},
+             2, page(line_of([A, B, C]), line_of([D]))),
+            # Longer than a pipe holds.
+            ("the dictionary", {"t-grid1.dat": Fifo(DICTIONARY), "t-input.txt": TEXT_ABC}, 1,
+             page(line_of([A, B, C]))),
+        ]
+        for name, files, lines, expected in cases:
+            with self.subTest(name):
+                self.assertRun(run(files), console(lines), b"", 0,
+                               left_behind(files, {"t-output.htm": expected}))
+
+    def test_a_run_waits_while_another_process_holds_the_page(self):
+        """The lock that the Linux program takes, held by the test; wine's server obeys it too."""
+        folder = tempfile.mkdtemp(prefix="tarnavelo-")
+        started = None
+        try:
+            files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC,
+                     "t-output.htm": b"an older page " * 100}
+            lay_out(folder, files)
+            path = os.path.join(folder, "t-output.htm")
+            holder = os.open(path, os.O_RDWR)
+            try:
+                fcntl.lockf(holder, fcntl.LOCK_EX)
+                started = Started(PROGRAM, folder)
+                self.assertTrue(started.waits_for_lock(path, WINDOWS),
+                                "the run ended while another process held its page")
+                self.assertEqual(read(path), files["t-output.htm"])
+            finally:
+                os.close(holder)
+            self.assertRun(started.finish(), console(1), b"", 0,
+                           left_behind(files, {"t-output.htm": page(line_of([A, B, C]))}))
+        finally:
+            if started is not None:
+                started.stop()
+            shutil.rmtree(folder, ignore_errors=True)
+
+    @linux_only("nothing can be preloaded into a program under wine to hold it inside its page")
+    def test_a_second_run_waits_and_then_writes_its_own_page_whole(self):
+        """The first run is held inside its page while the second starts."""
+        long_text = (A * 25 + C * 25 + b"\r\n") * 5000
+        long_page = page(*[line_of([A] * 25 + [C] * 25)] * 5000)
+        short_page = page(line_of([A, B, C]))
+        waited = banner(WEBSITE, EMAIL) + read_report(1)
+        # (what, the second run's folder links to the page, a signal sent to it while it waits,
+        # its line)
+        cases = [("one folder", False, None, None),
+                 ("a link to the page", True, None, None),
+                 ("an interrupt while it waits", True, signal.SIGINT, b"Interrupt\n"),
+                 ("a termination request while it waits", False, signal.SIGTERM, b"Killed\n")]
+        for what, linked, sent, line in cases:
+            with self.subTest(what):
+                first, second = (tempfile.mkdtemp(prefix="tarnavelo-") for _ in range(2))
+                runs = []
+                try:
+                    shared = os.path.join(first, "t-output.htm")
+                    lay_out(first, {"t-grid1.dat": DICTIONARY, "t-input.txt": long_text,
+                                    "t-output.htm": b"an older page " * 10000})
+                    runs.append(Started(PROGRAM, first, held=("t-output.htm", 100_000)))
+                    self.assertTrue(runs[0].held(), "the first run never got inside its page")
+                    # The first run has read its text: the second reads another.
+                    second_files = {"t-grid1.dat": DICTIONARY, "t-input.txt": TEXT_ABC}
+                    if linked:
+                        second_files["t-output.htm"] = Link(shared)
+                    lay_out(second if linked else first, second_files)
+                    runs.append(Started(PROGRAM, second if linked else first))
+                    self.assertTrue(runs[1].waits_for_lock(shared),
+                                    "the second run ended while the first was writing the page")
+                    if sent is not None:
+                        runs[1].process.send_signal(sent)
+                        self.assertEnded(runs[1].finish(), waited, line, 1)
+                    runs[0].let_go()
+                    self.assertEnded(runs[0].finish(), console(5000), b"", 0)
+                    if sent is None:
+                        self.assertEnded(runs[1].finish(), console(1), b"", 0)
+                    expected = {"t-grid1.dat": DICTIONARY, "t-input.txt": long_text,
+                                "t-output.htm": long_page if sent is not None else short_page}
+                    if linked:
+                        self.assertFiles(harness.take_stock(second)[0], second_files)
+                    else:
+                        expected["t-input.txt"] = TEXT_ABC
+                    self.assertFiles(harness.take_stock(first)[0], expected)
+                finally:
+                    for each in runs:
+                        each.stop()
+                    shutil.rmtree(first, ignore_errors=True)
+                    shutil.rmtree(second, ignore_errors=True)
+
+    def assertEnded(self, result, stdout, stderr, status):
+        self.assertEqual((result.stdout, result.stderr, result.status), (stdout, stderr, status))
 
 
 def usage():
