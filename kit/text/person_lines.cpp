@@ -33,7 +33,10 @@ bool PersonLines::read_more(Report& report) {
   return !at_end_;
 }
 
-std::optional<std::string_view> PersonLines::next(Report& report) {
+std::optional<LinePiece> PersonLines::next(Report& report) {
+  // Past this, what the buffer holds of a line without its end is given as a piece: a read's
+  // worth and more, so that a line of ordinary length comes whole.
+  constexpr std::size_t kMostHeld = 1 << 17;
   std::size_t searched = 0; // of the bytes after the line's start, those without a line end
   for (;;) {
     const std::size_t end = find_line_end(buffer_, start_ + searched);
@@ -41,16 +44,24 @@ std::optional<std::string_view> PersonLines::next(Report& report) {
     if (end != std::string::npos && (buffer_[end] == '\n' || end + 1 < buffer_.size() || at_end_)) {
       std::string_view line(buffer_.data() + start_, end - start_);
       start_ = end + line_end_at(buffer_, end);
-      return line;
+      in_line_ = false;
+      return LinePiece{line, true};
     }
     if (at_end_) {
-      if (failed() || start_ == buffer_.size())
+      if (failed() || (start_ == buffer_.size() && !in_line_))
         return std::nullopt;
       std::string_view line(buffer_.data() + start_, buffer_.size() - start_);
       start_ = buffer_.size();
-      return line;
+      in_line_ = false;
+      return LinePiece{line, true};
     }
     searched = (end == std::string::npos ? buffer_.size() : end) - start_;
+    if (end == std::string::npos && searched >= kMostHeld) {
+      std::string_view piece(buffer_.data() + start_, searched);
+      start_ = buffer_.size();
+      in_line_ = true;
+      return LinePiece{piece, false};
+    }
     read_more(report);
   }
 }

@@ -366,8 +366,10 @@ class OutOfMemory(KitCase):
         with open(KIT.path, "rb") as binary:
             if b"AddressSanitizer" in binary.read():
                 self.skipTest("the sanitizers' runtime takes more address space than the limit")
-        # A line of 20 million characters, and a table's first row of 10 million columns.
-        files = {"s.txt": "阿: a24\n".encode("utf-8"),
+        # A line of 20 million characters, every point of which a word crosses, so that the line
+        # cannot be cut into pieces and is looked up whole; and a table's first row of 10 million
+        # columns.
+        files = {"s.txt": "阿: a24\n阿阿: a24 a24\n".encode("utf-8"),
                  "line.txt": "阿".encode("utf-8") * 20_000_000 + b"\n",
                  "wide.csv": "阿,".encode("utf-8") * 10_000_000 + b"\n", "out.txt": b"old"}
         limit = [(resource.RLIMIT_AS, 300_000_000)]
