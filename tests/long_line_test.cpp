@@ -1,9 +1,14 @@
 // A long line looked up a piece at a time: the characters, their readings, the warnings and the
-// page are what the whole line gives, wherever the line's bytes and pieces are cut.
+// page are what the whole line gives, wherever the line's bytes and pieces are cut; and a long
+// line converted for the program as it is read, a piece at a time.
 #include "lookup/source_lookup.h"
 #include "page/ruby_page.h"
 #include "source/source_parser.h"
+#include "text/text_conversion.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -126,6 +131,61 @@ TEST(LongLine, ALineThatNoPointIsUncrossedOfComesWhole) {
   EXPECT_EQ(annotated[0].word_length, 0);
   EXPECT_EQ(annotated[1].word_length, 2);
   EXPECT_EQ(annotated[49].word_length, 2);
+}
+
+TEST(LongLine, ConvertedForTheProgramAsItIsReadIsWhatTheWholeTextGives) {
+  const std::string pattern =
+      (std::filesystem::temp_directory_path() / "tarnavelo-long-line-XXXXXX").string();
+  std::string folder = pattern;
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string path = folder + "/in.txt";
+  // Lines longer than the reader holds at once, in characters of three bytes and two, odd bytes
+  // before them so that a character stands across where a piece ends; broken bytes and a
+  // character code page 950 lacks now and then; a line feed after a carriage return.
+  auto line_of = [](std::string_view character, std::string_view other, std::size_t count) {
+    std::string line = "a";
+    for (std::size_t i = 0; i < count; ++i)
+      line += i % 1000 == 999 ? other : character;
+    return line;
+  };
+  struct Case {
+    std::string text;
+    kit::TextEncoding from;
+    bool replace;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" + line_of("甲", "\xE4\xB8", 60'000) + "\r\nb\n", kit::TextEncoding::utf8,
+       false},
+      {line_of("个", "\xFF", 60'000) + "\r" + line_of("甲", "乙", 50'000), kit::TextEncoding::utf8,
+       true},
+      {"\xEF\xBB\xBF" + line_of("\xA7\xDA", "\xA4", 90'000) + "\n", kit::TextEncoding::cp950,
+       false},
+      // Past the program's last line: the rest is not read.
+      {line_of("甲", "乙", 300'000), kit::TextEncoding::utf8, false},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.text;
+    std::string messages;
+    kit::Report report(messages);
+    std::optional<kit::PreparedText> read = kit::prepare_text_file(path, c.from, c.replace, report);
+    ASSERT_TRUE(read) << messages;
+    const kit::PreparedText whole = kit::prepare_text(c.text, c.from, c.replace);
+    EXPECT_EQ(read->bytes, whole.bytes);
+    EXPECT_EQ(std::tie(read->lines, read->wrapped_lines, read->replaced, read->unwritable_count),
+              std::tie(whole.lines, whole.wrapped_lines, whole.replaced, whole.unwritable_count));
+    ASSERT_EQ(read->unwritable.size(), whole.unwritable.size());
+    for (std::size_t i = 0; i < whole.unwritable.size(); ++i) {
+      const kit::Unwritable &a = read->unwritable[i], &b = whole.unwritable[i];
+      EXPECT_EQ(std::tie(a.place.line, a.place.column, a.what),
+                std::tie(b.place.line, b.place.column, b.what));
+    }
+    ASSERT_EQ(read->past_last_line.has_value(), whole.past_last_line.has_value());
+    if (whole.past_last_line) {
+      EXPECT_EQ(std::tie(read->past_last_line->line, read->past_last_line->column),
+                std::tie(whole.past_last_line->line, whole.past_last_line->column));
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace

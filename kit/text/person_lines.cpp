@@ -6,7 +6,8 @@
 namespace kit {
 
 std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::string_view what,
-                                               Report& report) {
+                                               Report& report, ByteOrderMark mark,
+                                               bool* saved_as_utf16) {
   std::unique_ptr<InputFile> file = InputFile::open(path, report);
   if (!file)
     return nullptr;
@@ -17,9 +18,13 @@ std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::str
   if (lines->failed())
     return nullptr;
   std::optional<std::string_view> text = person_text(lines->buffer_, path, what, report);
-  if (!text)
+  if (!text) {
+    if (saved_as_utf16 != nullptr)
+      *saved_as_utf16 = true;
     return nullptr;
-  lines->start_ = lines->buffer_.size() - text->size();
+  }
+  if (mark == ByteOrderMark::dropped)
+    lines->start_ = lines->buffer_.size() - text->size();
   return lines;
 }
 

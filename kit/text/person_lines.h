@@ -23,10 +23,16 @@ struct LinePiece {
 
 class PersonLines {
 public:
+  // Whether a UTF-8 byte order mark at the file's start is dropped, or left to the reader (of a
+  // file that may be in another encoding).
+  enum class ByteOrderMark { dropped, kept };
+
   // The file's lines, or nothing after an error that names it (no such file, UTF-16: "the WHAT is
-  // saved as UTF-16").
+  // saved as UTF-16", when `saved_as_utf16` is set, if given).
   static std::unique_ptr<PersonLines> open(const std::string& path, std::string_view what,
-                                           Report& report);
+                                           Report& report,
+                                           ByteOrderMark mark = ByteOrderMark::dropped,
+                                           bool* saved_as_utf16 = nullptr);
 
   // The next line or piece of a line, without its line end, until the next call; nothing at the
   // end of the file, and after an error that names it (then failed()).
