@@ -157,17 +157,19 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
   // four bytes follow its start, as it is in the whole line.
   const std::size_t decoded_to = ends ? bytes.size() : bytes.size() < 4 ? 0 : bytes.size() - 3;
   std::size_t at = 0;
+  int column = column_; // in a register, where most characters only count
   while (at < decoded_to) {
     const utf8::Decoded decoded = utf8::decode(bytes, at);
     const char32_t c = decoded.code_point;
     const std::string_view character = bytes.substr(at, decoded.length);
-    place.column = ++column_;
+    ++column;
     at += decoded.length;
     // Most of a text: neither a mark nor anything to warn of.
     if (decoded.valid && is_han(c)) {
       line_ += c;
       continue;
     }
+    place.column = column;
     if (!decoded.valid)
       report.warning(place,
                      bytes_not_in(bytes.substr(at - decoded.length, decoded.length), "UTF-8") +
@@ -191,7 +193,12 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     }
     line_ += shown ? c : kUnknownCharacter;
   }
-  undecoded_.assign(bytes.substr(std::min(at, bytes.size())));
+  column_ = column;
+  // Before the line's end, the start of a character may be left.
+  if (at < bytes.size())
+    undecoded_.assign(bytes.substr(at));
+  else
+    undecoded_.clear();
 }
 
 bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place, Report& report,

@@ -107,7 +107,11 @@ public:
       text_.bytes += cell;
       ++cells_;
     }
-    undecoded_.assign(bytes.substr(std::min(at, bytes.size())));
+    // Before the line's end, the start of a character may be left.
+    if (at < bytes.size())
+      undecoded_.assign(bytes.substr(at));
+    else
+      undecoded_.clear();
     if (ends || text_.past_last_line) {
       end_line();
       text_.wrapped_lines += wrapped_;
