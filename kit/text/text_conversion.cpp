@@ -10,8 +10,8 @@
 #include "text/person_lines.h"
 #include "text/utf8.h"
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -94,9 +94,10 @@ public:
       ++column_;
       std::string_view character = bytes.substr(at, taken.length);
       at += taken.length;
-      std::string cell = cell_for(taken, character, before_, {line_number_, column_});
+      std::optional<tarnavelo::Cell> cell =
+          cell_for(taken, character, before_, {line_number_, column_});
       before_ = taken.valid ? taken.code_point : kUnknownCharacter;
-      if (cell.empty())
+      if (!cell)
         continue;
       if (cells_ == tarnavelo::kCellsPerLine) {
         end_line();
@@ -104,7 +105,7 @@ public:
         cells_ = 0;
         wrapped_ = true;
       }
-      text_.bytes += cell;
+      text_.bytes += cell->view();
       ++cells_;
     }
     // Before the line's end, the start of a character may be left.
@@ -124,35 +125,35 @@ public:
   PreparedText result() { return std::move(text_); }
 
 private:
-  // The cell of a character; empty when it has none.
-  std::string cell_for(const Taken& taken, std::string_view bytes, char32_t before,
-                       TextPlace place) {
+  // The cell of a character; nothing when it has none.
+  std::optional<tarnavelo::Cell> cell_for(const Taken& taken, std::string_view bytes,
+                                          char32_t before, TextPlace place) {
     char32_t c = taken.code_point;
     if (!taken.valid)
       return unwritable(place, [&] {
         return bytes_not_in(bytes, from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950");
       });
     if (taken.kept)
-      return std::string(bytes);
+      return tarnavelo::Cell{{bytes[0], bytes[1]}};
     if (c == ' ' || c == '\t')
-      return "  ";
+      return tarnavelo::Cell{{' ', ' '}};
     char32_t shown = is_printable_ascii(c) ? full_width_form(c, before) : c;
     std::uint16_t code = shown < 0x80 ? 0 : cp950::encode(shown);
     if (code == 0)
       return unwritable(
           place, [&] { return utf8::described(c) + " has no code in code page 950 (Big5)"; });
-    return std::string(cell_of(code).view());
+    return cell_of(code);
   }
 
   // Counts what cannot be written, and keeps what a report shows of it, made only then.
-  template <class What> std::string unwritable(TextPlace place, What what) {
+  template <class What> std::optional<tarnavelo::Cell> unwritable(TextPlace place, What what) {
     if (text_.unwritable.size() < static_cast<std::size_t>(kMostMessages))
       text_.unwritable.push_back({place, what()});
     ++text_.unwritable_count;
     if (!replace_)
-      return {};
+      return std::nullopt;
     ++text_.replaced;
-    return std::string(cell_of(cp950::encode(kReplacementCharacter)).view());
+    return cell_of(cp950::encode(kReplacementCharacter));
   }
 
   void start_line(TextPlace place) {
