@@ -2,7 +2,8 @@
 // character and words. Each line is split into the source's words and single characters, the
 // fewest pieces (segmentation.h); a word's characters get its syllables, one each, the word's
 // other readings after them; any other character gets its readings in the source's order, the
-// one its surroundings favour first (context_readings.h).
+// one its surroundings favour first (context_readings.h). A long line is looked up a piece at a
+// time.
 #pragma once
 
 #include "lookup/annotated_text.h"
@@ -22,9 +23,10 @@
 
 namespace kit {
 
-// The characters of a long line are given a piece at a time, at least this many each but the
-// last: the split and the surroundings of a piece's characters are what they are in the whole
-// line, and the line's memory is that of a piece.
+// The characters of a long line are given a piece at a time, cut where no word crosses, a cut
+// looked for each time this many more have come: the split and the surroundings of a piece's
+// characters are what they are in the whole line, and the line's memory is that of a piece and
+// the longest word.
 inline constexpr std::size_t kPieceCharacters = 4096;
 
 class SourceLookup {
