@@ -67,16 +67,16 @@ int missing(const Arguments& arguments) {
   AnnotatedLine line;
   long long lines = 0;
   while (text->next(line)) {
-    ++lines;
     for (const AnnotatedCharacter& character : line) {
       if (!character.looked_up || !character.readings.empty())
         continue;
       std::string name = listed_name(character);
       auto [entry, added] = by_name.try_emplace(name, order.size());
       if (added)
-        order.push_back({std::move(name), character.character, 0, lines});
+        order.push_back({std::move(name), character.character, 0, lines + 1});
       ++order[entry->second].times;
     }
+    lines += !line.continues; // a long line comes in pieces
   }
   if (text->failed())
     return 1;

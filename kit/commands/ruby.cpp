@@ -157,23 +157,45 @@ public:
       return false;
     if (style_)
       style_->show(line);
-    if (below_ && below_->next(line_below_)) {
-      if (below_style_)
-        below_style_->show(line_below_);
-      for (std::size_t x = 0; x < line.size() && x < line_below_.size(); ++x)
-        line[x].below =
-            line_below_[x].readings.empty() ? std::string_view() : line_below_[x].readings[0];
-    }
+    if (below_)
+      set_below(line);
     return true;
   }
   bool failed() const override { return text_->failed() || (below_ && below_->failed()); }
 
 private:
+  // The second source's first readings of the same characters of the same line: its lookup cuts
+  // a long line into pieces of its own.
+  void set_below(AnnotatedLine& line) {
+    for (std::size_t x = 0; x < line.size(); ++x) {
+      while (taken_below_ == line_below_.size() && below_continues_ && below_->next(line_below_)) {
+        if (below_style_)
+          below_style_->show(line_below_);
+        taken_below_ = 0;
+        below_continues_ = line_below_.continues;
+      }
+      if (taken_below_ == line_below_.size())
+        break;
+      const Readings& readings = line_below_[taken_below_++].readings;
+      line[x].below = readings.empty() ? std::string_view() : readings[0];
+    }
+    if (line.continues)
+      return;
+    // The next line's readings start with its line's.
+    while (below_continues_ && below_->next(line_below_))
+      below_continues_ = line_below_.continues;
+    line_below_.clear();
+    taken_below_ = 0;
+    below_continues_ = true;
+  }
+
   std::unique_ptr<AnnotatedLines> text_;
   std::optional<ShownReadings> style_;
   std::unique_ptr<AnnotatedLines> below_;
   std::optional<ShownReadings> below_style_;
   AnnotatedLine line_below_;
+  std::size_t taken_below_ = 0; // of line_below_'s characters
+  bool below_continues_ = true; // more of the line's readings below are to come
 };
 
 int ruby(const Arguments& arguments) {
@@ -250,7 +272,7 @@ int ruby(const Arguments& arguments) {
       continue;
     to_draw.add(line);
     page.write_line(line);
-    ++lines;
+    lines += !line.continues;
   }
   if (shown->failed())
     return 1;

@@ -34,7 +34,11 @@ struct AnnotatedCharacter {
   std::string_view below = {};
 };
 
-using AnnotatedLine = std::vector<AnnotatedCharacter>;
+// A line's characters, or a piece of them: a long line comes in pieces, each of whole words, all
+// but the last continued (and none of those empty).
+struct AnnotatedLine : std::vector<AnnotatedCharacter> {
+  bool continues = false; // the line goes on in the next piece
+};
 
 // The characters of the piece of a line that starts with `first`: a word's, or itself alone.
 inline std::size_t piece_length(const AnnotatedCharacter& first) {
@@ -52,13 +56,13 @@ struct AnnotatedText {
   SyllablePool syllables;       // what the readings are views of
 };
 
-// A text's lines as a lookup gives them, one at a time, so that a text of any length is written
-// in the memory of a line.
+// A text's lines as a lookup gives them, one at a time and a long one a piece at a time, so that
+// a text of any length is written in the memory of a piece.
 class AnnotatedLines {
 public:
   virtual ~AnnotatedLines() = default;
-  // The next line; false at the end of the text, and after an error that says why (then
-  // failed()).
+  // The next line or piece of a line; false at the end of the text, and after an error that says
+  // why (then failed()).
   virtual bool next(AnnotatedLine& line) = 0;
   virtual bool failed() const = 0;
   std::optional<Accent> accent; // of the readings, where the source names it

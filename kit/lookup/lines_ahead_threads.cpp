@@ -24,8 +24,9 @@ struct Batch {
 };
 
 // Enough lines that the two threads seldom wait for each other, and few enough that the memory
-// stays that of a few hundred lines.
+// stays that of a few hundred lines; of a long line's pieces, a few.
 constexpr std::size_t kBatchLines = 64;
+constexpr std::size_t kBatchCharacters = 8192;
 constexpr std::size_t kBatchesAhead = 4;
 
 class LinesAhead final : public AnnotatedLines {
@@ -103,14 +104,15 @@ private:
         // What the lines throw comes after the lines made before it.
         std::exception_ptr thrown;
         try {
-          while (batch.size < kBatchLines) {
+          for (std::size_t characters = 0;
+               batch.size < kBatchLines && characters < kBatchCharacters;) {
             if (batch.size == batch.lines.size())
               batch.lines.emplace_back();
             if (!lines_->next(batch.lines[batch.size])) {
               more = false;
               break;
             }
-            ++batch.size;
+            characters += batch.lines[batch.size++].size();
           }
         } catch (...) {
           thrown = std::current_exception();

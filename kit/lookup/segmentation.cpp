@@ -1,5 +1,7 @@
-// The fewest pieces, from the end of the line back.
+// The fewest pieces, from the end of the line back, and the points no word crosses.
 #include "lookup/segmentation.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -28,6 +30,26 @@ const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordT
   for (std::size_t i = 0; i < n; i += first[i].length)
     split_.push_back(first[i]);
   return split_;
+}
+
+std::size_t UncrossedPoints::look_on(std::u32string_view line, const WordTree& words) {
+  // The words that start at a point are known once the longest word's characters follow it; the
+  // last point looked at is then before the line's last character.
+  const std::size_t ahead = std::max<std::size_t>(words.longest(), 2);
+  for (; next_ + ahead <= line.size(); ++next_) {
+    words.words_starting(line.substr(next_, ahead), [&](std::size_t length, const WordReadings&) {
+      reach_ = std::max(reach_, next_ + length);
+    });
+    if (reach_ <= next_ + 1)
+      last_ = next_ + 1;
+  }
+  return last_;
+}
+
+void UncrossedPoints::drop_front(std::size_t characters) {
+  next_ -= characters;
+  reach_ = reach_ > characters ? reach_ - characters : 0;
+  last_ -= characters;
 }
 
 } // namespace kit

@@ -19,6 +19,26 @@ struct Piece {
   const WordReadings* word; // null for a single character
 };
 
+// The points of a line that no word crosses, sought as the line grows. Every split of a line has
+// a piece start at such a point, so that the split of the line is the split of what stands before
+// it followed by the split of what stands after it: a long line is split a piece at a time.
+class UncrossedPoints {
+public:
+  // Looks at the points of `line` not looked at yet, as far as the longest word lets (a point's
+  // words must be known whole), and gives the last point found that no word crosses, or the
+  // point it was last moved to when there is none after it.
+  std::size_t look_on(std::u32string_view line, const WordTree& words);
+  // The line's first `characters` dropped: its points are counted from there on.
+  void drop_front(std::size_t characters);
+  // Back to the start of a line.
+  void clear() { *this = {}; }
+
+private:
+  std::size_t next_ = 0;  // the next point whose words are looked at
+  std::size_t reach_ = 0; // the furthest point a word starting before it reaches
+  std::size_t last_ = 0;  // the last point found that no word crosses
+};
+
 // The split of each line asked for, in room that the next line's split reuses.
 class FewestPieces {
 public:

@@ -40,8 +40,9 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 
 } // namespace
 
-SourceLookup::SourceLookup(const DictionarySource& source)
-    : words_(source.words, syllables_), context_(source.words, syllables_) {
+SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters)
+    : words_(source.words, syllables_), context_(source.words, syllables_),
+      piece_characters_(piece_characters), look_at_(piece_characters) {
   // Each character's list in its place in one list, in the order the source first has the
   // characters: the characters numbered as they first come, and the readings grouped by them.
   // Room for all first, so that the spans stay where they point.
@@ -66,18 +67,26 @@ SourceLookup::SourceLookup(const DictionarySource& source)
   }
 }
 
-void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
-  const std::u32string_view line = line_;
+bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine& annotated) {
+  const std::u32string_view line(line_.data(), end);
   const std::vector<Piece>& pieces = split_.of(line, words_);
+  // The piece given already is the first: the split from a piece's start is the split of the
+  // line from there.
+  const std::size_t first_piece = given_ > 0 ? 1 : 0;
+  const std::size_t end_piece = ends ? pieces.size() : pieces.size() - 1;
+  if (!ends && first_piece >= end_piece)
+    return false;
   std::size_t used = 0;
   // The characters come in the line's order, and so do their marks.
   std::size_t next_marks = 0;
   auto marks_after = [&](std::size_t i) {
-    if (next_marks < marks_.size() && marks_[next_marks].character == i)
-      return marks_[next_marks++].bytes;
+    if (next_marks < marks_.size() && marks_[next_marks].character == i) {
+      const MarksAfter& marks = marks_[next_marks++];
+      return std::string_view(marks_bytes_).substr(marks.at, marks.size);
+    }
     return std::string_view();
   };
-  for (std::size_t p = 0; p < pieces.size(); ++p) {
+  for (std::size_t p = first_piece; p < end_piece; ++p) {
     const Piece& piece = pieces[p];
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
@@ -112,24 +121,55 @@ void SourceLookup::annotate_characters(AnnotatedLine& annotated) {
     single.readings = Readings(*readings, first);
   }
   annotated.resize(used);
+  if (!ends) {
+    // The last piece given stays, the surroundings of the next.
+    const Piece& last_given = pieces[end_piece - 1];
+    drop_front(last_given.start, pieces[end_piece].start);
+    given_ = last_given.length;
+    cut_ = end - last_given.start;
+  }
+  return true;
 }
 
-void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
-                            AnnotatedLine& annotated) {
-  line_.clear();
-  marks_.clear();
-  place.column = 0;
-  for (std::size_t at = 0; at < bytes.size();) {
+void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
+  line_.erase(0, characters);
+  uncrossed_.drop_front(characters);
+  // The marks of the characters given go; those left are few.
+  std::size_t kept = 0;
+  std::string bytes;
+  for (const MarksAfter& marks : marks_) {
+    if (marks.character < not_given)
+      continue;
+    bytes.append(marks_bytes_, marks.at, marks.size);
+    marks_[kept++] = {marks.character - characters, bytes.size() - marks.size, marks.size};
+  }
+  marks_.resize(kept);
+  marks_bytes_ = std::move(bytes);
+}
+
+void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report& report) {
+  if (!undecoded_.empty()) {
+    joined_.assign(undecoded_);
+    joined_.append(bytes);
+    bytes = joined_;
+  }
+  // A character's bytes are at most four: before the line's end, a character is decoded once
+  // four bytes follow its start, as it is in the whole line.
+  const std::size_t decoded_to = ends ? bytes.size() : bytes.size() < 4 ? 0 : bytes.size() - 3;
+  std::size_t at = 0;
+  int column = column_; // in a register, where most characters only count
+  while (at < decoded_to) {
     const utf8::Decoded decoded = utf8::decode(bytes, at);
     const char32_t c = decoded.code_point;
     const std::string_view character = bytes.substr(at, decoded.length);
-    ++place.column;
+    ++column;
     at += decoded.length;
     // Most of a text: neither a mark nor anything to warn of.
     if (decoded.valid && is_han(c)) {
       line_ += c;
       continue;
     }
+    place.column = column;
     if (!decoded.valid)
       report.warning(place,
                      bytes_not_in(bytes.substr(at - decoded.length, decoded.length), "UTF-8") +
@@ -145,17 +185,50 @@ void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
     // The marks after a character are the bytes that follow it.
     if (shown && is_mark(c) && !line_.empty()) {
       const std::size_t before = line_.size() - 1;
-      if (marks_.empty() || marks_.back().character != before) {
-        marks_.push_back({before, character});
-      } else {
-        std::string_view& marks = marks_.back().bytes;
-        marks = std::string_view(marks.data(), marks.size() + character.size());
-      }
+      if (marks_.empty() || marks_.back().character != before)
+        marks_.push_back({before, marks_bytes_.size(), 0});
+      marks_bytes_.append(character);
+      marks_.back().size += character.size();
       continue;
     }
     line_ += shown ? c : kUnknownCharacter;
   }
-  annotate_characters(annotated);
+  column_ = column;
+  // Before the line's end, the start of a character may be left.
+  if (at < bytes.size())
+    undecoded_.assign(bytes.substr(at));
+  else
+    undecoded_.clear();
+}
+
+bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place, Report& report,
+                                  AnnotatedLine& annotated) {
+  decode(bytes, ends, place, report);
+  if (ends) {
+    annotate_characters(line_.size(), true, annotated);
+    line_.clear();
+    given_ = 0;
+    cut_ = 0;
+    look_at_ = piece_characters_;
+    uncrossed_.clear();
+    column_ = 0;
+    marks_.clear();
+    marks_bytes_.clear();
+    return true;
+  }
+  if (line_.size() < look_at_)
+    return false;
+  look_at_ = line_.size() + piece_characters_;
+  const std::size_t cut = uncrossed_.look_on(line_, words_);
+  if (cut <= cut_ || !annotate_characters(cut, false, annotated))
+    return false;
+  look_at_ = cut_ + piece_characters_;
+  return true;
+}
+
+void SourceLookup::annotate(std::string_view bytes, Place place, Report& report,
+                            AnnotatedLine& annotated) {
+  annotate_piece(bytes, true, place, report, annotated);
 }
 
 namespace {
@@ -171,11 +244,28 @@ public:
   }
 
   bool next(AnnotatedLine& line) override {
-    std::optional<std::string_view> bytes = text_->next(report_);
-    if (!bytes)
-      return false;
-    lookup_.annotate(*bytes, {text_path_, ++line_number_}, text_report_, line);
-    return true;
+    // A long line's bytes go to the lookup a few thousand at a time, so that its pieces are
+    // as short as it can make them.
+    constexpr std::size_t kBytesAtOnce = 4096;
+    for (;;) {
+      if (!piece_) {
+        piece_ = text_->next(report_);
+        if (!piece_)
+          return false;
+        if (!in_line_)
+          ++line_number_;
+        in_line_ = !piece_->ends;
+      }
+      const std::string_view bytes = piece_->bytes.substr(0, kBytesAtOnce);
+      piece_->bytes.remove_prefix(bytes.size());
+      const bool ends = piece_->ends && piece_->bytes.empty();
+      if (piece_->bytes.empty())
+        piece_.reset();
+      if (lookup_.annotate_piece(bytes, ends, {text_path_, line_number_}, text_report_, line)) {
+        line.continues = !ends;
+        return true;
+      }
+    }
   }
   bool failed() const override { return text_->failed(); }
 
@@ -186,6 +276,8 @@ private:
   Report& report_;
   Report& text_report_;
   int line_number_ = 0;
+  bool in_line_ = false;           // a piece of the line is read, and not its end
+  std::optional<LinePiece> piece_; // what is left of the piece read
 };
 
 } // namespace

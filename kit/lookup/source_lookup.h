@@ -2,7 +2,8 @@
 // character and words. Each line is split into the source's words and single characters, the
 // fewest pieces (segmentation.h); a word's characters get its syllables, one each, the word's
 // other readings after them; any other character gets its readings in the source's order, the
-// one its surroundings favour first (context_readings.h).
+// one its surroundings favour first (context_readings.h). A long line is looked up a piece at a
+// time.
 #pragma once
 
 #include "lookup/annotated_text.h"
@@ -22,18 +23,39 @@
 
 namespace kit {
 
+// The characters of a long line are given a piece at a time, cut where no word crosses, a cut
+// looked for each time this many more have come: the split and the surroundings of a piece's
+// characters are what they are in the whole line, and the line's memory is that of a piece and
+// the longest word.
+inline constexpr std::size_t kPieceCharacters = 4096;
+
 class SourceLookup {
 public:
-  explicit SourceLookup(const DictionarySource& source);
+  explicit SourceLookup(const DictionarySource& source,
+                        std::size_t piece_characters = kPieceCharacters);
 
   // A line of the text, as written (`place` names its file and line): bytes that are not UTF-8
   // and control characters other than the tab are shown as U+FFFD, each with a warning at its
   // column. The lookup keeps its room for the next line.
   void annotate(std::string_view line, Place place, Report& report, AnnotatedLine& annotated);
 
+  // The same for a line given in pieces, in turn, cut anywhere, the last with `ends`: true once
+  // `annotated` holds the next characters of the line (all that are left, once it ends), which
+  // then continues unless it ends; false when the lookup needs more of the line to settle any.
+  bool annotate_piece(std::string_view bytes, bool ends, Place place, Report& report,
+                      AnnotatedLine& annotated);
+
 private:
-  // The characters of `line_` in `annotated`, in the places of the line it held before.
-  void annotate_characters(AnnotatedLine& annotated);
+  // Takes the characters of `bytes` into `line_`, all of them when the line ends.
+  void decode(std::string_view bytes, bool ends, Place place, Report& report);
+  // The characters of `line_` up to `end`, a point that no word crosses, in `annotated`, in the
+  // places of the line it held before: those after the piece given already, to the line's end
+  // when it `ends`, else but the last piece, whose surroundings the characters after `end`
+  // decide. False when that leaves none.
+  bool annotate_characters(std::size_t end, bool ends, AnnotatedLine& annotated);
+  // The line's characters before `characters` dropped, and the marks of those before
+  // `not_given`.
+  void drop_front(std::size_t characters, std::size_t not_given);
 
   SyllablePool syllables_; // every syllable of the source's, once
   // Each character's readings: a span of listed_, where they lie side by side, so that the
@@ -42,15 +64,26 @@ private:
   std::vector<std::string_view> listed_;
   WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them
+  std::size_t piece_characters_;
 
-  std::u32string line_; // the characters of the line looked up
-  // The marks after a character of the line, in the line's bytes, in the line's order: few
-  // characters have any.
+  // The characters of the line being looked up, from the start of the last piece given, if any,
+  // whose characters (the first `given_`) are the surroundings of those after it.
+  std::u32string line_;
+  std::size_t given_ = 0;
+  std::size_t cut_ = 0;     // where the characters given end: a point no word crosses
+  std::size_t look_at_ = 0; // how long line_ grows before a cut is looked for again
+  UncrossedPoints uncrossed_;
+  std::string undecoded_; // the bytes of a character that a piece's end cut
+  std::string joined_;    // those and the next piece's bytes
+  int column_ = 0;
+  // The marks after a character of the line, in the line's order: few characters have any.
   struct MarksAfter {
     std::size_t character;
-    std::string_view bytes;
+    std::size_t at; // in marks_bytes_
+    std::size_t size;
   };
   std::vector<MarksAfter> marks_;
+  std::string marks_bytes_;
   FewestPieces split_;
 };
 

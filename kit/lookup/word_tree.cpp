@@ -27,6 +27,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
       all_spans += listed.syllables.size(); // a span for each syllable of its first listing
     }
     word_of_listed.push_back(static_cast<std::uint32_t>(word_of_[node]));
+    longest_ = std::max(longest_, listed.characters.size());
     all_syllables += listed.syllables.size();
   }
   // Each word's readings in the source's order.

@@ -29,6 +29,10 @@ public:
   WordTree(const WordTree&) = delete; // its words' spans are of its own list
   WordTree& operator=(const WordTree&) = delete;
 
+  // The characters of the longest word: no word that starts at a point of a line reaches
+  // further.
+  std::size_t longest() const { return longest_; }
+
   // Calls `found(length, readings)` for each word of the tree that `text` starts with, shortest
   // first.
   template <class Found> void words_starting(std::u32string_view text, Found found) const {
@@ -50,6 +54,7 @@ private:
   }
 
   FlatIndex children_;
+  std::size_t longest_ = 0;
   std::vector<std::int32_t> word_of_ = {-1}; // each node's word, or -1; node 0 is the root
   std::vector<WordReadings> readings_;
   // Every word's characters' syllables side by side, which their spans are of: a text's words

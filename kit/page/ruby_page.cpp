@@ -196,29 +196,30 @@ void append_character(Markup& out, const AnnotatedCharacter& character) {
   }
 }
 
-// The key of a paragraph: each character with other readings, once, with them; `keyed` is room
-// that the next paragraph's key reuses.
-void append_key(Markup& out, const AnnotatedLine& line,
-                std::vector<const AnnotatedCharacter*>& keyed) {
-  keyed.clear();
+// Adds to the key of a paragraph each character of a piece of its line with other readings, once;
+// `keyed` is room that the next paragraph's key reuses.
+void add_to_key(const AnnotatedLine& line, std::vector<AnnotatedCharacter>& keyed) {
   for (const AnnotatedCharacter& character : line) {
     if (character.readings.size() < 2)
       continue;
-    if (std::none_of(keyed.begin(), keyed.end(), [&](const AnnotatedCharacter* seen) {
-          return seen->character == character.character && seen->marks == character.marks &&
-                 seen->readings == character.readings;
+    if (std::none_of(keyed.begin(), keyed.end(), [&](const AnnotatedCharacter& seen) {
+          return seen.character == character.character && seen.marks == character.marks &&
+                 seen.readings == character.readings;
         }))
-      keyed.push_back(&character);
+      keyed.push_back(character);
   }
+}
+
+void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
   if (keyed.empty())
     return;
   out += "<div class=k>"sv;
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     if (i > 0)
       out += " \u00B7 "sv;
-    append_shown(out, *keyed[i]);
+    append_shown(out, keyed[i]);
     out += ' ';
-    append_other_readings(out, *keyed[i]);
+    append_other_readings(out, keyed[i]);
   }
   out += "</div>\n"sv;
 }
@@ -236,10 +237,8 @@ void append_with_below(Markup& out, const AnnotatedCharacter& character) {
   out += "</rt></ruby>"sv;
 }
 
-void append_line(Markup& out, const AnnotatedLine& line, bool with_below,
-                 std::vector<const AnnotatedCharacter*>& keyed) {
-  // An empty line keeps its height with a line break: an empty paragraph would collapse.
-  out += line.empty() ? "<p><br>" : "<p>";
+// A line's characters, or a piece of them: whole words.
+void append_characters(Markup& out, const AnnotatedLine& line, bool with_below) {
   for (std::size_t i = 0; i < line.size();) {
     if (with_below) {
       const std::size_t length = piece_length(line[i]);
@@ -259,8 +258,6 @@ void append_line(Markup& out, const AnnotatedLine& line, bool with_below,
       ++i;
     }
   }
-  out += "</p>\n"sv;
-  append_key(out, line, keyed);
 }
 
 std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
@@ -324,7 +321,17 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
     ++looked_up_;
     without_ += character.readings.empty();
   }
-  append_line(pending_, line, !sources_.also.empty(), keyed_);
+  // An empty line keeps its height with a line break: an empty paragraph would collapse.
+  if (!in_paragraph_)
+    pending_ += line.empty() && !line.continues ? "<p><br>"sv : "<p>"sv;
+  append_characters(pending_, line, !sources_.also.empty());
+  add_to_key(line, keyed_);
+  in_paragraph_ = line.continues;
+  if (!in_paragraph_) {
+    pending_ += "</p>\n"sv;
+    append_key(pending_, keyed_);
+    keyed_.clear();
+  }
   if (pending_.size() >= 1 << 16)
     flush();
 }

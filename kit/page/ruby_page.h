@@ -41,6 +41,7 @@ public:
   RubyPageWriter(const RubyPageWriter&) = delete;
   RubyPageWriter& operator=(const RubyPageWriter&) = delete;
 
+  // A line, or a piece of one (a paragraph ends with the line's last piece).
   void write_line(const AnnotatedLine& line);
   void finish();
 
@@ -49,11 +50,12 @@ private:
 
   ByteOutput& out_;
   const RubySources& sources_;
-  Markup pending_;                               // the page's bytes not yet written
-  std::vector<const AnnotatedCharacter*> keyed_; // room for a paragraph's key
-  std::uint64_t count_at_;                       // where the count's room starts
-  long long looked_up_ = 0;                      // the Han characters looked up
-  long long without_ = 0;                        // those without a reading
+  Markup pending_;                        // the page's bytes not yet written
+  bool in_paragraph_ = false;             // a line's pieces are being written, not its last
+  std::vector<AnnotatedCharacter> keyed_; // the paragraph's key so far
+  std::uint64_t count_at_;                // where the count's room starts
+  long long looked_up_ = 0;               // the Han characters looked up
+  long long without_ = 0;                 // those without a reading
 };
 
 // The whole page of a text, in memory.

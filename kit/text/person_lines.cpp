@@ -6,7 +6,8 @@
 namespace kit {
 
 std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::string_view what,
-                                               Report& report) {
+                                               Report& report, ByteOrderMark mark,
+                                               bool* saved_as_utf16) {
   std::unique_ptr<InputFile> file = InputFile::open(path, report);
   if (!file)
     return nullptr;
@@ -17,9 +18,13 @@ std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::str
   if (lines->failed())
     return nullptr;
   std::optional<std::string_view> text = person_text(lines->buffer_, path, what, report);
-  if (!text)
+  if (!text) {
+    if (saved_as_utf16 != nullptr)
+      *saved_as_utf16 = true;
     return nullptr;
-  lines->start_ = lines->buffer_.size() - text->size();
+  }
+  if (mark == ByteOrderMark::dropped)
+    lines->start_ = lines->buffer_.size() - text->size();
   return lines;
 }
 
@@ -33,7 +38,10 @@ bool PersonLines::read_more(Report& report) {
   return !at_end_;
 }
 
-std::optional<std::string_view> PersonLines::next(Report& report) {
+std::optional<LinePiece> PersonLines::next(Report& report) {
+  // Past this, what the buffer holds of a line without its end is given as a piece: a read's
+  // worth and more, so that a line of ordinary length comes whole.
+  constexpr std::size_t kMostHeld = 1 << 17;
   std::size_t searched = 0; // of the bytes after the line's start, those without a line end
   for (;;) {
     const std::size_t end = find_line_end(buffer_, start_ + searched);
@@ -41,16 +49,24 @@ std::optional<std::string_view> PersonLines::next(Report& report) {
     if (end != std::string::npos && (buffer_[end] == '\n' || end + 1 < buffer_.size() || at_end_)) {
       std::string_view line(buffer_.data() + start_, end - start_);
       start_ = end + line_end_at(buffer_, end);
-      return line;
+      in_line_ = false;
+      return LinePiece{line, true};
     }
     if (at_end_) {
-      if (failed() || start_ == buffer_.size())
+      if (failed() || (start_ == buffer_.size() && !in_line_))
         return std::nullopt;
       std::string_view line(buffer_.data() + start_, buffer_.size() - start_);
       start_ = buffer_.size();
-      return line;
+      in_line_ = false;
+      return LinePiece{line, true};
     }
     searched = (end == std::string::npos ? buffer_.size() : end) - start_;
+    if (end == std::string::npos && searched >= kMostHeld) {
+      std::string_view piece(buffer_.data() + start_, searched);
+      start_ = buffer_.size();
+      in_line_ = true;
+      return LinePiece{piece, false};
+    }
     read_more(report);
   }
 }

@@ -1,6 +1,7 @@
-// A person's file (person_file.h) read a line at a time, so that a text of any length takes no
-// more memory than its longest line: the same rules as for the file read whole, the byte order
-// mark, UTF-16 refused, and LF, CR LF or a lone CR as a line end.
+// A person's file (person_file.h) read a line at a time, and a long line a piece at a time, so
+// that a text of any length, and a line of any length, takes no more memory than a piece: the
+// same rules as for the file read whole, the byte order mark, UTF-16 refused, and LF, CR LF or a
+// lone CR as a line end.
 #pragma once
 
 #include "system/files.h"
@@ -13,16 +14,29 @@
 
 namespace kit {
 
+// A line's bytes, or a piece of them: a line longer than what the reader holds comes in pieces,
+// cut anywhere (inside a character too), all but the last with `ends` false.
+struct LinePiece {
+  std::string_view bytes;
+  bool ends;
+};
+
 class PersonLines {
 public:
-  // The file's lines, or nothing after an error that names it (no such file, UTF-16: "the WHAT is
-  // saved as UTF-16").
-  static std::unique_ptr<PersonLines> open(const std::string& path, std::string_view what,
-                                           Report& report);
+  // Whether a UTF-8 byte order mark at the file's start is dropped, or left to the reader (of a
+  // file that may be in another encoding).
+  enum class ByteOrderMark { dropped, kept };
 
-  // The next line, without its line end, until the next call; nothing at the end of the file, and
-  // after an error that names it (then failed()).
-  std::optional<std::string_view> next(Report& report);
+  // The file's lines, or nothing after an error that names it (no such file, UTF-16: "the WHAT is
+  // saved as UTF-16", when `saved_as_utf16` is set, if given).
+  static std::unique_ptr<PersonLines> open(const std::string& path, std::string_view what,
+                                           Report& report,
+                                           ByteOrderMark mark = ByteOrderMark::dropped,
+                                           bool* saved_as_utf16 = nullptr);
+
+  // The next line or piece of a line, without its line end, until the next call; nothing at the
+  // end of the file, and after an error that names it (then failed()).
+  std::optional<LinePiece> next(Report& report);
   bool failed() const { return file_->failed(); }
 
 private:
@@ -32,8 +46,9 @@ private:
 
   std::unique_ptr<InputFile> file_;
   std::string buffer_;
-  std::size_t start_ = 0; // where the next line starts in the buffer
+  std::size_t start_ = 0; // where the next line or piece starts in the buffer
   bool at_end_ = false;
+  bool in_line_ = false; // a piece of a line was given, and not its end
 };
 
 } // namespace kit

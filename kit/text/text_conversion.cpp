@@ -7,7 +7,11 @@
 #include "text/characters.h"
 #include "text/cp950.h"
 #include "text/person_file.h"
+#include "text/person_lines.h"
 #include "text/utf8.h"
+
+#include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -57,74 +61,99 @@ public:
   Converter(TextEncoding from, bool replace) : from_(from), replace_(replace) {}
 
   PreparedText run(std::string_view input) {
-    int line_number = 0;
-    while (!input.empty() && !text_.past_last_line) {
-      std::string_view line = take_line(input);
-      convert_line(line, ++line_number);
-    }
-    return std::move(text_);
+    while (!input.empty() && !done())
+      convert_piece(take_line(input), true);
+    return result();
   }
 
-private:
-  void convert_line(std::string_view line, int line_number) {
-    if (line_number == 1 && from_ == TextEncoding::utf8)
-      line = without_byte_order_mark(line);
-    cells_ = 0;
-    bool wrapped = false;
-    start_line({line_number, 1});
-    int column = 0;
-    char32_t before = 0;
-    for (std::size_t at = 0; at < line.size() && !text_.past_last_line;) {
-      Taken taken = take(line, at, from_);
-      ++column;
-      std::string_view bytes = line.substr(at, taken.length);
+  // A line's bytes, or a piece of them, cut anywhere, in turn, the last with `ends`; none after
+  // the text passes the program's last line.
+  void convert_piece(std::string_view bytes, bool ends) {
+    if (!in_line_) {
+      in_line_ = true;
+      ++line_number_;
+      if (line_number_ == 1 && from_ == TextEncoding::utf8)
+        bytes = without_byte_order_mark(bytes);
+      cells_ = 0;
+      wrapped_ = false;
+      start_line({line_number_, 1});
+      column_ = 0;
+      before_ = 0;
+    }
+    if (!undecoded_.empty()) {
+      joined_.assign(undecoded_);
+      joined_.append(bytes);
+      bytes = joined_;
+    }
+    // A character's bytes are at most four: before the line's end, a character is taken once
+    // four bytes follow its start, as it is in the whole line.
+    const std::size_t taken_to = ends ? bytes.size() : bytes.size() < 4 ? 0 : bytes.size() - 3;
+    std::size_t at = 0;
+    while (at < taken_to && !text_.past_last_line) {
+      Taken taken = take(bytes, at, from_);
+      ++column_;
+      std::string_view character = bytes.substr(at, taken.length);
       at += taken.length;
-      std::string cell = cell_for(taken, bytes, before, {line_number, column});
-      before = taken.valid ? taken.code_point : kUnknownCharacter;
-      if (cell.empty())
+      std::optional<tarnavelo::Cell> cell =
+          cell_for(taken, character, before_, {line_number_, column_});
+      before_ = taken.valid ? taken.code_point : kUnknownCharacter;
+      if (!cell)
         continue;
       if (cells_ == tarnavelo::kCellsPerLine) {
         end_line();
-        start_line({line_number, column});
+        start_line({line_number_, column_});
         cells_ = 0;
-        wrapped = true;
+        wrapped_ = true;
       }
-      text_.bytes += cell;
+      text_.bytes += cell->view();
       ++cells_;
     }
-    end_line();
-    text_.wrapped_lines += wrapped;
+    // Before the line's end, the start of a character may be left.
+    if (at < bytes.size())
+      undecoded_.assign(bytes.substr(at));
+    else
+      undecoded_.clear();
+    if (ends || text_.past_last_line) {
+      end_line();
+      text_.wrapped_lines += wrapped_;
+      in_line_ = false;
+      undecoded_.clear();
+    }
   }
 
-  // The cell of a character; empty when it has none.
-  std::string cell_for(const Taken& taken, std::string_view bytes, char32_t before,
-                       TextPlace place) {
+  bool done() const { return text_.past_last_line.has_value(); }
+  PreparedText result() { return std::move(text_); }
+
+private:
+  // The cell of a character; nothing when it has none.
+  std::optional<tarnavelo::Cell> cell_for(const Taken& taken, std::string_view bytes,
+                                          char32_t before, TextPlace place) {
     char32_t c = taken.code_point;
     if (!taken.valid)
       return unwritable(place, [&] {
         return bytes_not_in(bytes, from_ == TextEncoding::utf8 ? "UTF-8" : "code page 950");
       });
     if (taken.kept)
-      return std::string(bytes);
+      return tarnavelo::Cell{{bytes[0], bytes[1]}};
     if (c == ' ' || c == '\t')
-      return "  ";
+      return tarnavelo::Cell{{' ', ' '}};
     char32_t shown = is_printable_ascii(c) ? full_width_form(c, before) : c;
     std::uint16_t code = shown < 0x80 ? 0 : cp950::encode(shown);
     if (code == 0)
       return unwritable(
           place, [&] { return utf8::described(c) + " has no code in code page 950 (Big5)"; });
-    return std::string(cell_of(code).view());
+    return cell_of(code);
   }
 
   // Counts what cannot be written, and keeps what a report shows of it, made only then.
-  template <class What> std::string unwritable(TextPlace place, What what) {
+  template <class What> std::optional<tarnavelo::Cell> unwritable(TextPlace place, What what) {
     if (text_.unwritable.size() < static_cast<std::size_t>(kMostMessages))
       text_.unwritable.push_back({place, what()});
     ++text_.unwritable_count;
     if (!replace_)
-      return {};
+      return std::nullopt;
     ++text_.replaced;
-    return std::string(cell_of(cp950::encode(kReplacementCharacter)).view());
+    return cell_of(cp950::encode(kReplacementCharacter));
   }
 
   void start_line(TextPlace place) {
@@ -142,7 +171,15 @@ private:
   TextEncoding from_;
   bool replace_;
   PreparedText text_;
+  // The line being converted.
+  bool in_line_ = false;
+  int line_number_ = 0;
+  int column_ = 0;
+  char32_t before_ = 0;
   int cells_ = 0;
+  bool wrapped_ = false;
+  std::string undecoded_; // the bytes of a character that a piece's end cut
+  std::string joined_;    // those and the next piece's bytes
 };
 
 } // namespace
@@ -153,13 +190,24 @@ PreparedText prepare_text(std::string_view input, TextEncoding from, bool replac
 
 std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
                                               bool replace, Report& report) {
-  std::optional<std::string> bytes = read_file(path, report);
-  if (!bytes)
-    return std::nullopt;
+  // Read a piece of a line at a time, and no further than the program's last line: the text's
+  // memory is that of the program's text. The byte order mark is the conversion's to drop.
+  bool saved_as_utf16 = false;
+  std::unique_ptr<PersonLines> lines =
+      PersonLines::open(path, "text", report, PersonLines::ByteOrderMark::kept, &saved_as_utf16);
   // A UTF-16 file is one mistake; its bytes are not converted.
-  if (!person_text(*bytes, path, "text", report))
-    return PreparedText{};
-  PreparedText prepared = prepare_text(*bytes, from, replace);
+  if (!lines)
+    return saved_as_utf16 ? std::optional(PreparedText{}) : std::nullopt;
+  Converter converter(from, replace);
+  while (!converter.done()) {
+    std::optional<LinePiece> piece = lines->next(report);
+    if (!piece)
+      break;
+    converter.convert_piece(piece->bytes, piece->ends);
+  }
+  if (lines->failed())
+    return std::nullopt;
+  PreparedText prepared = converter.result();
   report_conversion_mistakes(prepared, path, replace, report);
   return prepared;
 }

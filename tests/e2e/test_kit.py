@@ -366,8 +366,10 @@ class OutOfMemory(KitCase):
         with open(KIT.path, "rb") as binary:
             if b"AddressSanitizer" in binary.read():
                 self.skipTest("the sanitizers' runtime takes more address space than the limit")
-        # A line of 20 million characters, and a table's first row of 10 million columns.
-        files = {"s.txt": "阿: a24\n".encode("utf-8"),
+        # A line of 20 million characters, every point of which a word crosses, so that the line
+        # cannot be cut into pieces and is looked up whole; and a table's first row of 10 million
+        # columns.
+        files = {"s.txt": "阿: a24\n阿阿: a24 a24\n".encode("utf-8"),
                  "line.txt": "阿".encode("utf-8") * 20_000_000 + b"\n",
                  "wide.csv": "阿,".encode("utf-8") * 10_000_000 + b"\n", "out.txt": b"old"}
         limit = [(resource.RLIMIT_AS, 300_000_000)]
@@ -824,6 +826,35 @@ class RubyFromASource(KitCase):
                      limits=[(resource.RLIMIT_FSIZE, 4096)])
         self.assertEqual((result.stderr.splitlines(keepends=True)[-2:], result.status),
                          ([out("text.txt: 2900 more messages not shown\n"), out(failed)], 1))
+
+    def test_a_long_line_is_its_parts_one_after_another(self):
+        # A line far longer than what is read of it at once, and looked up in pieces; each part
+        # ends where no word crosses (。): words, a character of two readings with a mark, one the
+        # source lacks. The page, the list and the warning are the part's, over and over.
+        part = "𠊎兜屋下个阿爸爸阿\u0301秋。"
+        times = 10_000
+        files = {"hakka.txt": HAKKA_SOURCE,
+                 "text.txt": (part * times + "\x01\n兜\n").encode("utf-8")}
+        warning = (f"text.txt:1:{len(part) * times + 1}: warning: the control character U+0001 "
+                   "is shown as \ufffd, since a page cannot hold it\n")
+        result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stdout, result.stderr, result.status),
+                         (out("wrote page.html: 2 lines\n"), out(warning), 0))
+        paragraph = (word_of("𠊎兜", "ngai11", "deu24") + word_of("屋下", "vug2", "ha24") +
+                     ruby_of("个", "ge55") + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") +
+                     ruby_of("阿\u0301", "a24", "xxx1") + UNREAD.format("秋") + "。")
+        page = result.files["page.html"].decode("utf-8")
+        self.assertIn(f"<p class=n>{times + 1} of the {10 * times + 1} Han characters without a "
+                      "reading</p>", page)
+        self.assertIn("<p>" + paragraph * times + "\ufffd</p>\n<div class=k>阿\u0301 xxx1</div>\n"
+                      "<p>" + UNREAD.format("兜") + "</p>\n</main>", page)
+        self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
+                       out("text.txt: 2 Han characters without a reading, 10001 times in all\n"
+                           "  10000  秋  U+79CB  first on line 1\n"
+                           "      1  兜  U+515C  first on line 2\n"
+                           "text.txt: 1 other character (punctuation, symbols, letters) without a "
+                           "reading, 10000 times in all\n"
+                           "  10000  。  U+3002  first on line 1\n"), out(warning), 0, files)
 
     def test_a_source_with_mistakes_or_cp950_options_is_refused(self):
         files = {"hakka.txt": "秋\n".encode("utf-8"), "text.txt": b"x\n"}
