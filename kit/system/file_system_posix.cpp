@@ -9,6 +9,7 @@
 #include <limits.h>
 #include <optional>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,12 @@ Error close_keeping(int descriptor, Error error) {
   return error;
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default ends the kit and that the program handles too, but a file-size limit,
+// which the kit takes as a failed write: an interrupt, a termination request, a hang-up or quit,
+// the user's, the timers', a CPU limit, a pipe whose reader is gone (standard output or error),
+// an abort and an arithmetic fault.
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGABRT, SIGFPE};
 
 // The partial file, for the signal handlers: its path while it exists and is not in its place.
 char partial_path[PATH_MAX];
@@ -63,7 +69,8 @@ void forget_partial(const std::string& path) {
 }
 
 // Removes the partial file, then ends the kit by the signal's own default action, once the
-// handler returns and the signal is no longer held.
+// handler returns and the signal is no longer held. The kit's own threads hold every signal back
+// (posix_thread.h), so this runs on the thread that writes the partial file.
 void on_ending_signal(int number) {
   if (partial_exists != 0)
     ::unlink(partial_path);
@@ -242,6 +249,14 @@ void remove_partial_file_on_signals() {
     sigaction(number, &action, nullptr);
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  // At a CPU limit's hard value the system ends the kit by SIGKILL, which no handler sees; where
+  // the soft value is the same (as prlimit --cpu=N sets them), SIGXCPU comes a second before.
+  rlimit cpu;
+  if (getrlimit(RLIMIT_CPU, &cpu) == 0 && cpu.rlim_max != RLIM_INFINITY && cpu.rlim_max > 1 &&
+      cpu.rlim_cur == cpu.rlim_max) {
+    cpu.rlim_cur = cpu.rlim_max - 1;
+    setrlimit(RLIMIT_CPU, &cpu);
+  }
 }
 
 } // namespace kit::file_system
