@@ -9,6 +9,7 @@
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "source/table.h"
+#include "system/report.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
@@ -380,6 +381,22 @@ TEST(Table, CountsTheLinesWhereRowsStartAndFindsAnUnclosedQuote) {
   while (reader.next(row)) {
   }
   EXPECT_EQ(reader.unclosed_quote_line(), 2);
+}
+
+TEST(Report, ShowsOnATerminalWhatAControlOrAnInvisibleCharacterWouldHide) {
+  const std::tuple<std::string_view, std::string_view> cases[] = {
+      {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+      {"\xff", "\\xff"},
+      {"\u0085", "\\u0085"},
+      {"\u202a\u202e\u2066\u2069", "\\u202a\\u202e\\u2066\\u2069"},
+      {"\u00ad\u200b\u2028\u2029\ufeff", "\\u00ad\\u200b\\u2028\\u2029\\ufeff"},
+      {"\U000e0001\U000e0041\U000e007f", "\\U000e0001\\U000e0041\\U000e007f"},
+      // Kept: the tab and the line feed, letters, Han characters, marks and variation selectors.
+      {"a\tb\n", "a\tb\n"},
+      {"\u00e9\U00020000\u0301\U000e0100", "\u00e9\U00020000\u0301\U000e0100"},
+  };
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(kit::terminal_safe(text), shown) << text;
 }
 
 // The readings of each character of the line, as the source's lookup gives them.

@@ -269,7 +269,8 @@ int ruby(const Arguments& arguments) {
     to_draw.warn_of_undrawn(*fonts, text_file, report);
   if (!out->commit(report))
     return 1;
-  return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report);
+  return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report, Answer::summary,
+                output);
 }
 
 } // namespace

@@ -21,6 +21,10 @@ struct Error {
   std::string text() const;
   // The file to be created exists already.
   bool already_exists() const;
+  // A folder on the way to the path does not exist (or is not a folder).
+  bool folder_missing() const;
+  // The folder may not be written: its permissions, or a read-only file system.
+  bool denied() const;
 };
 
 // What stands at the path itself: a symbolic link is a link, whatever it points to; an error

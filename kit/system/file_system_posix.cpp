@@ -97,6 +97,10 @@ std::string Error::text() const { return std::strerror(number); }
 
 bool Error::already_exists() const { return number == EEXIST; }
 
+bool Error::folder_missing() const { return number == ENOENT || number == ENOTDIR; }
+
+bool Error::denied() const { return number == EACCES || number == EPERM || number == EROFS; }
+
 Kind kind_of(const std::string& path, Error& error) {
   struct stat status;
   error = {};

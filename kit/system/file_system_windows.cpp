@@ -71,6 +71,14 @@ bool Error::already_exists() const {
   return number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS;
 }
 
+bool Error::folder_missing() const {
+  return is_missing(static_cast<DWORD>(number)) || number == ERROR_DIRECTORY;
+}
+
+bool Error::denied() const {
+  return number == ERROR_ACCESS_DENIED || number == ERROR_WRITE_PROTECT;
+}
+
 // Whether the name opens a device, as NUL and CON do in every folder, whatever the attributes
 // the system gives them; the console opens only for reading or writing.
 bool is_device(const std::wstring& name) {

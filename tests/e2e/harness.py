@@ -160,12 +160,27 @@ class WithMode:
         self.mode = mode
 
 
+class Files(dict):
+    """What a folder holds after a run, by name. A name the run did not leave is a failure that
+    says what the run printed and how it ended, not a bare KeyError."""
+
+    def __init__(self, files, run):
+        super().__init__(files)
+        self.run = run
+
+    def __missing__(self, name):
+        run = self.run
+        raise AssertionError(f"the run left no {name} (it left {sorted(self)}): status "
+                             f"{run.status}, standard output {run.stdout!r}, standard error "
+                             f"{run.stderr!r}")
+
+
 class Run:
     def __init__(self, stdout, stderr, status, files, modes):
         self.stdout = stdout
         self.stderr = stderr
         self.status = status
-        self.files = files
+        self.files = Files(files, self)
         self.modes = modes  # the permissions of each regular file
 
 
@@ -351,7 +366,7 @@ class Output:
 
 
 def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
-        arguments=(), typed=None, limits=(), environment=None):
+        arguments=(), typed=None, limits=(), environment=None, standard_output=None):
     """Runs the program with the arguments in a fresh folder holding the files, and takes stock
     of the folder after.
     Each of `signals` is a signal and its moment: Opened, Blocked or Paused (at most one, on
@@ -361,7 +376,8 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     that is the only way an interrupt reaches a Windows program, and so the default there. The
     standard streams named in `closed` are closed before it starts; `limits` are resource
     limits (resource.RLIMIT_FSIZE and a value) set on it, `environment` variables added to its
-    own."""
+    own; `standard_output` a file that takes its standard output (as /dev/full) instead of a
+    pipe."""
     program.warm_up(unprivileged)
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     if typed is None:
@@ -369,6 +385,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     console, terminal = pty.openpty() if typed else (None, None)
     paused = [when for _, when in signals if isinstance(when, Paused)]
     notice, noticed = os.pipe() if paused else (None, None)
+    sink = open(standard_output, "wb") if standard_output else None
     try:
         os.chmod(folder, 0o777)
         lay_out(folder, files)
@@ -380,7 +397,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             variables = dict(variables or os.environ, **added)
         process = subprocess.Popen(command, cwd=folder, env=variables,
                                    stdin=terminal if terminal else subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   stdout=sink or subprocess.PIPE, stderr=subprocess.PIPE,
                                    start_new_session=terminal is not None,
                                    pass_fds=[noticed] if paused else [],
                                    preexec_fn=prepare_child(ignore_interrupt, closed,
@@ -389,7 +406,8 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             # The program's end closes the last writing end of the notice.
             os.close(noticed)
             noticed = None
-        stdout, stderr = Output(process.stdout), Output(process.stderr)
+        stdout = Output(process.stdout) if sink is None else None
+        stderr = Output(process.stderr)
         try:
             for sent, when in signals:
                 if not wait_for(process, when, folder, notice, program.windows):
@@ -408,8 +426,11 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             if process.poll() is None:
                 process.kill()
                 process.wait()
-        return Run(stdout.finish(), stderr.finish(), process.returncode, *take_stock(folder))
+        return Run(stdout.finish() if stdout else b"", stderr.finish(), process.returncode,
+                   *take_stock(folder))
     finally:
+        if sink is not None:
+            sink.close()
         for end in (console, terminal, notice, noticed):
             if end is not None:
                 os.close(end)

@@ -67,7 +67,7 @@ class KitCase(unittest.TestCase):
         self.assertEqual(result.stderr.decode("utf-8", "replace"), stderr.decode("utf-8"))
         self.assertEqual(result.stdout, stdout)
         self.assertEqual(result.status, status)
-        self.assertEqual(result.files, files)
+        self.assertEqual(dict(result.files), files)
 
 
 class Usage(KitCase):
@@ -303,12 +303,37 @@ class Build(KitCase):
         self.assertRun(result, b"", out("other.txt: is an input of this command; not written "
                                         "over\n"), 1, files)
 
-    def test_a_folder_that_may_not_be_written_keeps_what_it_had(self):
-        files = {"s.txt": sample("dictionary.txt"), "out": Directory()}
-        result = kit(files, "build", "s.txt", "-o", "out/d.dat", unprivileged=True)
-        self.assertTrue(result.stderr.startswith(out("out/d.dat: cannot be written")),
-                        result.stderr)
-        self.assertEqual((result.stdout, result.status, result.files), (b"", 1, files))
+    def test_a_file_that_cannot_be_made_says_why_and_what_the_path_holds(self):
+        denied = "Access denied" if WINDOWS else "Permission denied"
+        source = sample("dictionary.txt")
+        cases = [
+            ("a missing folder", {"s.txt": source}, "none/d.dat", False,
+             "none/d.dat: cannot be written: its folder none/ does not exist; not written\n"),
+            ("a folder that may not be written", {"s.txt": source, "out": Directory()},
+             "out/d.dat", True, f"out/d.dat: cannot be written: its folder out/ may not be "
+             f"written ({denied}); not written\n"),
+            ("an old file there", {"s.txt": source, "out": Directory(), "out/d.dat": b"old"},
+             "out/d.dat", True, f"out/d.dat: cannot be written: its folder out/ may not be "
+             f"written ({denied}); left as it was\n")]
+        for case, files, output, unprivileged, stderr in cases:
+            with self.subTest(case):
+                result = kit(files, "build", "s.txt", "-o", output, unprivileged=unprivileged)
+                self.assertRun(result, b"", out(stderr), 1,
+                               {name: data for name, data in files.items() if "/" not in name})
+
+    @unittest.skipIf(WINDOWS, "not under wine: a device for standard output")
+    def test_a_full_standard_output_says_the_file_is_written(self):
+        files = {"s.txt": sample("dictionary.txt"), "hakka.txt": HAKKA_SOURCE,
+                 "text.txt": "个\n".encode("utf-8")}
+        for command, output in [(("build", "s.txt", "-o", "d.dat"), "d.dat"),
+                                (("ruby", "hakka.txt", "text.txt", "-o", "page.html"),
+                                 "page.html")]:
+            with self.subTest(command[0]):
+                whole = kit(files, *command)
+                result = kit(files, *command, standard_output="/dev/full")
+                self.assertRun(result, b"", out("tarnavelo-kit: could not write to standard "
+                                                f"output: No space left on device; {output} is "
+                                                "written all the same\n"), 1, dict(whole.files))
 
 
 # Every signal whose default would end the kit, but a file-size limit's, which is a failed write.
@@ -782,6 +807,12 @@ class Ruby(KitCase):
                        out("t-grid1.dat: no such file\n"), 1, {})
         self.assertRun(kit({}, "check", name), b"",
                        out("\\x1b]0;x\\x07\\u202egnp.txt: no such file\n"), 1, {})
+
+    def test_a_name_with_invisible_characters_shows_them_on_the_terminal(self):
+        name = "a\u200bb\u2028c\u2029d\ufeffe\u00adf\u2066g\U000e0041h.txt"
+        self.assertRun(kit({}, "check", name), b"",
+                       out("a\\u200bb\\u2028c\\u2029d\\ufeffe\\u00adf\\u2066g\\U000e0041h.txt: no "
+                           "such file\n"), 1, {})
 
 
 # A source of readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1
