@@ -168,7 +168,8 @@ public:
     if (answer[0] == kNoConfiguration)
       return FontsUnread{"fontconfig found no configuration"};
     std::vector<char32_t> undrawn((answer.size() - 1) / sizeof(char32_t));
-    std::memcpy(undrawn.data(), answer.data() + 1, answer.size() - 1);
+    if (!undrawn.empty())
+      std::memcpy(undrawn.data(), answer.data() + 1, answer.size() - 1);
     return undrawn;
   }
 
