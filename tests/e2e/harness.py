@@ -170,18 +170,22 @@ class Files(dict):
 
     def __missing__(self, name):
         run = self.run
+        cut_off = (" (a run under wine that ends so was cut off by its wine server's end)"
+                   if run.windows and (run.status, run.stdout, run.stderr) == (0, b"", b"")
+                   else "")
         raise AssertionError(f"the run left no {name} (it left {sorted(self)}): status "
                              f"{run.status}, standard output {run.stdout!r}, standard error "
-                             f"{run.stderr!r}")
+                             f"{run.stderr!r}{cut_off}")
 
 
 class Run:
-    def __init__(self, stdout, stderr, status, files, modes):
+    def __init__(self, stdout, stderr, status, files, modes, windows=False):
         self.stdout = stdout
         self.stderr = stderr
         self.status = status
         self.files = Files(files, self)
         self.modes = modes  # the permissions of each regular file
+        self.windows = windows
 
 
 def lay_out(folder, files):
@@ -427,7 +431,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
                 process.kill()
                 process.wait()
         return Run(stdout.finish() if stdout else b"", stderr.finish(), process.returncode,
-                   *take_stock(folder))
+                   *take_stock(folder), program.windows)
     finally:
         if sink is not None:
             sink.close()

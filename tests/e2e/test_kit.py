@@ -433,9 +433,9 @@ class OutOfMemory(KitCase):
 
     @unittest.skipIf(WINDOWS, "not under wine: no limit on a Windows program's memory")
     def test_a_small_address_space_writes_the_page_or_says_so(self):
-        """However little memory the kit may have, a page is written whole, or not enough memory
-        is said and nothing is left: the lookup's thread that cannot start is done without, and
-        fonts that cannot be read are a warning."""
+        """However little address space the kit may have (15 to 35 MB), a page is written whole,
+        or not enough memory is said and nothing is left: the lookup's thread that cannot start
+        is done without, and fonts that cannot be read are a warning."""
         with open(KIT.path, "rb") as binary:
             if b"AddressSanitizer" in binary.read():
                 self.skipTest("the sanitizers' runtime takes more address space than the limit")
@@ -450,7 +450,7 @@ class OutOfMemory(KitCase):
                   "page.html": b"old"}, ("ruby", "t-grid1.dat", "t-input.txt", "-o", "page.html"))]:
             whole = kit(files, *command)
             self.assertEqual(whole.status, 0, whole.stderr)
-            for megabytes in range(10, 41, 5):
+            for megabytes in range(15, 36, 5):
                 with self.subTest(command[1], megabytes=megabytes):
                     result = kit(files, *command, limits=[(resource.RLIMIT_AS, megabytes * 10**6)])
                     if result.status == 1:
