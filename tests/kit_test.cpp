@@ -9,6 +9,7 @@
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "source/table.h"
+#include "system/posix_thread.h"
 #include "system/report.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
@@ -19,6 +20,8 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -534,6 +537,21 @@ TEST(LinesAhead, GivesEveryLineInItsOrderThenWhatMakingThemThrew) {
       kit::lines_ahead(std::make_unique<NumberedLines>(1 << 30, 0));
   EXPECT_TRUE(dropped->next(line));
   dropped.reset();
+}
+
+// The handler that removes the partial file runs on the thread that makes and renames it, which
+// holds the signals back meanwhile; a thread of the kit's own must never take one instead.
+TEST(KitThread, HoldsBackEverySignalThatWouldEndTheKit) {
+  sigset_t held;
+  sigemptyset(&held);
+  std::thread thread = kit::start_thread([&held] { pthread_sigmask(SIG_BLOCK, nullptr, &held); });
+  thread.join();
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                     SIGPROF, SIGXCPU, SIGPIPE, SIGABRT})
+    EXPECT_TRUE(sigismember(&held, number)) << strsignal(number);
+  sigset_t own;
+  pthread_sigmask(SIG_BLOCK, nullptr, &own);
+  EXPECT_FALSE(sigismember(&own, SIGINT)) << "the maker's own mask is as it was";
 }
 
 } // namespace

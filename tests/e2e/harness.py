@@ -369,6 +369,9 @@ class Output:
         return self.data
 
 
+READER_GONE = "a pipe whose reader is gone"
+
+
 def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
         arguments=(), typed=None, limits=(), environment=None, standard_output=None):
     """Runs the program with the arguments in a fresh folder holding the files, and takes stock
@@ -381,7 +384,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     standard streams named in `closed` are closed before it starts; `limits` are resource
     limits (resource.RLIMIT_FSIZE and a value) set on it, `environment` variables added to its
     own; `standard_output` a file that takes its standard output (as /dev/full) instead of a
-    pipe."""
+    pipe, or READER_GONE, a pipe whose reader has closed its end (as `| head` that has ended)."""
     program.warm_up(unprivileged)
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     if typed is None:
@@ -389,7 +392,12 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     console, terminal = pty.openpty() if typed else (None, None)
     paused = [when for _, when in signals if isinstance(when, Paused)]
     notice, noticed = os.pipe() if paused else (None, None)
-    sink = open(standard_output, "wb") if standard_output else None
+    if standard_output == READER_GONE:
+        reader, writer = os.pipe()
+        os.close(reader)
+        sink = os.fdopen(writer, "wb")
+    else:
+        sink = open(standard_output, "wb") if standard_output else None
     try:
         os.chmod(folder, 0o777)
         lay_out(folder, files)

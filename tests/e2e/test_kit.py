@@ -322,7 +322,7 @@ class Build(KitCase):
                                {name: data for name, data in files.items() if "/" not in name})
 
     @unittest.skipIf(WINDOWS, "not under wine: a device for standard output")
-    def test_a_full_standard_output_says_the_file_is_written(self):
+    def test_a_standard_output_that_takes_no_summary_leaves_the_file_written(self):
         files = {"s.txt": sample("dictionary.txt"), "hakka.txt": HAKKA_SOURCE,
                  "text.txt": "个\n".encode("utf-8")}
         for command, output in [(("build", "s.txt", "-o", "d.dat"), "d.dat"),
@@ -334,6 +334,10 @@ class Build(KitCase):
                 self.assertRun(result, b"", out("tarnavelo-kit: could not write to standard "
                                                 f"output: No space left on device; {output} is "
                                                 "written all the same\n"), 1, dict(whole.files))
+                # Into a pipe whose reader is gone the kit ends by SIGPIPE, as a tool does in a
+                # pipeline, once the file is in its place.
+                result = kit(files, *command, standard_output=harness.READER_GONE)
+                self.assertRun(result, b"", b"", -signal.SIGPIPE, dict(whole.files))
 
 
 # Every signal whose default would end the kit, but a file-size limit's, which is a failed write.
