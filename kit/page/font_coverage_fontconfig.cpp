@@ -93,24 +93,30 @@ std::vector<FcCharSet*> charsets_of(FcConfig* config, const std::vector<std::str
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
   }
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  const std::vector<FcCharSet*> charsets =
-      config != nullptr ? charsets_of(config, families) : std::vector<FcCharSet*>{};
-  std::string question;
-  if (!receive_all(socket, question))
+  // Nothing leaves the child but its answer and its status: an exception here (memory short) must
+  // not go on to the kit's own ending, which would speak for the kit.
+  try {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    const std::vector<FcCharSet*> charsets =
+        config != nullptr ? charsets_of(config, families) : std::vector<FcCharSet*>{};
+    std::string question;
+    if (!receive_all(socket, question))
+      ::_exit(1);
+    std::string answer(1, config != nullptr ? kAnswered : kNoConfiguration);
+    for (std::size_t at = 0; config != nullptr && at + sizeof(char32_t) <= question.size();
+         at += sizeof(char32_t)) {
+      char32_t c;
+      std::memcpy(&c, question.data() + at, sizeof c);
+      bool drawn = false;
+      for (FcCharSet* charset : charsets)
+        drawn = drawn || FcCharSetHasChar(charset, c);
+      if (!drawn)
+        answer.append(question, at, sizeof c);
+    }
+    ::_exit(send_all(socket, answer) ? 0 : 1);
+  } catch (...) {
     ::_exit(1);
-  std::string answer(1, config != nullptr ? kAnswered : kNoConfiguration);
-  for (std::size_t at = 0; config != nullptr && at + sizeof(char32_t) <= question.size();
-       at += sizeof(char32_t)) {
-    char32_t c;
-    std::memcpy(&c, question.data() + at, sizeof c);
-    bool drawn = false;
-    for (FcCharSet* charset : charsets)
-      drawn = drawn || FcCharSetHasChar(charset, c);
-    if (!drawn)
-      answer.append(question, at, sizeof c);
   }
-  ::_exit(send_all(socket, answer) ? 0 : 1);
 }
 
 class FontconfigCoverage final : public FontCoverage {
