@@ -76,9 +76,9 @@ void remove_partial_file();
 // For the whole run: every signal that would end the kit (an interrupt, a termination request, a
 // hang-up, the user's and the timers' signals, a CPU limit, a closed pipe, an abort; on Windows
 // Ctrl+C, Ctrl+Break or the console closed) first removes the partial file, then ends the kit as
-// it would have; a CPU limit whose soft value is its hard one is lowered by a second, so that its
-// warning comes before the system's SIGKILL; and a file too large for the system's limit is a
-// failed write, not the end.
+// it would have; where a CPU limit's soft value is its hard one, SIGXCPU is raised a quarter of
+// a second of CPU time before the system's SIGKILL; and a file too large for the system's limit
+// is a failed write, not the end.
 void remove_partial_file_on_signals();
 
 } // namespace kit::file_system

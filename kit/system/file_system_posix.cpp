@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <initializer_list>
 #include <limits.h>
@@ -76,6 +77,33 @@ void on_ending_signal(int number) {
     ::unlink(partial_path);
   std::signal(number, SIG_DFL);
   std::raise(number);
+}
+
+// At a CPU limit's hard value the system ends the kit by SIGKILL, which no handler sees. Where no
+// soft value comes first with its SIGXCPU (prlimit --cpu=N sets the two alike), a timer of the
+// process's CPU time raises SIGXCPU a little before the hard value.
+void warn_before_the_cpu_limit() {
+#ifdef __linux__
+  rlimit cpu;
+  if (getrlimit(RLIMIT_CPU, &cpu) != 0 || cpu.rlim_max == RLIM_INFINITY ||
+      cpu.rlim_cur < cpu.rlim_max)
+    return;
+  // The system's tally of CPU time and the clock's differ by a few ticks.
+  constexpr long long kMarginNs = 250'000'000;
+  const long long at = static_cast<long long>(cpu.rlim_max) * 1'000'000'000 - kMarginNs;
+  sigevent event;
+  std::memset(&event, 0, sizeof event);
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGXCPU;
+  timer_t timer;
+  if (at <= 0 || timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0)
+    return;
+  itimerspec when;
+  std::memset(&when, 0, sizeof when);
+  when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+  when.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+  timer_settime(timer, TIMER_ABSTIME, &when, nullptr);
+#endif
 }
 
 // Puts the folder's entry of a file renamed into it on the disk. The rename is done by then, so
@@ -253,14 +281,7 @@ void remove_partial_file_on_signals() {
     sigaction(number, &action, nullptr);
   }
   std::signal(SIGXFSZ, SIG_IGN);
-  // At a CPU limit's hard value the system ends the kit by SIGKILL, which no handler sees; where
-  // the soft value is the same (as prlimit --cpu=N sets them), SIGXCPU comes a second before.
-  rlimit cpu;
-  if (getrlimit(RLIMIT_CPU, &cpu) == 0 && cpu.rlim_max != RLIM_INFINITY && cpu.rlim_max > 1 &&
-      cpu.rlim_cur == cpu.rlim_max) {
-    cpu.rlim_cur = cpu.rlim_max - 1;
-    setrlimit(RLIMIT_CPU, &cpu);
-  }
+  warn_before_the_cpu_limit();
 }
 
 } // namespace kit::file_system

@@ -375,11 +375,11 @@ class Interrupted(KitCase):
 
     def test_a_cpu_limit_leaves_the_old_output(self):
         """The system ends a run at a CPU limit's hard value by SIGKILL, which nothing sees: the
-        kit takes the limit's SIGXCPU a second before, even where prlimit --cpu made the two
-        values one."""
+        kit ends by SIGXCPU before, even where prlimit --cpu made the soft value the hard one,
+        and where that is the least, a second."""
         files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
         result = kit(files, "build", "s.txt", "-o", "d.dat", environment=interrupting("cpu"),
-                     limits=[(resource.RLIMIT_CPU, 3)])
+                     limits=[(resource.RLIMIT_CPU, 1)])
         self.assertRun(result, b"", b"", -signal.SIGXCPU, files)
 
     def test_a_write_past_the_file_size_limit_leaves_the_old_output(self):
