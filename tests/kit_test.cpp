@@ -9,6 +9,8 @@
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "source/table.h"
+#include "system/posix_thread.h"
+#include "system/report.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
@@ -18,6 +20,8 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -382,6 +386,22 @@ TEST(Table, CountsTheLinesWhereRowsStartAndFindsAnUnclosedQuote) {
   EXPECT_EQ(reader.unclosed_quote_line(), 2);
 }
 
+TEST(Report, ShowsOnATerminalWhatAControlOrAnInvisibleCharacterWouldHide) {
+  const std::tuple<std::string_view, std::string_view> cases[] = {
+      {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+      {"\xff", "\\xff"},
+      {"\u0085", "\\u0085"},
+      {"\u202a\u202e\u2066\u2069", "\\u202a\\u202e\\u2066\\u2069"},
+      {"\u00ad\u200b\u2028\u2029\ufeff", "\\u00ad\\u200b\\u2028\\u2029\\ufeff"},
+      {"\U000e0001\U000e0041\U000e007f", "\\U000e0001\\U000e0041\\U000e007f"},
+      // Kept: the tab and the line feed, letters, Han characters, marks and variation selectors.
+      {"a\tb\n", "a\tb\n"},
+      {"\u00e9\U00020000\u0301\U000e0100", "\u00e9\U00020000\u0301\U000e0100"},
+  };
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(kit::terminal_safe(text), shown) << text;
+}
+
 // The readings of each character of the line, as the source's lookup gives them.
 std::vector<Fields> looked_up(std::string_view source, std::string_view text) {
   std::string messages;
@@ -517,6 +537,21 @@ TEST(LinesAhead, GivesEveryLineInItsOrderThenWhatMakingThemThrew) {
       kit::lines_ahead(std::make_unique<NumberedLines>(1 << 30, 0));
   EXPECT_TRUE(dropped->next(line));
   dropped.reset();
+}
+
+// The handler that removes the partial file runs on the thread that makes and renames it, which
+// holds the signals back meanwhile; a thread of the kit's own must never take one instead.
+TEST(KitThread, HoldsBackEverySignalThatWouldEndTheKit) {
+  sigset_t held;
+  sigemptyset(&held);
+  std::thread thread = kit::start_thread([&held] { pthread_sigmask(SIG_BLOCK, nullptr, &held); });
+  thread.join();
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                     SIGPROF, SIGXCPU, SIGPIPE, SIGABRT})
+    EXPECT_TRUE(sigismember(&held, number)) << strsignal(number);
+  sigset_t own;
+  pthread_sigmask(SIG_BLOCK, nullptr, &own);
+  EXPECT_FALSE(sigismember(&own, SIGINT)) << "the maker's own mask is as it was";
 }
 
 } // namespace

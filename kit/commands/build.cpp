@@ -64,7 +64,7 @@ int build(const Arguments& arguments) {
                     counted(static_cast<int>(source->groups.size()), "syllable") + ", " +
                     counted(readings, "reading") + ", " + std::to_string(readings) + " of " +
                     std::to_string(tarnavelo::kCharacterCount) + " positions used\n",
-                report);
+                report, Answer::summary, output);
 }
 
 } // namespace

@@ -306,7 +306,7 @@ int import(const Arguments& arguments) {
                     counted(static_cast<long long>(importer.characters()), "distinct character") +
                     ", " + counted(static_cast<long long>(importer.words()), "word") + " from " +
                     counted(rows, "row") + "; " + std::to_string(skipped_rows) + " skipped\n",
-                report);
+                report, Answer::summary, output);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "text/utf8.h"
 
 #include <memory>
+#include <variant>
 
 namespace kit {
 
@@ -120,10 +121,17 @@ public:
     }
   }
 
-  // Says which of them no font that the page names draws, where the kit can tell.
+  // Says which of them no font that the page names draws, where the kit can tell, or that the
+  // fonts could not be read.
   void warn_of_undrawn(FontCoverage& fonts, const std::string& text_file, Report& report) const {
-    std::optional<std::vector<char32_t>> undrawn = fonts.undrawn(characters_);
-    if (!undrawn || undrawn->empty())
+    const FontAnswer answer = fonts.undrawn(characters_);
+    if (const FontsUnread* unread = std::get_if<FontsUnread>(&answer)) {
+      report.warning({}, "could not read the fonts: " + unread->why +
+                             "; the page is written without knowing which characters they draw");
+      return;
+    }
+    const std::vector<char32_t>* undrawn = std::get_if<std::vector<char32_t>>(&answer);
+    if (undrawn == nullptr || undrawn->empty())
       return;
     report.warning({text_file},
                    counted(static_cast<long long>(undrawn->size()), "character") +
@@ -219,6 +227,7 @@ int ruby(const Arguments& arguments) {
     return usage_mistake(kRubyCommand, "option '--also' looks a UTF-8 text up in a second "
                                        "source: DICTIONARY and the second must be sources");
   Report report;
+  // First, before any thread of the kit's starts.
   const std::unique_ptr<FontCoverage> fonts = font_coverage(kPageFonts);
   std::unique_ptr<AnnotatedLines> text = look_up({.dictionary = dictionary,
                                                   .text = text_file,
@@ -282,7 +291,8 @@ int ruby(const Arguments& arguments) {
     to_draw.warn_of_undrawn(*fonts, text_file, report);
   if (!out->commit(report))
     return 1;
-  return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report);
+  return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report, Answer::summary,
+                output);
 }
 
 } // namespace

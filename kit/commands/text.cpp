@@ -40,7 +40,7 @@ int text(const Arguments& arguments) {
   if (prepared.replaced > 0)
     summary += ", " + counted(prepared.replaced, "character") + " replaced with " +
                utf8::encode(kReplacementCharacter);
-  return answer(summary + "\n", report);
+  return answer(summary + "\n", report, Answer::summary, output);
 }
 
 } // namespace

@@ -7,9 +7,7 @@ namespace {
 
 class UnknownCoverage final : public FontCoverage {
 public:
-  std::optional<std::vector<char32_t>> undrawn(std::span<const char32_t>) override {
-    return std::nullopt;
-  }
+  FontAnswer undrawn(std::span<const char32_t>) override { return std::monostate{}; }
 };
 
 } // namespace

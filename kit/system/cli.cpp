@@ -5,7 +5,9 @@
 #include "system/file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -31,18 +33,28 @@ int usage_mistake(const Command& command, const std::string& text) {
   return kUsageStatus;
 }
 
-bool write_standard_output(std::string_view text) {
-  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fputs("tarnavelo-kit: could not write to standard output\n", stderr);
-    return false;
-  }
-  return true;
+bool write_standard_output(std::string_view text, std::string_view written) {
+  errno = 0;
+  const bool put = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  int error = errno;
+  if (std::fflush(stdout) == 0 && put)
+    return true;
+  if (error == 0)
+    error = errno;
+  std::string message = "tarnavelo-kit: could not write to standard output";
+  if (error != 0)
+    message += ": " + std::string(std::strerror(error));
+  if (!written.empty())
+    message += "; " + std::string(written) + " is written all the same";
+  std::fputs(terminal_safe(message + "\n").c_str(), stderr);
+  return false;
 }
 
-int answer(const std::optional<std::string>& text, Report& report, Answer kind) {
+int answer(const std::optional<std::string>& text, Report& report, Answer kind,
+           std::string_view written) {
   report.say_unshown();
-  if (!text || !write_standard_output(kind == Answer::source ? *text : terminal_safe(*text)) ||
+  if (!text ||
+      !write_standard_output(kind == Answer::source ? *text : terminal_safe(*text), written) ||
       report.errors() > 0)
     return 1;
   return kind != Answer::summary && report.warnings() > 0 ? 1 : 0;

@@ -56,8 +56,10 @@ int run_command(const Command& command, std::span<const std::string> command_lin
 // Says a usage mistake of the command on standard error, with its usage: status 2.
 int usage_mistake(const Command& command, const std::string& text);
 
-// Writes text to standard output; false, said on standard error, when it could not.
-bool write_standard_output(std::string_view text);
+// Writes text to standard output; false, said on standard error with why, when it could not. The
+// file the command wrote before, if any, is named there as written: its failure is the answer's
+// alone.
+bool write_standard_output(std::string_view text, std::string_view written = {});
 
 // What a command answers on standard output.
 enum class Answer {
@@ -69,8 +71,9 @@ enum class Answer {
 // Writes a command's text on standard output, after the line of the messages not shown; a
 // summary or findings as a terminal may show them (terminal_safe). Status 0, or 1 when there is
 // no text, after an error, after a warning where warnings fail, or when standard output cannot
-// take it.
-int answer(const std::optional<std::string>& text, Report& report, Answer kind = Answer::summary);
+// take it (saying that `written`, the file the command wrote, is written all the same).
+int answer(const std::optional<std::string>& text, Report& report, Answer kind = Answer::summary,
+           std::string_view written = {});
 
 inline constexpr int kUsageStatus = 2;
 

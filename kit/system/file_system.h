@@ -21,6 +21,10 @@ struct Error {
   std::string text() const;
   // The file to be created exists already.
   bool already_exists() const;
+  // A folder on the way to the path does not exist (or is not a folder).
+  bool folder_missing() const;
+  // The folder may not be written: its permissions, or a read-only file system.
+  bool denied() const;
 };
 
 // What stands at the path itself: a symbolic link is a link, whatever it points to; an error
@@ -69,9 +73,12 @@ bool same_file(const std::string& a, const std::string& b);
 // Removes the partial file, if one is being written: for a run that cannot go on.
 void remove_partial_file();
 
-// For the whole run: an interrupt, a termination request or a hang-up (on Windows Ctrl+C,
-// Ctrl+Break or the console closed) first removes the partial file, then ends the kit as it
-// would have; and a file too large for the system's limit is a failed write, not the end.
+// For the whole run: every signal that would end the kit (an interrupt, a termination request, a
+// hang-up, the user's and the timers' signals, a CPU limit, a closed pipe, an abort; on Windows
+// Ctrl+C, Ctrl+Break or the console closed) first removes the partial file, then ends the kit as
+// it would have; where a CPU limit's soft value is its hard one, SIGXCPU is raised a quarter of
+// a second of CPU time before the system's SIGKILL; and a file too large for the system's limit
+// is a failed write, not the end.
 void remove_partial_file_on_signals();
 
 } // namespace kit::file_system

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <initializer_list>
 #include <limits.h>
 #include <optional>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +34,12 @@ Error close_keeping(int descriptor, Error error) {
   return error;
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default ends the kit and that the program handles too, but a file-size limit,
+// which the kit takes as a failed write: an interrupt, a termination request, a hang-up or quit,
+// the user's, the timers', a CPU limit, a pipe whose reader is gone (standard output or error),
+// an abort and an arithmetic fault.
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGABRT, SIGFPE};
 
 // The partial file, for the signal handlers: its path while it exists and is not in its place.
 char partial_path[PATH_MAX];
@@ -63,12 +70,40 @@ void forget_partial(const std::string& path) {
 }
 
 // Removes the partial file, then ends the kit by the signal's own default action, once the
-// handler returns and the signal is no longer held.
+// handler returns and the signal is no longer held. The kit's own threads hold every signal back
+// (posix_thread.h), so this runs on the thread that writes the partial file.
 void on_ending_signal(int number) {
   if (partial_exists != 0)
     ::unlink(partial_path);
   std::signal(number, SIG_DFL);
   std::raise(number);
+}
+
+// At a CPU limit's hard value the system ends the kit by SIGKILL, which no handler sees. Where no
+// soft value comes first with its SIGXCPU (prlimit --cpu=N sets the two alike), a timer of the
+// process's CPU time raises SIGXCPU a little before the hard value.
+void warn_before_the_cpu_limit() {
+#ifdef __linux__
+  rlimit cpu;
+  if (getrlimit(RLIMIT_CPU, &cpu) != 0 || cpu.rlim_max == RLIM_INFINITY ||
+      cpu.rlim_cur < cpu.rlim_max)
+    return;
+  // The system's tally of CPU time and the clock's differ by a few ticks.
+  constexpr long long kMarginNs = 250'000'000;
+  const long long at = static_cast<long long>(cpu.rlim_max) * 1'000'000'000 - kMarginNs;
+  sigevent event;
+  std::memset(&event, 0, sizeof event);
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGXCPU;
+  timer_t timer;
+  if (at <= 0 || timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0)
+    return;
+  itimerspec when;
+  std::memset(&when, 0, sizeof when);
+  when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+  when.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+  timer_settime(timer, TIMER_ABSTIME, &when, nullptr);
+#endif
 }
 
 // Puts the folder's entry of a file renamed into it on the disk. The rename is done by then, so
@@ -89,6 +124,10 @@ void sync_folder_of(const std::string& path) {
 std::string Error::text() const { return std::strerror(number); }
 
 bool Error::already_exists() const { return number == EEXIST; }
+
+bool Error::folder_missing() const { return number == ENOENT || number == ENOTDIR; }
+
+bool Error::denied() const { return number == EACCES || number == EPERM || number == EROFS; }
 
 Kind kind_of(const std::string& path, Error& error) {
   struct stat status;
@@ -242,6 +281,7 @@ void remove_partial_file_on_signals() {
     sigaction(number, &action, nullptr);
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  warn_before_the_cpu_limit();
 }
 
 } // namespace kit::file_system

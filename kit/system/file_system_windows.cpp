@@ -3,6 +3,7 @@
 #include "system/wide_text.h"
 
 #include <algorithm>
+#include <csignal>
 #include <initializer_list>
 #include <optional>
 #include <system_error>
@@ -63,12 +64,34 @@ BOOL WINAPI on_console_event(DWORD) {
   return FALSE;
 }
 
+// The C runtime's abort and termination, which on Windows only the process itself raises, on the
+// thread that raised them: that thread may be the one that holds the lock, and then the partial
+// file is left rather than the kit stopped for good.
+void on_runtime_signal(int number) {
+  if (TryAcquireSRWLockExclusive(&partial_lock)) {
+    if (!partial_name.empty())
+      DeleteFileW(partial_name.c_str());
+    partial_name.clear();
+    ReleaseSRWLockExclusive(&partial_lock);
+  }
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
 } // namespace
 
 std::string Error::text() const { return std::system_category().message(number); }
 
 bool Error::already_exists() const {
   return number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS;
+}
+
+bool Error::folder_missing() const {
+  return is_missing(static_cast<DWORD>(number)) || number == ERROR_DIRECTORY;
+}
+
+bool Error::denied() const {
+  return number == ERROR_ACCESS_DENIED || number == ERROR_WRITE_PROTECT;
 }
 
 // Whether the name opens a device, as NUL and CON do in every folder, whatever the attributes
@@ -243,6 +266,10 @@ void remove_partial_file() {
   partial_name.clear();
 }
 
-void remove_partial_file_on_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+void remove_partial_file_on_signals() {
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  for (int number : {SIGABRT, SIGTERM})
+    std::signal(number, on_runtime_signal);
+}
 
 } // namespace kit::file_system

@@ -30,6 +30,22 @@ std::string partial_name(const std::string& path, unsigned number) {
          digits + ".partial";
 }
 
+// Why the partial file could not be made beside the path, as the person can act on it.
+std::string why_not_made(const std::string& path, file_system::Error error) {
+  const std::string folder = path.substr(0, name_start(path));
+  const std::string named = folder.empty() ? "the current folder" : "its folder " + folder;
+  if (error.folder_missing())
+    return named + " does not exist";
+  if (error.denied())
+    return named + " may not be written (" + error.text() + ")";
+  return error.text();
+}
+
+// What became of the path after a failure.
+std::string_view outcome(bool replacing) {
+  return replacing ? "; left as it was" : "; not written";
+}
+
 } // namespace
 
 std::string file_name_of(const std::string& path) { return path.substr(name_start(path)); }
@@ -127,11 +143,13 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path,
     if (!error.already_exists())
       break;
   }
+  const bool replacing = kind == file_system::Kind::regular;
   if (error) {
-    report.error({path}, "cannot be written: " + error.text() + "; left as it was");
+    report.error({path}, "cannot be written: " + why_not_made(path, error) +
+                             std::string(outcome(replacing)));
     return nullptr;
   }
-  return std::unique_ptr<OutputFile>(new OutputFile(path, partial, file));
+  return std::unique_ptr<OutputFile>(new OutputFile(path, partial, file, replacing));
 }
 
 OutputFile::~OutputFile() {
@@ -157,24 +175,29 @@ void OutputFile::write_over(std::uint64_t offset, std::string_view bytes) {
     error_ = file_system::write_all_at(file_, offset, bytes);
 }
 
+// A failure here is the command's last word, said however many messages came before it.
+void OutputFile::conclude_failure(Report& report, const std::string& what) const {
+  report.conclusion({path_}, what + std::string(outcome(replacing_)));
+}
+
 bool OutputFile::commit(Report& report) {
-  // A failure here is the command's last word, said however many messages came before it.
   open_ = false;
   if (error_) {
     file_system::abandon(file_, partial_);
-    report.conclusion({path_}, "cannot be written: " + error_.text() + "; left as it was");
+    conclude_failure(report, "cannot be written: " + error_.text());
     return false;
   }
   file_system::Error error = file_system::sync_and_close(file_);
   if (error) {
     file_system::remove(partial_);
-    report.conclusion({path_}, "cannot be written: " + error.text() + "; left as it was");
+    conclude_failure(report, "cannot be written: " + error.text());
     return false;
   }
   error = file_system::replace(partial_, path_);
   if (error) {
     file_system::remove(partial_);
-    report.conclusion({path_}, "cannot be replaced: " + error.text() + "; left as it was");
+    conclude_failure(report,
+                     (replacing_ ? "cannot be replaced: " : "cannot be written: ") + error.text());
     return false;
   }
   return true;

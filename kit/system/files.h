@@ -67,12 +67,16 @@ public:
   bool commit(Report& report);
 
 private:
-  OutputFile(const std::string& path, const std::string& partial, file_system::File file)
-      : path_(path), partial_(partial), file_(file) {}
+  OutputFile(const std::string& path, const std::string& partial, file_system::File file,
+             bool replacing)
+      : path_(path), partial_(partial), file_(file), replacing_(replacing) {}
+  // A failure's last word: that the path holds what it held, or nothing.
+  void conclude_failure(Report& report, const std::string& what) const;
 
   std::string path_;
   std::string partial_;
   file_system::File file_;
+  bool replacing_; // a file stands at the path, which the new one is to replace
   bool open_ = true;
   static constexpr std::uint64_t kWritebackPiece = 4 << 20;
 

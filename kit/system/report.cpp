@@ -21,6 +21,14 @@ std::string place_text(const Place& place) {
   return text;
 }
 
+// A character a terminal shows as nothing, or as a line's end, behind which a name or a text could
+// hide what it is: the soft hyphen, the zero-width space and joiners, the line and paragraph
+// separators, the word joiner and invisible operators, the byte order mark, the tag characters.
+bool is_invisible(char32_t c) {
+  return c == 0x00AD || c == 0x180E || (c >= 0x200B && c <= 0x200D) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || (c >= 0xE0000 && c <= 0xE007F);
+}
+
 } // namespace
 
 Report::~Report() { say_unshown(); }
@@ -103,8 +111,9 @@ std::string terminal_safe(std::string_view text) {
                       static_cast<unsigned>(static_cast<unsigned char>(text[at + i])));
         safe += escape;
       }
-    } else if (is_control(c) || is_bidirectional_control(c)) {
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+    } else if (is_control(c) || is_bidirectional_control(c) || is_invisible(c)) {
+      std::snprintf(escape, sizeof escape, c > 0xFFFF ? "\\U%08x" : "\\u%04x",
+                    static_cast<unsigned>(c));
       safe += escape;
     } else {
       safe += text.substr(at, decoded.length);

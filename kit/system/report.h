@@ -63,8 +63,10 @@ void report_nothing_written(Report& report, std::string_view input, std::string_
                             std::string_view hint = "");
 
 // Text as a terminal may show it: a control character (but the tab and the line feed), a
-// reordering control and a byte that is not UTF-8 are escaped, \x1b, \u202e, \xff, so that
-// nothing a file holds or is named can command the terminal or turn the line around.
+// reordering control, a character shown as nothing or as a line's end (U+200B, U+2028, U+FEFF,
+// U+00AD, a tag character) and a byte that is not UTF-8 are escaped, \x1b, \u202e, \u200b,
+// \U000e0041, \xff, so that nothing a file holds or is named can command the terminal, turn the
+// line around or hide in it.
 std::string terminal_safe(std::string_view text);
 
 // Bytes as a message shows them: "E6 88".

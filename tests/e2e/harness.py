@@ -199,13 +199,32 @@ class WithMode:
         self.mode = mode
 
 
+class Files(dict):
+    """What a folder holds after a run, by name. A name the run did not leave is a failure that
+    says what the run printed and how it ended, not a bare KeyError."""
+
+    def __init__(self, files, run):
+        super().__init__(files)
+        self.run = run
+
+    def __missing__(self, name):
+        run = self.run
+        cut_off = (" (a run under wine that ends so was cut off by its wine server's end)"
+                   if run.windows and (run.status, run.stdout, run.stderr) == (0, b"", b"")
+                   else "")
+        raise AssertionError(f"the run left no {name} (it left {sorted(self)}): status "
+                             f"{run.status}, standard output {run.stdout!r}, standard error "
+                             f"{run.stderr!r}{cut_off}")
+
+
 class Run:
-    def __init__(self, stdout, stderr, status, files, modes):
+    def __init__(self, stdout, stderr, status, files, modes, windows=False):
         self.stdout = stdout
         self.stderr = stderr
         self.status = status
-        self.files = files
+        self.files = Files(files, self)
         self.modes = modes  # the permissions of each regular file
+        self.windows = windows
 
 
 def lay_out(folder, files):
@@ -393,8 +412,11 @@ class Output:
         return self.data
 
 
+READER_GONE = "a pipe whose reader is gone"
+
+
 def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, closed=(),
-        arguments=(), typed=None, limits=(), environment=None):
+        arguments=(), typed=None, limits=(), environment=None, standard_output=None):
     """Runs the program with the arguments in a fresh folder holding the files, and takes stock
     of the folder after.
     Each of `signals` is a signal and its moment: Opened, Blocked or Paused (at most one, on
@@ -404,7 +426,8 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     that is the only way an interrupt reaches a Windows program, and so the default there. The
     standard streams named in `closed` are closed before it starts; `limits` are resource
     limits (resource.RLIMIT_FSIZE and a value) set on it, `environment` variables added to its
-    own."""
+    own; `standard_output` a file that takes its standard output (as /dev/full) instead of a
+    pipe, or READER_GONE, a pipe whose reader has closed its end (as `| head` that has ended)."""
     program.warm_up(unprivileged)
     folder = tempfile.mkdtemp(prefix="tarnavelo-")
     if typed is None:
@@ -413,6 +436,12 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
     paused = [when for _, when in signals if isinstance(when, Paused)]
     notice, noticed = os.pipe() if paused else (None, None)
     writers = []
+    if standard_output == READER_GONE:
+        reader, writer = os.pipe()
+        os.close(reader)
+        sink = os.fdopen(writer, "wb")
+    else:
+        sink = open(standard_output, "wb") if standard_output else None
     try:
         os.chmod(folder, 0o777)
         writers = lay_out(folder, files)
@@ -424,7 +453,7 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             variables = dict(variables or os.environ, **added)
         process = subprocess.Popen(command, cwd=folder, env=variables,
                                    stdin=terminal if terminal else subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   stdout=sink or subprocess.PIPE, stderr=subprocess.PIPE,
                                    start_new_session=terminal is not None,
                                    pass_fds=[noticed] if paused else [],
                                    preexec_fn=prepare_child(ignore_interrupt, closed,
@@ -433,7 +462,8 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             # The program's end closes the last writing end of the notice.
             os.close(noticed)
             noticed = None
-        stdout, stderr = Output(process.stdout), Output(process.stderr)
+        stdout = Output(process.stdout) if sink is None else None
+        stderr = Output(process.stderr)
         try:
             for sent, when in signals:
                 if not wait_for(process, when, folder, notice, program.windows):
@@ -452,10 +482,13 @@ def run(program, files, unprivileged=False, signals=(), ignore_interrupt=False, 
             if process.poll() is None:
                 process.kill()
                 process.wait()
-        return Run(stdout.finish(), stderr.finish(), process.returncode, *take_stock(folder))
+        return Run(stdout.finish() if stdout else b"", stderr.finish(), process.returncode,
+                   *take_stock(folder), program.windows)
     finally:
         for writer in writers:
             writer.finish()
+        if sink is not None:
+            sink.close()
         for end in (console, terminal, notice, noticed):
             if end is not None:
                 os.close(end)

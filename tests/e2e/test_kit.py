@@ -7,8 +7,8 @@ PROGRAM is the tarnavelo built beside KIT, GENERATE the benchmark's data generat
 LINUX_KIT runs, GOLDEN the folder of the expected ruby pages, MEASURE the benchmark's tool that
 reports a run's peak memory. With --windows, KIT and PROGRAM are the Windows builds, run under
 wine. TARNAVELO_NO_THREADS names the library that keeps the Linux kit from starting a thread;
-TARNAVELO_INTERRUPT_ON_WRITE names the library that interrupts the Linux kit on its first
-write.
+TARNAVELO_INTERRUPT_ON_WRITE names the library that interrupts the Linux kit at a write of its
+partial file; TARNAVELO_FONTCONFIG_CRASH the library that crashes fontconfig's start-up.
 """
 import os
 import resource
@@ -67,7 +67,7 @@ class KitCase(unittest.TestCase):
         self.assertEqual(result.stderr.decode("utf-8", "replace"), stderr.decode("utf-8"))
         self.assertEqual(result.stdout, stdout)
         self.assertEqual(result.status, status)
-        self.assertEqual(result.files, files)
+        self.assertEqual(dict(result.files), files)
 
 
 class Usage(KitCase):
@@ -303,12 +303,55 @@ class Build(KitCase):
         self.assertRun(result, b"", out("other.txt: is an input of this command; not written "
                                         "over\n"), 1, files)
 
-    def test_a_folder_that_may_not_be_written_keeps_what_it_had(self):
-        files = {"s.txt": sample("dictionary.txt"), "out": Directory()}
-        result = kit(files, "build", "s.txt", "-o", "out/d.dat", unprivileged=True)
-        self.assertTrue(result.stderr.startswith(out("out/d.dat: cannot be written")),
-                        result.stderr)
-        self.assertEqual((result.stdout, result.status, result.files), (b"", 1, files))
+    def test_a_file_that_cannot_be_made_says_why_and_what_the_path_holds(self):
+        denied = "Access denied" if WINDOWS else "Permission denied"
+        source = sample("dictionary.txt")
+        cases = [
+            ("a missing folder", {"s.txt": source}, "none/d.dat", False,
+             "none/d.dat: cannot be written: its folder none/ does not exist; not written\n"),
+            ("a folder that may not be written", {"s.txt": source, "out": Directory()},
+             "out/d.dat", True, f"out/d.dat: cannot be written: its folder out/ may not be "
+             f"written ({denied}); not written\n"),
+            ("an old file there", {"s.txt": source, "out": Directory(), "out/d.dat": b"old"},
+             "out/d.dat", True, f"out/d.dat: cannot be written: its folder out/ may not be "
+             f"written ({denied}); left as it was\n")]
+        for case, files, output, unprivileged, stderr in cases:
+            with self.subTest(case):
+                result = kit(files, "build", "s.txt", "-o", output, unprivileged=unprivileged)
+                self.assertRun(result, b"", out(stderr), 1,
+                               {name: data for name, data in files.items() if "/" not in name})
+
+    @unittest.skipIf(WINDOWS, "not under wine: a device for standard output")
+    def test_a_standard_output_that_takes_no_summary_leaves_the_file_written(self):
+        files = {"s.txt": sample("dictionary.txt"), "hakka.txt": HAKKA_SOURCE,
+                 "text.txt": "个\n".encode("utf-8")}
+        for command, output in [(("build", "s.txt", "-o", "d.dat"), "d.dat"),
+                                (("ruby", "hakka.txt", "text.txt", "-o", "page.html"),
+                                 "page.html")]:
+            with self.subTest(command[0]):
+                whole = kit(files, *command)
+                result = kit(files, *command, standard_output="/dev/full")
+                self.assertRun(result, b"", out("tarnavelo-kit: could not write to standard "
+                                                f"output: No space left on device; {output} is "
+                                                "written all the same\n"), 1, dict(whole.files))
+                # Into a pipe whose reader is gone the kit ends by SIGPIPE, as a tool does in a
+                # pipeline, once the file is in its place.
+                result = kit(files, *command, standard_output=harness.READER_GONE)
+                self.assertRun(result, b"", b"", -signal.SIGPIPE, dict(whole.files))
+
+
+# Every signal whose default would end the kit, but a file-size limit's, which is a failed write.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
+                  signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
+                  signal.SIGPIPE, signal.SIGABRT, signal.SIGFPE)
+
+
+def interrupting(what, past=0):
+    """The environment of a Linux kit that gets `what`, a signal or "cpu" (a spin until a CPU
+    limit ends it), on the write that takes its partial file past `past` bytes."""
+    return {"LD_PRELOAD": os.environ["TARNAVELO_INTERRUPT_ON_WRITE"],
+            "TARNAVELO_SIGNAL_ON_WRITE": what, "TARNAVELO_SIGNAL_PAST": str(past),
+            "ASAN_OPTIONS": "verify_asan_link_order=0"}
 
 
 @unittest.skipIf(WINDOWS, "not under wine: signals sent and a file size limit")
@@ -316,16 +359,28 @@ class Interrupted(KitCase):
     """However a write ends, the output is the old file or the whole new one, and nothing is left
     beside it."""
 
-    def test_an_interrupt_on_the_first_write_leaves_the_old_output(self):
-        preload = os.environ["TARNAVELO_INTERRUPT_ON_WRITE"]
-        for sent in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-            with self.subTest(sent.name):
-                files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
-                result = kit(files, "build", "s.txt", "-o", "d.dat",
-                             environment={"LD_PRELOAD": preload,
-                                          "TARNAVELO_SIGNAL_ON_WRITE": str(int(sent)),
-                                          "ASAN_OPTIONS": "verify_asan_link_order=0"})
-                self.assertRun(result, b"", b"", -sent, files)
+    def test_every_ending_signal_leaves_the_old_output(self):
+        """On a file's first write, and inside a long page, whose lines are looked up on a
+        thread of their own while its fonts are read beside them."""
+        text = "".join(f"{number} 个\n" for number in range(1, 3001)).encode("utf-8")
+        cases = [({"s.txt": sample("dictionary.txt"), "d.dat": b"old"},
+                  ("build", "s.txt", "-o", "d.dat"), 0),
+                 ({"hakka.txt": HAKKA_SOURCE, "text.txt": text, "page.html": b"old"},
+                  ("ruby", "hakka.txt", "text.txt", "-o", "page.html"), 100_000)]
+        for sent in ENDING_SIGNALS:
+            for files, command, past in cases:
+                with self.subTest(sent.name, command=command[0], past=past):
+                    result = kit(files, *command, environment=interrupting(str(int(sent)), past))
+                    self.assertRun(result, b"", b"", -sent, files)
+
+    def test_a_cpu_limit_leaves_the_old_output(self):
+        """The system ends a run at a CPU limit's hard value by SIGKILL, which nothing sees: the
+        kit ends by SIGXCPU before, even where prlimit --cpu made the soft value the hard one,
+        and where that is the least, a second."""
+        files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
+        result = kit(files, "build", "s.txt", "-o", "d.dat", environment=interrupting("cpu"),
+                     limits=[(resource.RLIMIT_CPU, 1)])
+        self.assertRun(result, b"", b"", -signal.SIGXCPU, files)
 
     def test_a_write_past_the_file_size_limit_leaves_the_old_output(self):
         files = {"s.txt": sample("dictionary.txt"), "d.dat": b"old"}
@@ -381,6 +436,37 @@ class OutOfMemory(KitCase):
                 self.assertRun(result, b"", out(f"tarnavelo-kit {command[0]}: not enough memory "
                                                 "to finish; no file was written or changed\n"),
                                1, files)
+
+    @unittest.skipIf(WINDOWS, "not under wine: no limit on a Windows program's memory")
+    def test_a_small_address_space_writes_the_page_or_says_so(self):
+        """However little address space the kit may have (15 to 35 MB), a page is written whole,
+        or not enough memory is said and nothing is left: the lookup's thread that cannot start
+        is done without, and fonts that cannot be read are a warning."""
+        with open(KIT.path, "rb") as binary:
+            if b"AddressSanitizer" in binary.read():
+                self.skipTest("the sanitizers' runtime takes more address space than the limit")
+        text = "".join(f"{number} 个\n" for number in range(1, 3001)).encode("utf-8")
+        refused = out("tarnavelo-kit ruby: not enough memory to finish; no file was written or "
+                      "changed\n")
+        unread = out("tarnavelo-kit: warning: could not read the fonts: ")
+        for files, command in [
+                ({"hakka.txt": HAKKA_SOURCE, "text.txt": text, "page.html": b"old"},
+                 ("ruby", "hakka.txt", "text.txt", "-o", "page.html")),
+                ({"t-grid1.dat": sample("t-grid1.dat"), "t-input.txt": sample("t-input.txt"),
+                  "page.html": b"old"}, ("ruby", "t-grid1.dat", "t-input.txt", "-o", "page.html"))]:
+            whole = kit(files, *command)
+            self.assertEqual(whole.status, 0, whole.stderr)
+            for megabytes in range(15, 36, 5):
+                with self.subTest(command[1], megabytes=megabytes):
+                    result = kit(files, *command, limits=[(resource.RLIMIT_AS, megabytes * 10**6)])
+                    if result.status == 1:
+                        self.assertRun(result, b"", refused, 1, files)
+                        continue
+                    self.assertEqual((result.stdout, result.status, result.files),
+                                     (whole.stdout, 0, whole.files))
+                    if result.stderr != whole.stderr:
+                        self.assertTrue(result.stderr.startswith(unread), result.stderr)
+                        self.assertEqual(result.stderr.count(b"\n"), 1, result.stderr)
 
 
 class Dump(KitCase):
@@ -728,6 +814,12 @@ class Ruby(KitCase):
         self.assertRun(kit({}, "check", name), b"",
                        out("\\x1b]0;x\\x07\\u202egnp.txt: no such file\n"), 1, {})
 
+    def test_a_name_with_invisible_characters_shows_them_on_the_terminal(self):
+        name = "a\u200bb\u2028c\u2029d\ufeffe\u00adf\u2066g\U000e0041h.txt"
+        self.assertRun(kit({}, "check", name), b"",
+                       out("a\\u200bb\\u2028c\\u2029d\\ufeffe\\u00adf\\u2066g\\U000e0041h.txt: no "
+                           "such file\n"), 1, {})
+
 
 # A source of readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1
 # and xxx2 are placeholders.
@@ -959,6 +1051,18 @@ class RubyFromASource(KitCase):
                     environment=no_threads())
         self.assertEqual((alone.stderr, alone.status, alone.files),
                          (result.stderr, 0, result.files))
+
+    @unittest.skipIf(WINDOWS, "not under wine: the Windows kit reads no fonts")
+    def test_fonts_that_cannot_be_read_are_a_warning_and_the_page_is_written(self):
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个\U0010fffd\n".encode("utf-8")}
+        whole = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
+        crashed = {"LD_PRELOAD": os.environ["TARNAVELO_FONTCONFIG_CRASH"],
+                   "ASAN_OPTIONS": "verify_asan_link_order=0"}
+        self.assertRun(kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html",
+                           environment=crashed), whole.stdout,
+                       out("tarnavelo-kit: warning: could not read the fonts: fontconfig crashed "
+                           "(Segmentation fault); the page is written without knowing which "
+                           "characters they draw\n"), 0, whole.files)
 
     def test_missing_looks_up_as_ruby_does(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "𠊎兜，兜𠊎\nHakka 兜\n".encode("utf-8")}
