@@ -12,7 +12,10 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}, {"--add", true, {}, true}};
+constexpr Option kOptions[] = {
+    {"-o", true},
+    {"--allow-duplicates"},
+    {.name = "--add", .takes_value = true, .repeatable = true, .input = true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // What the source holds that the program's dictionary cannot: said, never dropped silently.
@@ -48,9 +51,7 @@ int build(const Arguments& arguments) {
   std::vector<char32_t> not_first;
   if (!source->has_syllable_lines)
     not_first = order_for_first_readings(*source);
-  std::vector<std::string> inputs = {source_file};
-  inputs.insert(inputs.end(), added.begin(), added.end());
-  if (!write_file(output, dictionary_bytes(*source), inputs, report))
+  if (!write_file(output, dictionary_bytes(*source), arguments.inputs, report))
     return 1;
   note_left_out(*source, source_file, output, report);
   if (!not_first.empty())

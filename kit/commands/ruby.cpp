@@ -20,15 +20,16 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true},
-                               {"--from", true, kEncodingNames},
-                               {"--replace"},
-                               {"--add", true, {}, true},
-                               {"--accent", true, kAccentNames},
-                               {"--marks"},
-                               {"--sandhi"},
-                               {"--mark-table", true},
-                               {"--also", true}};
+constexpr Option kOptions[] = {
+    {"-o", true},
+    {"--from", true, kEncodingNames},
+    {"--replace"},
+    {.name = "--add", .takes_value = true, .repeatable = true, .input = true},
+    {"--accent", true, kAccentNames},
+    {"--marks"},
+    {"--sandhi"},
+    {.name = "--mark-table", .takes_value = true, .input = true},
+    {.name = "--also", .takes_value = true, .input = true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // A table of tone marks, a line a tone: its digits, then its mark (^ and + for ˆ and ⁺), or
@@ -227,11 +228,7 @@ int ruby(const Arguments& arguments) {
       return 1;
     below_style = style_below(*below, also, arguments, report);
   }
-  std::vector<std::string> inputs = {dictionary, text_file};
-  inputs.insert(inputs.end(), added.begin(), added.end());
-  if (!also.empty())
-    inputs.push_back(also);
-  std::unique_ptr<OutputFile> out = OutputFile::create(output, inputs, report);
+  std::unique_ptr<OutputFile> out = OutputFile::create(output, arguments.inputs, report);
   if (!out)
     return 1;
   const RubySources sources{text_file, dictionary, text->accent,
@@ -291,7 +288,7 @@ const Command kRubyCommand = {
         "character shows its readings in the source's order, but the one the source's\n"
         "words give it beside the same neighbour, or at the same place in a word, first.\n"
         "\n"
-        "  -o PAGE      the page to write; never DICTIONARY or TEXT\n"
+        "  -o PAGE      the page to write; never one of the files it reads\n"
         "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
         "               utf-8 (the only one with a source)\n"
         "  --replace    with --from utf-8 and a .dat dictionary: write \u25A1 for what code\n"

@@ -548,6 +548,27 @@ class Paths(KitCase):
             with self.subTest(arguments):
                 self.assertRun(kit(files, *arguments), b"", out(stderr), 1, files)
 
+    def test_no_input_of_a_command_is_written_over(self):
+        # Each file a command reads, named as its output: refused, every file left as it was.
+        files = {"s.txt": b"accent = sixian\n" + HAKKA_SOURCE, "add.txt": "人: xxx1\n".encode("utf-8"),
+                 "also.txt": HAKKA_SOURCE, "text.txt": "阿爸人\n".encode("utf-8"),
+                 "marks.txt": b"24 +\n"}
+        ruby = ("ruby", "s.txt", "text.txt", "--add", "add.txt", "--also", "also.txt",
+                "--mark-table", "marks.txt", "-o")
+        cases = [(ruby, name) for name in ("s.txt", "text.txt", "add.txt", "also.txt", "marks.txt")]
+        cases += [(("build", "s.txt", "--add", "add.txt", "-o"), "add.txt"),
+                  (("text", "text.txt", "-o"), "text.txt")]
+        for arguments, output in cases:
+            with self.subTest(arguments[0], output=output):
+                added = "add.txt: note: 1 entry added, 0 replaced\n" if "--add" in arguments else ""
+                self.assertRun(kit(files, *arguments, output), b"",
+                               out(f"{added}{output}: is an input of this command; not written "
+                                   "over\n"), 1, files)
+        # With the mark table named elsewhere, the same command writes its page.
+        result = kit(files, *ruby, "page.html")
+        self.assertEqual((result.stderr, result.status),
+                         (out("add.txt: note: 1 entry added, 0 replaced\n"), 0))
+
     def test_a_path_longer_than_the_programs_names_is_read(self):
         folder = "f" * 200
         path = f"{folder}/{'g' * 200}/t-grid1.dat"
