@@ -2,6 +2,7 @@
 // back, the dictionary's bytes as the program's loader reads them, the text's conversion, the
 // table reader and the source's lookup.
 #include "dictionary/dictionary_file.h"
+#include "hakka/mark_table_file.h"
 #include "hakka/tones.h"
 #include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
@@ -577,6 +578,74 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
   EXPECT_EQ(kit::accent_named("海陸"), Accent::hailu);
   EXPECT_EQ(kit::accent_of_column("南四縣腔音讀"), Accent::south_sixian);
   EXPECT_EQ(kit::accent_of_column("四縣腔音讀"), Accent::sixian);
+}
+
+// A table of one's own: its tones Sixian's, or of at most 3 digits where the accent lists none;
+// its marks placeholders.
+TEST(MarkTable, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
+  using kit::Accent;
+  std::string said;
+  kit::Report quiet(said);
+  std::optional<std::vector<kit::ToneMark>> marks = kit::parse_mark_table(
+      "\xEF\xBB\xBF# tone mark\r\n24 ^\n\n11\t+ # ASCII stand-ins\r55\n2 xyzw\n", "m.txt",
+      Accent::sixian, quiet);
+  ASSERT_TRUE(marks.has_value()) << said;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"24", "\u02C6"}, {"11", "\u207A"}, {"55", ""}, {"2", "xyzw"}};
+  ASSERT_EQ(marks->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(std::tie((*marks)[i].tone, (*marks)[i].mark),
+              std::tie(expected[i].first, expected[i].second));
+  struct Case {
+    std::string_view table;
+    Accent accent;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"24 \xFF\n", Accent::sixian,
+       "m.txt:1:4: byte FF is not UTF-8; save the mark table as UTF-8\n"},
+      {"# \xE2\x98\n24 x\n", Accent::sixian,
+       "m.txt:1:3: bytes E2 98 are not UTF-8; save the mark table as UTF-8\n"},
+      {"24 x\x1B[0m\n", Accent::sixian,
+       "m.txt:1:5: the control character U+001B cannot stand in a mark table: a mark is text that "
+       "the page shows\n"},
+      {"24 \xC2\x85\n", Accent::sixian,
+       "m.txt:1:4: the control character U+0085 cannot stand in a mark table: a mark is text that "
+       "the page shows\n"},
+      {"24 \xE2\x80\xAEx # \xE2\x81\xA6\n", Accent::sixian,
+       "m.txt:1:4: the reordering control U+202E cannot stand in a mark table: a mark is text that "
+       "the page shows\n"
+       "m.txt:1:9: the reordering control U+2066 cannot stand in a mark table: a mark is text that "
+       "the page shows\n"},
+      {"24 x y\n", Accent::sixian,
+       "m.txt:1:6: a line of the mark table is a tone's digits, then its mark (or nothing): "
+       "'33 \u207A'\n"},
+      {"x24 x\n", Accent::sixian,
+       "m.txt:1:1: a line of the mark table is a tone's digits, then its mark (or nothing): "
+       "'33 \u207A'\n"},
+      {"24 x\n11 y\n 24 z\n", Accent::sixian,
+       "m.txt:3:2: the tone 24 is given twice (also on line 1)\n"},
+      {"99999999999999999999 x\n", Accent::sixian,
+       "m.txt:1:1: 99999999999999999999 is not a tone of sixian, whose tones are 24 11 31 55 2 5 "
+       "53\n"},
+      {"33 x\n", Accent::hailu, ""},
+      {"33 x\n", Accent::sixian,
+       "m.txt:1:1: 33 is not a tone of sixian, whose tones are 24 11 31 55 2 5 53\n"},
+      {"1234 x\n123 y\n", Accent::dapu, "m.txt:1:1: the tone 1234 is longer than 3 digits\n"},
+      {"24 xxxxx\n11 \xE2\x81\xBA\xE2\x81\xBA\xE2\x81\xBA\xE2\x81\xBA\n", Accent::sixian,
+       "m.txt:1:4: the mark 'xxxxx' is longer than 4 characters\n"},
+      {"\xFF\xFE"
+       "2\x004\x00",
+       Accent::sixian, "m.txt:1:1: the mark table is saved as UTF-16; save it as UTF-8\n"},
+  };
+  for (const Case& c : cases) {
+    std::string messages;
+    kit::Report report(messages);
+    std::optional<std::vector<kit::ToneMark>> table =
+        kit::parse_mark_table(c.table, "m.txt", c.accent, report);
+    EXPECT_EQ(messages, c.said) << c.table;
+    EXPECT_EQ(table.has_value(), c.said.empty()) << c.table;
+  }
 }
 
 } // namespace

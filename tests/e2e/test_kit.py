@@ -929,11 +929,17 @@ class RubyFromASource(KitCase):
                      "--mark-table", "marks.txt")
         self.assertIn(word_of("天光", "tien\u207A", "gong\u207A").encode("utf-8"),
                       result.files["page.html"])
-        table["marks.txt"] = b"24 + x\n"
-        self.assertEqual(kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent",
-                             "dapu", "--mark-table", "marks.txt").stderr,
-                         out("marks.txt:1:1: a line of the mark table is a tone's digits, then its "
-                             "mark (or nothing): '33 \u207A'\n"))
+        # Its mistakes (the unit tests have each), all named; no page is written.
+        table["marks.txt"] = b"24 + x\n24 \xff\n11 \xe2\x80\xae+\n11 ^\n11 +\n"
+        self.assertRun(kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent",
+                           "dapu", "--mark-table", "marks.txt"), b"",
+                       out("marks.txt:1:6: a line of the mark table is a tone's digits, then its "
+                           "mark (or nothing): '33 \u207A'\n"
+                           "marks.txt:2:4: byte FF is not UTF-8; save the mark table as UTF-8\n"
+                           "marks.txt:3:4: the reordering control U+202E cannot stand in a mark "
+                           "table: a mark is text that the page shows\n"
+                           "marks.txt:5:1: the tone 11 is given twice (also on line 4)\n"
+                           "marks.txt: 4 mistakes; page.html not written\n"), 1, table)
 
     @unittest.skipIf(WINDOWS, "not under wine: the Windows kit cannot tell which fonts draw what")
     def test_a_character_no_font_of_the_page_draws_is_warned_of(self):
