@@ -7,6 +7,7 @@
 #include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
+#include "source/importer.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "source/table.h"
@@ -91,10 +92,10 @@ kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = fals
 TEST(DictionarySource, WritesBackWhatItReads) {
   const std::string text = "# The dictionary t-grid1.dat\n"
                            "a1      阿<A140><2020><A2A4>═\n"
-                           "zero\n"
+                           "zero0\n"
                            "ngai2   涯我我\n"
                            "ngai2   我\n"
-                           "eightlet 碁\n"
+                           "eightle8 碁\n"
                            "trailer = -12\n";
   kit::DictionarySource source = parsed(text, true);
   ASSERT_EQ(source.groups.size(), 5u);
@@ -141,6 +142,39 @@ TEST(DictionarySource, WritesEntriesAndWordsBackInEitherForm) {
                                                                                  "阿好: a1 xxx2\n");
 }
 
+// A syllable's shape, which a source's reader, import and dump all go by: what one takes the
+// others take. The readings are placeholders but ngai11, 𠊎 in the Ministry's dictionary.
+TEST(DictionarySource, ASyllableIsLettersThenItsToneWhereverItIsRead) {
+  const std::string shape = "; a syllable is letters, then its tone's digits (ngai11)\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"ngai11", ""},
+      {"Xx2", ""},
+      {"abcdefg1", ""},
+      {"x1234567", ""},
+      {".", "source.txt:1:4: the syllable '.' starts with '.'" + shape},
+      {"x", "source.txt:1:4: the syllable 'x' has no tone's digits" + shape},
+      {"24", "source.txt:1:4: '24' is a tone without its letters" + shape},
+      {"x1y2", "source.txt:1:6: the syllable 'x1y2' holds 'y' after its tone" + shape},
+      {"x-1", "source.txt:1:5: the syllable 'x-1' holds '-'" + shape},
+      {"abcdefgh1", "source.txt:1:4: the syllable 'abcdefgh1' is longer than 8 bytes\n"},
+  };
+  for (const auto& [syllable, said] : cases) {
+    std::string messages;
+    kit::Report report(messages);
+    std::optional<kit::DictionarySource> source = kit::parse_source(
+        "阿: " + syllable + "\n", "source.txt", false, kit::SourceLimits::program, report);
+    EXPECT_EQ(messages, said) << syllable;
+    EXPECT_EQ(source.has_value(), said.empty()) << syllable;
+    kit::Importer importer;
+    EXPECT_EQ(importer.take("阿", syllable),
+              said.empty() ? std::nullopt : std::optional(kit::Skipped::bad_syllable))
+        << syllable;
+    std::string field = syllable;
+    field.resize(std::max<std::size_t>(field.size(), tarnavelo::kSyllableWidth), ' ');
+    EXPECT_EQ(kit::writable_syllable(field), said.empty()) << syllable;
+  }
+}
+
 TEST(DictionarySource, EscapesWhatACharacterWouldNotGiveBack) {
   // A2A4 decodes to ═, which encodes to F9F9; A140 is the ideographic space, a separator.
   EXPECT_EQ(kit::cell_in_source(Cell{{'\xA2', '\xA4'}}), "<A2A4>");
@@ -167,7 +201,7 @@ Loaded load(std::string_view bytes, std::size_t entries) {
 }
 
 TEST(DictionaryFile, IsWhatTheProgramsLoaderReadsAsTheSourceSays) {
-  kit::DictionarySource source = parsed("ho3 好\nzero\nhau3 好我\n");
+  kit::DictionarySource source = parsed("ho3 好\nzero0\nhau3 好我\n");
   std::string bytes = kit::dictionary_bytes(source);
   EXPECT_EQ(bytes.size(), 1044u * 42 + 541u * 162 + 541u * 62 + 8);
   Loaded loaded = load(bytes, 4);

@@ -212,6 +212,16 @@ class Build(KitCase):
                 self.assertRun(kit(files, "build", "s.txt", "-o", "d.dat"), b"", out(stderr), 1,
                                files)
 
+    def test_a_syllable_of_punctuation_is_a_mistake_where_it_stands(self):
+        # It would be written back as a syllable line that reads otherwise.
+        files = {"s.txt": ".\n銎: y .\n".encode("utf-8"), "d.dat": b"old"}
+        shape = "; a syllable is letters, then its tone's digits (ngai11)\n"
+        self.assertRun(kit(files, "build", "s.txt", "-o", "d.dat"), b"",
+                       out("s.txt:1:1: the syllable '.' starts with '.'" + shape +
+                           "s.txt:2:4: the syllable 'y' has no tone's digits" + shape +
+                           "s.txt:2:6: the syllable '.' starts with '.'" + shape +
+                           "s.txt: 3 mistakes; d.dat not written\n"), 1, files)
+
     def test_words_and_what_code_page_950_lacks_are_left_out_and_said(self):
         # Readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1 is a
         # placeholder.
@@ -422,6 +432,11 @@ class Dump(KitCase):
             ("a character past the counts", join_lines(lines), 1,
              "t.dat:1:5: warning: a character past the 2 the counts give, which tarnavelo shows "
              "with an empty reading; the dump leaves it and those after it out\n"
+             "t.dat: warning: building the dump does not give the readings tarnavelo reads from "
+             "this file\n"),
+            ("a syllable of punctuation", dictionary([(b"a1", [big5("阿")]), (b".", [big5("好")])]),
+             1, "t.dat:1045:9: warning: this syllable field cannot be written in the source "
+             "(letters, then its tone's digits); the dump leaves it and its characters out\n"
              "t.dat: warning: building the dump does not give the readings tarnavelo reads from "
              "this file\n"),
         ]
