@@ -6,7 +6,6 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 namespace kit {
@@ -23,8 +22,11 @@ struct Word {
 // The words of a line before its comment; false, after each mistake is said, when the line holds
 // bytes that are not UTF-8 or a control or reordering character (in its comment too, which an
 // editor would show turned around).
-bool words_of_line(std::string_view line, std::vector<Word>& words,
-                   const std::function<void(int, const std::string&)>& error) {
+bool words_of_line(std::string_view line, std::string_view file, int number,
+                   std::vector<Word>& words, Report& report) {
+  auto error = [&](int column, const std::string& what) {
+    report.error({file, number, column}, what);
+  };
   words.clear();
   bool readable = true;
   bool comment = false;
@@ -82,7 +84,7 @@ std::optional<std::vector<ToneMark>> parse_mark_table(std::string_view bytes, st
     auto error = [&](int column, const std::string& what) {
       report.error({file, line, column}, what);
     };
-    if (!words_of_line(take_line(*text), words, error) || words.empty())
+    if (!words_of_line(take_line(*text), file, line, words, report) || words.empty())
       continue;
     const Word& tone = words[0];
     if (words.size() > 2 || !std::all_of(tone.text.begin(), tone.text.end(),

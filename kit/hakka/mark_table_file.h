@@ -15,8 +15,8 @@ namespace kit {
 
 // The most characters a mark has: a mark stands beside each syllable of a page.
 inline constexpr int kMostMarkCharacters = 4;
-// The most digits of a tone, where the accent's tones are not listed (tones.h): a tone's contour
-// takes at most three levels.
+// The most digits of a tone, where the accent's tones are not listed (tones.h): as many as
+// Dapu's 113, the longest that the sandhi there has.
 inline constexpr int kMostToneDigits = 3;
 
 // The table's marks, or nothing when it holds mistakes, each reported: bytes that are not UTF-8,
