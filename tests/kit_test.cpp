@@ -2,10 +2,12 @@
 // back, the dictionary's bytes as the program's loader reads them, the text's conversion, the
 // table reader and the source's lookup.
 #include "dictionary/dictionary_file.h"
+#include "hakka/mark_table_file.h"
 #include "hakka/tones.h"
 #include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
+#include "source/importer.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "source/table.h"
@@ -94,10 +96,10 @@ kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = fals
 TEST(DictionarySource, WritesBackWhatItReads) {
   const std::string text = "# The dictionary t-grid1.dat\n"
                            "a1      阿<A140><2020><A2A4>═\n"
-                           "zero\n"
+                           "zero0\n"
                            "ngai2   涯我我\n"
                            "ngai2   我\n"
-                           "eightlet 碁\n"
+                           "eightle8 碁\n"
                            "trailer = -12\n";
   kit::DictionarySource source = parsed(text, true);
   ASSERT_EQ(source.groups.size(), 5u);
@@ -144,6 +146,39 @@ TEST(DictionarySource, WritesEntriesAndWordsBackInEitherForm) {
                                                                                  "阿好: a1 xxx2\n");
 }
 
+// A syllable's shape, which a source's reader, import and dump all go by: what one takes the
+// others take. The readings are placeholders but ngai11, 𠊎 in the Ministry's dictionary.
+TEST(DictionarySource, ASyllableIsLettersThenItsToneWhereverItIsRead) {
+  const std::string shape = "; a syllable is letters, then its tone's digits (ngai11)\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"ngai11", ""},
+      {"Xx2", ""},
+      {"abcdefg1", ""},
+      {"x1234567", ""},
+      {".", "source.txt:1:4: the syllable '.' starts with '.'" + shape},
+      {"x", "source.txt:1:4: the syllable 'x' has no tone's digits" + shape},
+      {"24", "source.txt:1:4: '24' is a tone without its letters" + shape},
+      {"x1y2", "source.txt:1:6: the syllable 'x1y2' holds 'y' after its tone" + shape},
+      {"x-1", "source.txt:1:5: the syllable 'x-1' holds '-'" + shape},
+      {"abcdefgh1", "source.txt:1:4: the syllable 'abcdefgh1' is longer than 8 bytes\n"},
+  };
+  for (const auto& [syllable, said] : cases) {
+    std::string messages;
+    kit::Report report(messages);
+    std::optional<kit::DictionarySource> source = kit::parse_source(
+        "阿: " + syllable + "\n", "source.txt", false, kit::SourceLimits::program, report);
+    EXPECT_EQ(messages, said) << syllable;
+    EXPECT_EQ(source.has_value(), said.empty()) << syllable;
+    kit::Importer importer;
+    EXPECT_EQ(importer.take("阿", syllable),
+              said.empty() ? std::nullopt : std::optional(kit::Skipped::bad_syllable))
+        << syllable;
+    std::string field = syllable;
+    field.resize(std::max<std::size_t>(field.size(), tarnavelo::kSyllableWidth), ' ');
+    EXPECT_EQ(kit::writable_syllable(field), said.empty()) << syllable;
+  }
+}
+
 TEST(DictionarySource, EscapesWhatACharacterWouldNotGiveBack) {
   // A2A4 decodes to ═, which encodes to F9F9; A140 is the ideographic space, a separator.
   EXPECT_EQ(kit::cell_in_source(Cell{{'\xA2', '\xA4'}}), "<A2A4>");
@@ -170,7 +205,7 @@ Loaded load(std::string_view bytes, std::size_t entries) {
 }
 
 TEST(DictionaryFile, IsWhatTheProgramsLoaderReadsAsTheSourceSays) {
-  kit::DictionarySource source = parsed("ho3 好\nzero\nhau3 好我\n");
+  kit::DictionarySource source = parsed("ho3 好\nzero0\nhau3 好我\n");
   std::string bytes = kit::dictionary_bytes(source);
   EXPECT_EQ(bytes.size(), 1044u * 42 + 541u * 162 + 541u * 62 + 8);
   Loaded loaded = load(bytes, 4);
@@ -612,6 +647,74 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
   EXPECT_EQ(kit::accent_named("海陸"), Accent::hailu);
   EXPECT_EQ(kit::accent_of_column("南四縣腔音讀"), Accent::south_sixian);
   EXPECT_EQ(kit::accent_of_column("四縣腔音讀"), Accent::sixian);
+}
+
+// A table of one's own: its tones Sixian's, or of at most 3 digits where the accent lists none;
+// its marks placeholders.
+TEST(MarkTable, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
+  using kit::Accent;
+  std::string said;
+  kit::Report quiet(said);
+  std::optional<std::vector<kit::ToneMark>> marks = kit::parse_mark_table(
+      "\xEF\xBB\xBF# tone mark\r\n24 ^\n\n11\t+ # ASCII stand-ins\r55\n2 xyzw\n", "m.txt",
+      Accent::sixian, quiet);
+  ASSERT_TRUE(marks.has_value()) << said;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"24", "\u02C6"}, {"11", "\u207A"}, {"55", ""}, {"2", "xyzw"}};
+  ASSERT_EQ(marks->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(std::tie((*marks)[i].tone, (*marks)[i].mark),
+              std::tie(expected[i].first, expected[i].second));
+  struct Case {
+    std::string_view table;
+    Accent accent;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"24 \xFF\n", Accent::sixian,
+       "m.txt:1:4: byte FF is not UTF-8; save the mark table as UTF-8\n"},
+      {"# \xE2\x98\n24 x\n", Accent::sixian,
+       "m.txt:1:3: bytes E2 98 are not UTF-8; save the mark table as UTF-8\n"},
+      {"24 x\x1B[0m\n", Accent::sixian,
+       "m.txt:1:5: the control character U+001B cannot stand in a mark table: a mark is text that "
+       "the page shows\n"},
+      {"24 \xC2\x85\n", Accent::sixian,
+       "m.txt:1:4: the control character U+0085 cannot stand in a mark table: a mark is text that "
+       "the page shows\n"},
+      {"24 \xE2\x80\xAEx # \xE2\x81\xA6\n", Accent::sixian,
+       "m.txt:1:4: the reordering control U+202E cannot stand in a mark table: a mark is text that "
+       "the page shows\n"
+       "m.txt:1:9: the reordering control U+2066 cannot stand in a mark table: a mark is text that "
+       "the page shows\n"},
+      {"24 x y\n", Accent::sixian,
+       "m.txt:1:6: a line of the mark table is a tone's digits, then its mark (or nothing): "
+       "'33 \u207A'\n"},
+      {"x24 x\n", Accent::sixian,
+       "m.txt:1:1: a line of the mark table is a tone's digits, then its mark (or nothing): "
+       "'33 \u207A'\n"},
+      {"24 x\n11 y\n 24 z\n", Accent::sixian,
+       "m.txt:3:2: the tone 24 is given twice (also on line 1)\n"},
+      {"99999999999999999999 x\n", Accent::sixian,
+       "m.txt:1:1: 99999999999999999999 is not a tone of sixian, whose tones are 24 11 31 55 2 5 "
+       "53\n"},
+      {"33 x\n", Accent::hailu, ""},
+      {"33 x\n", Accent::sixian,
+       "m.txt:1:1: 33 is not a tone of sixian, whose tones are 24 11 31 55 2 5 53\n"},
+      {"1234 x\n123 y\n", Accent::dapu, "m.txt:1:1: the tone 1234 is longer than 3 digits\n"},
+      {"24 xxxxx\n11 \xE2\x81\xBA\xE2\x81\xBA\xE2\x81\xBA\xE2\x81\xBA\n", Accent::sixian,
+       "m.txt:1:4: the mark 'xxxxx' is longer than 4 characters\n"},
+      {"\xFF\xFE"
+       "2\x004\x00",
+       Accent::sixian, "m.txt:1:1: the mark table is saved as UTF-16; save it as UTF-8\n"},
+  };
+  for (const Case& c : cases) {
+    std::string messages;
+    kit::Report report(messages);
+    std::optional<std::vector<kit::ToneMark>> table =
+        kit::parse_mark_table(c.table, "m.txt", c.accent, report);
+    EXPECT_EQ(messages, c.said) << c.table;
+    EXPECT_EQ(table.has_value(), c.said.empty()) << c.table;
+  }
 }
 
 } // namespace

@@ -12,7 +12,10 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true}, {"--allow-duplicates"}, {"--add", true, {}, true}};
+constexpr Option kOptions[] = {
+    {"-o", true},
+    {"--allow-duplicates"},
+    {.name = "--add", .takes_value = true, .repeatable = true, .input = true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // What the source holds that the program's dictionary cannot: said, never dropped silently.
@@ -48,9 +51,7 @@ int build(const Arguments& arguments) {
   std::vector<char32_t> not_first;
   if (!source->has_syllable_lines)
     not_first = order_for_first_readings(*source);
-  std::vector<std::string> inputs = {source_file};
-  inputs.insert(inputs.end(), added.begin(), added.end());
-  if (!write_file(output, dictionary_bytes(*source), inputs, report))
+  if (!write_file(output, dictionary_bytes(*source), arguments.inputs, report))
     return 1;
   note_left_out(*source, source_file, output, report);
   if (!not_first.empty())
@@ -78,10 +79,10 @@ const Command kBuildCommand = {
             "  ngai2   涯\n"
             "  ho3     好\n"
             "\n"
-            "A syllable is printable ASCII of at most 8 bytes; blanks, tabs or ideographic\n"
-            "spaces come after it and may stand between the characters. A character with\n"
-            "several readings stands under each of them. A cell that no character stands for\n"
-            "is written as its two bytes in hexadecimal, <A140>. The line 'trailer = N' gives\n"
+            "A syllable is letters, then its tone's digits, at most 8 bytes; blanks, tabs or\n"
+            "ideographic spaces come after it and may stand between the characters. A character\n"
+            "with several readings stands under each of them. A cell that no character stands\n"
+            "for is written as its two bytes in hexadecimal, <A140>. The line 'trailer = N' gives\n"
             "the value of the dictionary's last line (by default the number of characters).\n"
             "\n"
             "A line may also be an entry: a character and its readings, commonest first\n"

@@ -65,8 +65,8 @@ Dumped source_of_loaded(const std::string& path, const LoadedDictionary& loaded,
     if (!writable_syllable(group.field)) {
       if (group.count != 0 || !syllable.empty())
         report.warning(place_in(path, kSyllableSection, group.position),
-                       "this syllable field cannot be written in the source (printable ASCII "
-                       "without blanks or '#'); the dump leaves it and its characters out");
+                       "this syllable field cannot be written in the source (letters, then its "
+                       "tone's digits); the dump leaves it and its characters out");
       else
         report.note(place_in(path, kSyllableSection, group.position),
                     "a blank, unused syllable position among the others; the dump leaves it out");

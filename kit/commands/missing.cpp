@@ -44,7 +44,8 @@ std::string listed(const std::vector<Missing>& missing, std::string_view text_fi
   return out;
 }
 
-constexpr Option kOptions[] = {{"--add", true, {}, true}};
+constexpr Option kOptions[] = {
+    {.name = "--add", .takes_value = true, .repeatable = true, .input = true}};
 
 int missing(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];

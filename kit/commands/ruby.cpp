@@ -3,6 +3,7 @@
 // way), or in a dictionary source, words and all.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
+#include "hakka/mark_table_file.h"
 #include "lookup/lines_ahead.h"
 #include "lookup/lookup.h"
 #include "page/font_coverage.h"
@@ -10,7 +11,6 @@
 #include "page/shown_readings.h"
 #include "system/files.h"
 #include "text/characters.h"
-#include "text/person_file.h"
 #include "text/text_conversion.h"
 #include "text/utf8.h"
 
@@ -21,47 +21,28 @@ namespace kit {
 
 namespace {
 
-constexpr Option kOptions[] = {{"-o", true},
-                               {"--from", true, kEncodingNames},
-                               {"--replace"},
-                               {"--add", true, {}, true},
-                               {"--accent", true, kAccentNames},
-                               {"--marks"},
-                               {"--sandhi"},
-                               {"--mark-table", true},
-                               {"--also", true}};
+constexpr Option kOptions[] = {
+    {"-o", true},
+    {"--from", true, kEncodingNames},
+    {"--replace"},
+    {.name = "--add", .takes_value = true, .repeatable = true, .input = true},
+    {"--accent", true, kAccentNames},
+    {"--marks"},
+    {"--sandhi"},
+    {.name = "--mark-table", .takes_value = true, .input = true},
+    {.name = "--also", .takes_value = true, .input = true}};
 constexpr std::string_view kRequired[] = {"-o"};
 
-// A table of tone marks, a line a tone: its digits, then its mark (^ and + for ˆ and ⁺), or
-// nothing for a tone written without one; '#' starts a comment. Nothing after a mistake, which
-// names its place.
-std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Report& report) {
+// The table of tone marks; nothing after its mistakes, each said, and that the page is not
+// written.
+std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Accent accent,
+                                                     const std::string& output, Report& report) {
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
     return std::nullopt;
-  std::optional<std::string_view> text = person_text(*bytes, path, "mark table", report);
-  if (!text)
-    return std::nullopt;
-  std::vector<ToneMark> marks;
-  for (int line = 1; !text->empty(); ++line) {
-    const std::string_view content = take_line(*text);
-    const std::vector<std::string_view> words = words_of(content.substr(0, content.find('#')));
-    if (words.empty())
-      continue;
-    const ToneSyllable tone = split_tone(words[0]);
-    if (words.size() > 2 || tone.tone.empty() || !tone.letters.empty()) {
-      report.error({path, line, 1}, "a line of the mark table is a tone's digits, then its mark "
-                                    "(or nothing): '33 \u207A'");
-      return std::nullopt;
-    }
-    std::string mark = words.size() == 2 ? std::string(words[1]) : "";
-    // The ASCII stand-ins of the two marks a keyboard lacks.
-    if (mark == "^")
-      mark = "\u02C6"; // ˆ
-    else if (mark == "+")
-      mark = "\u207A"; // ⁺
-    marks.push_back({std::string(words[0]), mark});
-  }
+  std::optional<std::vector<ToneMark>> marks = parse_mark_table(*bytes, path, accent, report);
+  if (!marks)
+    report_nothing_written(report, path, output);
   return marks;
 }
 
@@ -83,7 +64,7 @@ std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Ac
   ToneStyle style{*accent, arguments.has("--sandhi"), marks_of(*accent), marks};
   if (arguments.has("--mark-table")) {
     std::optional<std::vector<ToneMark>> table =
-        read_mark_table(arguments.value("--mark-table"), report);
+        read_mark_table(arguments.value("--mark-table"), *accent, arguments.value("-o"), report);
     if (!table) {
       mistaken = true;
       return std::nullopt;
@@ -258,11 +239,7 @@ int ruby(const Arguments& arguments) {
       return 1;
     below_style = style_below(*below, also, arguments, report);
   }
-  std::vector<std::string> inputs = {dictionary, text_file};
-  inputs.insert(inputs.end(), added.begin(), added.end());
-  if (!also.empty())
-    inputs.push_back(also);
-  std::unique_ptr<OutputFile> out = OutputFile::create(output, inputs, report);
+  std::unique_ptr<OutputFile> out = OutputFile::create(output, arguments.inputs, report);
   if (!out)
     return 1;
   const RubySources sources{text_file, dictionary, text->accent,
@@ -323,7 +300,7 @@ const Command kRubyCommand = {
         "character shows its readings in the source's order, but the one the source's\n"
         "words give it beside the same neighbour, or at the same place in a word, first.\n"
         "\n"
-        "  -o PAGE      the page to write; never DICTIONARY or TEXT\n"
+        "  -o PAGE      the page to write; never one of the files it reads\n"
         "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
         "               utf-8 (the only one with a source)\n"
         "  --replace    with --from utf-8 and a .dat dictionary: write \u25A1 for what code\n"
@@ -335,8 +312,10 @@ const Command kRubyCommand = {
         "               each syllable instead of its digits, for Sixian, South Sixian and\n"
         "               Hailu; Dapu, Raoping and Zhao'an keep their digits, since the\n"
         "               published tables disagree, unless --mark-table gives one\n"
-        "  --mark-table FILE  a line a tone: its digits, then its mark (or none; ^ and +\n"
-        "               stand for \u02C6 and \u207A)\n"
+        "  --mark-table FILE  a line a tone: its digits, then its mark of at most 4\n"
+        "               characters (or none; ^ and + stand for \u02C6 and \u207A); each tone\n"
+        "               once, one of the accent's (Sixian, South Sixian, Hailu) or\n"
+        "               else of at most 3 digits; UTF-8, without control characters\n"
         "  --sandhi     inside each word, the tone sandhi of the Ministry's notes, citation\n"
         "               tone then spoken (tien24-11 gong24; with --marks tien\u02CA\u02C7):\n"
         "               Sixian 24 before 24, 55 or 5 is 11, and 仔 e31 after 31 or 2 is 11;\n"

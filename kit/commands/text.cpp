@@ -31,7 +31,7 @@ int text(const Arguments& arguments) {
     report_nothing_written(report, input, output, hint);
     return 1;
   }
-  if (!write_file(output, prepared.bytes, {input}, report))
+  if (!write_file(output, prepared.bytes, arguments.inputs, report))
     return 1;
   std::string summary = "wrote " + output + ": " + counted(prepared.lines, "line");
   if (prepared.wrapped_lines > 0)

@@ -106,6 +106,13 @@ std::vector<ToneMark> marks_of(Accent accent) {
   return {};
 }
 
+std::vector<std::string> tones_of(Accent accent) {
+  std::vector<std::string> tones;
+  for (ToneMark& mark : marks_of(accent))
+    tones.push_back(std::move(mark.tone));
+  return tones;
+}
+
 std::vector<std::string> spoken_tones(Accent accent, std::u32string_view characters,
                                       std::span<const std::string> syllables) {
   std::vector<std::string> spoken(syllables.size());

@@ -43,6 +43,9 @@ struct ToneMark {
 // The marks of the accent: the scheme's, for Sixian, South Sixian and Hailu; none for Dapu,
 // Raoping and Zhao'an, whose published tables disagree, unless given.
 std::vector<ToneMark> marks_of(Accent accent);
+// The accent's tones, as the scheme lists them with their marks; none for Dapu, Raoping and
+// Zhao'an, whose tables are not given here.
+std::vector<std::string> tones_of(Accent accent);
 
 // The readings of a word's syllables as they are spoken: each syllable's tone after the
 // accent's sandhi, by the next syllable's citation tone (and, for 仔, the one before); empty where

@@ -34,9 +34,24 @@ bool printable_syllable(std::string_view field) {
   });
 }
 
-bool writable_syllable(std::string_view field) {
-  return printable_syllable(field) && trimmed_syllable(field).find('#') == std::string_view::npos;
+SyllableShape syllable_shape(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() &&
+         ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z')))
+    ++at;
+  const std::size_t letters = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    ++at;
+  return {letters, at};
 }
+
+bool is_syllable(std::string_view syllable) {
+  const SyllableShape shape = syllable_shape(syllable);
+  return shape.letters > 0 && shape.end > shape.letters && shape.end == syllable.size() &&
+         syllable.size() <= static_cast<std::size_t>(tarnavelo::kSyllableWidth);
+}
+
+bool writable_syllable(std::string_view field) { return is_syllable(trimmed_syllable(field)); }
 
 std::string cell_in_source(tarnavelo::Cell cell) {
   auto lead = static_cast<unsigned char>(cell.bytes[0]);

@@ -72,10 +72,21 @@ int character_total(const DictionarySource& source);
 // The trailer's value in the dictionary.
 std::int32_t trailer_value(const DictionarySource& source);
 
-// Whether a syllable field (blank-padded) is printable ASCII without blanks inside or before it,
-// as a syllable is.
+// Whether the text is a syllable as a source holds one: ASCII letters, then its tone's digits
+// (ngai11), at most the 8 bytes of the program's field. The source's reader, import and dump all
+// go by it, so that what one writes the other reads back as it was.
+bool is_syllable(std::string_view syllable);
+// How far the text has a syllable's shape: its first `letters` bytes ASCII letters, then
+// digits up to `end`.
+struct SyllableShape {
+  std::size_t letters;
+  std::size_t end;
+};
+SyllableShape syllable_shape(std::string_view text);
+// Whether a syllable field (blank-padded) is printable ASCII without blanks inside or before it:
+// what the program reads as one syllable.
 bool printable_syllable(std::string_view field);
-// Whether it can be written in the source: printable, and without the comment sign.
+// Whether it can be written in the source: a syllable, then its padding.
 bool writable_syllable(std::string_view field);
 // The syllable of a field, without its padding.
 std::string_view trimmed_syllable(std::string_view field);

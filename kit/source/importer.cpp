@@ -7,22 +7,10 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kit {
 
 namespace {
-
-bool is_syllable(std::string_view syllable) {
-  std::size_t letters = 0;
-  while (letters < syllable.size() && std::isalpha(static_cast<unsigned char>(syllable[letters])))
-    ++letters;
-  std::size_t digits = letters;
-  while (digits < syllable.size() && std::isdigit(static_cast<unsigned char>(syllable[digits])))
-    ++digits;
-  return letters > 0 && digits > letters && digits == syllable.size() &&
-         syllable.size() <= static_cast<std::size_t>(tarnavelo::kSyllableWidth);
-}
 
 std::vector<std::string> syllables_of(std::string_view reading) {
   std::vector<std::string> syllables;

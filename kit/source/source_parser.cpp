@@ -159,7 +159,29 @@ private:
                 std::to_string(tarnavelo::kSyllableWidth) + " bytes");
       return std::nullopt;
     }
+    if (!is_syllable(syllable)) {
+      syllable_shape_error(token, syllable, line);
+      return std::nullopt;
+    }
     return syllable;
+  }
+
+  // Says where printable ASCII of a syllable's length stops being letters, then a tone.
+  void syllable_shape_error(Token token, const std::string& syllable, int line) {
+    constexpr std::string_view kShape = "a syllable is letters, then its tone's digits (ngai11)";
+    const auto [letters, at] = syllable_shape(syllable);
+    if (at == syllable.size())
+      return error(line, token[0].column,
+                   (letters == 0 ? "'" + syllable + "' is a tone without its letters; "
+                                 : "the syllable '" + syllable + "' has no tone's digits; ") +
+                       std::string(kShape));
+    const std::string character(1, syllable[at]);
+    const char* where = at == 0 ? "' starts with '" : "' holds '";
+    // A letter after the digits: "a1b2".
+    const bool after_tone = letters < at && syllable_shape(character).letters == 1;
+    error(line, token[at].column,
+          "the syllable '" + syllable + where + character + "'" +
+              (after_tone ? " after its tone" : "") + "; " + std::string(kShape));
   }
 
   // The code that `<A140>` at `at` writes, or nothing where the token does not write one there.

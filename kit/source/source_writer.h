@@ -20,8 +20,9 @@ enum class SourceForm {
 
 // The source text: the header's lines as comments, the characters' readings in the form asked
 // for, then an entry a word, then the trailer where it is not the number of characters.
-// Parsed again, it gives the same groups, each character's readings in the same order, and the
-// same words.
+// Parsed again, it gives the same groups, the same words, and each character's readings in the
+// same order, but that syllable lines give a character of the code page its readings in the order
+// of their lines, which is the program's.
 std::string format_source(const DictionarySource& source, std::string_view header, SourceForm form);
 
 } // namespace kit

@@ -158,6 +158,12 @@ int run_command(const Command& command, std::span<const std::string> command_lin
   }
   if (std::optional<std::string> mistake = missing_arguments(command, arguments))
     return usage_mistake(command, *mistake);
+  arguments.inputs = arguments.operands;
+  for (const Option& option : command.options) {
+    if (option.input)
+      for (const std::string& file : arguments.all(option.name))
+        arguments.inputs.push_back(file);
+  }
   try {
     return command.run(arguments);
   } catch (const std::bad_alloc&) {

@@ -19,12 +19,16 @@ struct Option {
   bool takes_value = false;
   std::span<const std::string_view> values = {}; // the values it takes, when not any
   bool repeatable = false;                       // may be given more than once
+  bool input = false; // its value names a file the command reads, which it never writes over
 };
 
 struct Arguments {
   std::vector<std::string> operands;
   // The options given, by name, each with its values in the order given ("" for a flag).
   std::map<std::string, std::vector<std::string>, std::less<>> values;
+  // Every file the command reads, which no output may be: the operands, then the values of the
+  // options that name one.
+  std::vector<std::string> inputs;
 
   bool has(std::string_view option) const { return values.find(option) != values.end(); }
   const std::string& value(std::string_view option) const {
@@ -44,7 +48,7 @@ struct Command {
   std::string_view summary;  // one line
   std::string_view help;     // the rest of its --help
   std::span<const Option> options;
-  std::size_t operands;                       // exactly this many
+  std::size_t operands;                       // the files it reads: exactly this many
   std::span<const std::string_view> required; // options that must be given
   int (*run)(const Arguments& arguments);
 };

@@ -212,6 +212,16 @@ class Build(KitCase):
                 self.assertRun(kit(files, "build", "s.txt", "-o", "d.dat"), b"", out(stderr), 1,
                                files)
 
+    def test_a_syllable_of_punctuation_is_a_mistake_where_it_stands(self):
+        # It would be written back as a syllable line that reads otherwise.
+        files = {"s.txt": ".\n銎: y .\n".encode("utf-8"), "d.dat": b"old"}
+        shape = "; a syllable is letters, then its tone's digits (ngai11)\n"
+        self.assertRun(kit(files, "build", "s.txt", "-o", "d.dat"), b"",
+                       out("s.txt:1:1: the syllable '.' starts with '.'" + shape +
+                           "s.txt:2:4: the syllable 'y' has no tone's digits" + shape +
+                           "s.txt:2:6: the syllable '.' starts with '.'" + shape +
+                           "s.txt: 3 mistakes; d.dat not written\n"), 1, files)
+
     def test_words_and_what_code_page_950_lacks_are_left_out_and_said(self):
         # Readings checked in the Ministry of Education's Hakka dictionary (Sixian); xxx1 is a
         # placeholder.
@@ -512,6 +522,11 @@ class Dump(KitCase):
              "with an empty reading; the dump leaves it and those after it out\n"
              "t.dat: warning: building the dump does not give the readings tarnavelo reads from "
              "this file\n"),
+            ("a syllable of punctuation", dictionary([(b"a1", [big5("阿")]), (b".", [big5("好")])]),
+             1, "t.dat:1045:9: warning: this syllable field cannot be written in the source "
+             "(letters, then its tone's digits); the dump leaves it and its characters out\n"
+             "t.dat: warning: building the dump does not give the readings tarnavelo reads from "
+             "this file\n"),
         ]
         for name, data, status, stderr in cases:
             with self.subTest(name):
@@ -635,6 +650,27 @@ class Paths(KitCase):
                                   (("missing", "y.dat", "tx "), "tx : no such file\n")]:
             with self.subTest(arguments):
                 self.assertRun(kit(files, *arguments), b"", out(stderr), 1, files)
+
+    def test_no_input_of_a_command_is_written_over(self):
+        # Each file a command reads, named as its output: refused, every file left as it was.
+        files = {"s.txt": b"accent = sixian\n" + HAKKA_SOURCE, "add.txt": "人: xxx1\n".encode("utf-8"),
+                 "also.txt": HAKKA_SOURCE, "text.txt": "阿爸人\n".encode("utf-8"),
+                 "marks.txt": b"24 +\n"}
+        ruby = ("ruby", "s.txt", "text.txt", "--add", "add.txt", "--also", "also.txt",
+                "--mark-table", "marks.txt", "-o")
+        cases = [(ruby, name) for name in ("s.txt", "text.txt", "add.txt", "also.txt", "marks.txt")]
+        cases += [(("build", "s.txt", "--add", "add.txt", "-o"), "add.txt"),
+                  (("text", "text.txt", "-o"), "text.txt")]
+        for arguments, output in cases:
+            with self.subTest(arguments[0], output=output):
+                added = "add.txt: note: 1 entry added, 0 replaced\n" if "--add" in arguments else ""
+                self.assertRun(kit(files, *arguments, output), b"",
+                               out(f"{added}{output}: is an input of this command; not written "
+                                   "over\n"), 1, files)
+        # With the mark table named elsewhere, the same command writes its page.
+        result = kit(files, *ruby, "page.html")
+        self.assertEqual((result.stderr, result.status),
+                         (out("add.txt: note: 1 entry added, 0 replaced\n"), 0))
 
     def test_a_path_longer_than_the_programs_names_is_read(self):
         folder = "f" * 200
@@ -1031,11 +1067,17 @@ class RubyFromASource(KitCase):
                      "--mark-table", "marks.txt")
         self.assertIn(word_of("天光", "tien\u207A", "gong\u207A").encode("utf-8"),
                       result.files["page.html"])
-        table["marks.txt"] = b"24 + x\n"
-        self.assertEqual(kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent",
-                             "dapu", "--mark-table", "marks.txt").stderr,
-                         out("marks.txt:1:1: a line of the mark table is a tone's digits, then its "
-                             "mark (or nothing): '33 \u207A'\n"))
+        # Its mistakes (the unit tests have each), all named; no page is written.
+        table["marks.txt"] = b"24 + x\n24 \xff\n11 \xe2\x80\xae+\n11 ^\n11 +\n"
+        self.assertRun(kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent",
+                           "dapu", "--mark-table", "marks.txt"), b"",
+                       out("marks.txt:1:6: a line of the mark table is a tone's digits, then its "
+                           "mark (or nothing): '33 \u207A'\n"
+                           "marks.txt:2:4: byte FF is not UTF-8; save the mark table as UTF-8\n"
+                           "marks.txt:3:4: the reordering control U+202E cannot stand in a mark "
+                           "table: a mark is text that the page shows\n"
+                           "marks.txt:5:1: the tone 11 is given twice (also on line 4)\n"
+                           "marks.txt: 4 mistakes; page.html not written\n"), 1, table)
 
     @unittest.skipIf(WINDOWS, "not under wine: the Windows kit cannot tell which fonts draw what")
     def test_a_character_no_font_of_the_page_draws_is_warned_of(self):

@@ -337,7 +337,7 @@ class RubyPage(unittest.TestCase):
                 extra = [f"xxx{n}{k}" for k in range(n % 4 + 1)] if others else []
                 lines.append(f"{c}: xxx{n} " + " ".join(extra))
             for w, word in enumerate(words):
-                lines.append(f"{word}: " + " ".join(f"wd{w}k{k}" for k in range(len(word))))
+                lines.append(f"{word}: " + " ".join(f"wdk{w:02d}{k}" for k in range(len(word))))
             return "\n".join(lines) + "\n"
         text = "\n".join("".join(words[(7 * l + i) % 40] + ("，" if i % 3 == 2 else "")
                                   for i in range(12)) for l in range(30)) + "\n"

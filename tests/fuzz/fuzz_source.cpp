@@ -1,6 +1,7 @@
 // The kit's dictionary source parser on any bytes. A source it takes is written back in both
-// forms and read again to the same readings and words (and groups, as syllable lines; entries
-// cannot write a cell that is no character), and its dictionary has the program's size; the first
+// forms and read again to the same readings and words (and groups, as syllable lines, which
+// order the readings of the code page's characters; entries cannot write a cell that is no
+// character), and its dictionary has the program's size; the first
 // byte says whether duplicates are allowed. The same bytes, as a text looked up in the source, give
 // a page that is UTF-8.
 #include "dictionary/dictionary_file.h"
@@ -10,6 +11,8 @@
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
+#include "text/characters.h"
+#include "text/cp950.h"
 #include "text/person_file.h"
 
 #include <algorithm>
@@ -29,6 +32,24 @@ std::map<char32_t, std::vector<std::string>> readings_of(const kit::DictionarySo
   return readings;
 }
 
+// Each character's readings as syllable lines give them: a character of the code page under
+// each group that holds it, in the groups' order; any other in the source's order.
+std::map<char32_t, std::vector<std::string>>
+readings_by_groups(const kit::DictionarySource& source) {
+  std::map<char32_t, std::vector<std::string>> readings;
+  for (const kit::SourceGroup& group : source.groups) {
+    for (tarnavelo::Cell cell : group.cells) {
+      if (char32_t c = kit::character_of(cell); c != 0)
+        readings[c].push_back(group.syllable);
+    }
+  }
+  for (const kit::SourceReading& reading : source.readings) {
+    if (kit::cp950::encode(reading.character) == 0)
+      readings[reading.character].push_back(reading.syllable);
+  }
+  return readings;
+}
+
 bool same_words(const kit::DictionarySource& a, const kit::DictionarySource& b) {
   return std::equal(a.words.begin(), a.words.end(), b.words.begin(), b.words.end(),
                     [](const kit::SourceWord& x, const kit::SourceWord& y) {
@@ -44,7 +65,7 @@ bool same_groups(const kit::DictionarySource& a, const kit::DictionarySource& b)
 }
 
 // Written in the form and read again, the source gives the same readings and words; written as
-// syllable lines, the same groups too.
+// syllable lines, the same groups too, which order the readings of the code page's characters.
 void round_trip(const kit::DictionarySource& source, kit::SourceForm form, bool allow_duplicates,
                 std::string& messages) {
   std::string written = kit::format_source(source, "written back", form);
@@ -55,10 +76,11 @@ void round_trip(const kit::DictionarySource& source, kit::SourceForm form, bool 
                                        : kit::SourceLimits::none;
   std::optional<kit::DictionarySource> again =
       kit::parse_source(written, "written.txt", allow_duplicates, limits, report);
-  if (!again || readings_of(source) != readings_of(*again) || !same_words(source, *again) ||
-      kit::trailer_value(source) != kit::trailer_value(*again))
+  const bool lines = form == kit::SourceForm::syllable_lines;
+  if (!again || (lines ? readings_by_groups(source) : readings_of(source)) != readings_of(*again) ||
+      !same_words(source, *again) || kit::trailer_value(source) != kit::trailer_value(*again))
     std::abort();
-  if (form == kit::SourceForm::syllable_lines && !same_groups(source, *again))
+  if (lines && !same_groups(source, *again))
     std::abort();
 }
 
