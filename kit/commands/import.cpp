@@ -300,7 +300,7 @@ int import(const Arguments& arguments) {
   DictionarySource imported = importer.source();
   imported.accent = accent;
   std::string source = format_source(imported, header, SourceForm::entries);
-  if (!write_file(output, source, {table}, report))
+  if (!write_file(output, source, arguments.inputs, report))
     return 1;
   return answer("wrote " + output + ": " +
                     counted(static_cast<long long>(importer.characters()), "distinct character") +
