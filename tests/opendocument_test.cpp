@@ -170,7 +170,8 @@ TEST(SheetReader, ReadsOnlyACellsParagraphsWhateverTheBlanks) {
                             "  <table:table-cell><text:p>ba55</text:p></table:table-cell>\n"
                             " </table:table-row>\n"
                             "</table:table>\n";
-  SheetReader sheet(tests::one_member_zip("content.xml", content_of(table), true));
+  const std::string archive = tests::one_member_zip("content.xml", content_of(table), true);
+  SheetReader sheet(archive);
   EXPECT_EQ(rows_of(sheet),
             (std::vector<std::vector<std::string>>{{"阿", "a  b\tc\nd"}, {"", "ba55"}}));
   EXPECT_FALSE(sheet.failure());
@@ -221,10 +222,9 @@ TEST(SheetReader, CountsRepeatsAgainstItsBudgetBeforeMakingThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);
-    SheetReader sheet(tests::one_member_zip("content.xml",
-                                            content_of("<table:table>" + c.rows + "</table:table>"),
-                                            false),
-                      budget);
+    const std::string archive = tests::one_member_zip(
+        "content.xml", content_of("<table:table>" + c.rows + "</table:table>"), false);
+    SheetReader sheet(archive, budget);
     EXPECT_EQ(rows_of(sheet).size(), c.rows_read);
     EXPECT_EQ(sheet.failure() ? sheet.failure()->text() : "", c.failure);
   }

@@ -44,6 +44,7 @@ struct SheetFailure {
 
 class SheetReader {
 public:
+  // Reads from the bytes of `ods`, which must outlive the reader.
   explicit SheetReader(std::string_view ods, SheetBudget budget = {});
 
   // The next row that holds something; false at the sheet's end, or on a failure. The end is
