@@ -161,6 +161,9 @@ TEST(DictionarySource, ASyllableIsLettersThenItsToneWhereverItIsRead) {
       {"x1y2", "source.txt:1:6: the syllable 'x1y2' holds 'y' after its tone" + shape},
       {"x-1", "source.txt:1:5: the syllable 'x-1' holds '-'" + shape},
       {"abcdefgh1", "source.txt:1:4: the syllable 'abcdefgh1' is longer than 8 bytes\n"},
+      // A diacritic is not a Han character's mark to pass over: it is named, never dropped.
+      {"a\u030124", "source.txt:1:5: the syllable 'a\u030124' holds the mark U+0301, which is "
+                    "not printable ASCII; write it without diacritics\n"},
   };
   for (const auto& [syllable, said] : cases) {
     std::string messages;

@@ -44,9 +44,10 @@ void tokens_of(std::string_view line, LineTokens& split) {
       in_token = false;
       continue;
     }
-    // A combining mark or a variation selector is part of the character before it, which
-    // keeps its reading whatever form the mark gives it: 葛󠄀 is 葛.
-    if (in_token && is_mark(decoded.code_point))
+    // A combining mark or a variation selector is part of the Han character before it, which
+    // keeps its reading whatever form the mark gives it: 葛󠄀 is 葛. After a syllable's letter
+    // it stays, so that the syllable's check sees the diacritic rather than losing it.
+    if (in_token && is_mark(decoded.code_point) && split.characters.back().code_point > 0x7F)
       continue;
     split.characters.push_back({decoded.code_point, column});
     if (in_token)
