@@ -38,8 +38,29 @@ Error close_keeping(int descriptor, Error error) {
 // which the kit takes as a failed write: an interrupt, a termination request, a hang-up or quit,
 // the user's, the timers', a CPU limit, a pipe whose reader is gone (standard output or error),
 // an abort and an arithmetic fault.
-constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGABRT, SIGFPE};
+// The signals whose default ends the kit and which come from outside it, and the real-time
+// signals after them; not SIGXFSZ, since a file-size limit is a failed write and said as one, nor
+// the faults of the kit's own (SIGSEGV, SIGBUS, SIGILL), which stay crashes that a core dump and
+// the sanitizers see as they are.
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF,   SIGXCPU, SIGPIPE, SIGABRT, SIGFPE,  SIGSYS,  SIGTRAP,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+template <typename Visit> void for_each_ending_signal(Visit visit) {
+  for (int number : kEndingSignals)
+    visit(number);
+#ifdef SIGRTMIN
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+    visit(number);
+#endif
+}
 
 // The partial file, for the signal handlers: its path while it exists and is not in its place.
 char partial_path[PATH_MAX];
@@ -52,8 +73,7 @@ public:
   EndingSignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (int number : kEndingSignals)
-      sigaddset(&held, number);
+    for_each_ending_signal([&](int number) { sigaddset(&held, number); });
     pthread_sigmask(SIG_BLOCK, &held, &before_);
   }
   ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -269,17 +289,17 @@ void remove_partial_file() {
 }
 
 void remove_partial_file_on_signals() {
-  for (int number : kEndingSignals) {
+  for_each_ending_signal([](int number) {
     struct sigaction current;
     if (sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
-      continue; // ignored when the kit started, as under nohup: it stays so
+      return; // ignored when the kit started, as under nohup: it stays so
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = on_ending_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(number, &action, nullptr);
-  }
+  });
   std::signal(SIGXFSZ, SIG_IGN);
   warn_before_the_cpu_limit();
 }

@@ -350,10 +350,12 @@ class Build(KitCase):
                 self.assertRun(result, b"", b"", -signal.SIGPIPE, dict(whole.files))
 
 
-# Every signal whose default would end the kit, but a file-size limit's, which is a failed write.
+# Every signal whose default would end the kit and that comes from outside it, but a file-size
+# limit's, which is a failed write; the real-time ones by their first and last.
 ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
                   signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
-                  signal.SIGPIPE, signal.SIGABRT, signal.SIGFPE)
+                  signal.SIGPIPE, signal.SIGABRT, signal.SIGFPE, signal.SIGSYS, signal.SIGTRAP,
+                  signal.SIGPWR, signal.SIGSTKFLT, signal.SIGRTMIN, signal.SIGRTMAX)
 
 
 def interrupting(what, past=0):
