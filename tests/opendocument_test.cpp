@@ -106,6 +106,7 @@ TEST(XmlReader, AMistakeNamesItsLine) {
       {"<a>\n<b>\n</b>\n", "line 4: the document ends with <a> still open"},
       {"<a>\n</a>\n</a>", "line 3: the end tag </a> closes no element"},
       {"</>", "line 1: an end tag that is not </name>"},
+      {"<a>\n<b c=\"1\" d=\"\" c=\"2\"/></a>", "line 2: the attribute c given twice in <b>"},
       {"<a>\n</a>\n<b/>", "line 3: a second document element <b>"},
       {"x<a/>", "line 1: text before the document's element"},
       {"<a>\n<p:b/></a>", "line 2: the prefix of <p:b> is bound to no namespace"},
@@ -219,6 +220,16 @@ TEST(SheetReader, CountsRepeatsAgainstItsBudgetBeforeMakingThem) {
        "is larger than the kit reads, at line 2 of its content.xml: its sheet has rows past row "
        "1000",
        1},
+      // A count is a whole number from 1, as XML Schema writes one.
+      {row(" table:number-rows-repeated=\" +2 \"", cell), "", 2},
+      {row(" table:number-rows-repeated=\"0\"", cell),
+       "cannot be read: line 2 of its content.xml holds a count 0 of table:table-row's "
+       "number-rows-repeated, which is no whole number from 1",
+       0},
+      {row("", "<table:table-cell table:number-columns-repeated=\"1e3\"/>"),
+       "cannot be read: line 2 of its content.xml holds a count 1e3 of table:table-cell's "
+       "number-columns-repeated, which is no whole number from 1",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);

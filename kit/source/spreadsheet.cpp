@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace kit {
 
@@ -15,19 +16,28 @@ constexpr std::size_t kPiece = 1 << 16;
 // Repeat counts past this are taken as this: far past any budget, and safe to add up.
 constexpr long long kMostRepeat = 1LL << 40;
 
-// A repeat count, 1 where it is missing or not a count.
-long long count_of(const XmlReader& xml, int id, std::string_view attribute) {
-  const long long most = kMostRepeat;
+// A repeat count: 1 where it is missing, at most kMostRepeat, nothing where it is no whole number
+// from 1 (blanks around it and a '+' before it allowed, as XML Schema writes one).
+std::optional<long long> count_of(const XmlReader& xml, int id, std::string_view attribute) {
   const std::string* value = xml.attribute(id, attribute);
-  long long count = 1;
-  if (value != nullptr) {
-    auto [end, problem] = std::from_chars(value->data(), value->data() + value->size(), count);
-    if (problem == std::errc::result_out_of_range)
-      count = most;
-    else if (problem != std::errc() || count < 1)
-      count = 1;
-  }
-  return std::min(count, most);
+  if (value == nullptr)
+    return 1;
+  std::string_view digits = *value;
+  while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+    digits.remove_prefix(1);
+  while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+    digits.remove_suffix(1);
+  if (digits.starts_with('+'))
+    digits.remove_prefix(1);
+  long long count = 0;
+  auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (digits.empty() || end != digits.data() + digits.size() || digits.front() == '-')
+    return std::nullopt;
+  if (problem == std::errc::result_out_of_range)
+    return kMostRepeat;
+  if (problem != std::errc() || count < 1)
+    return std::nullopt;
+  return std::min(count, kMostRepeat);
 }
 
 } // namespace
@@ -68,6 +78,17 @@ bool SheetReader::fail(std::variant<ZipProblem, XmlMistake, NoSheet, PastBudget>
     cause = *content_->problem();
   failure_ = SheetFailure{std::move(cause)};
   return false;
+}
+
+bool SheetReader::counted(int id, std::string_view attribute, long long& count) {
+  if (std::optional<long long> value = count_of(*xml_, id, attribute)) {
+    count = *value;
+    return true;
+  }
+  return fail(XmlMistake{xml_->line(),
+                         "a count " + *xml_->attribute(id, attribute) + " of " + xml_->name() +
+                             "'s " + std::string(attribute) + ", which is no whole number from 1",
+                         true});
 }
 
 bool SheetReader::past_budget(std::string what) {
@@ -123,11 +144,13 @@ bool SheetReader::take(XmlReader::Event event) {
     if (xml.is(table_, "table-row")) {
       fields_.clear();
       row_bytes_ = empty_cells_ = 0;
-      row_repeat_ = count_of(xml, table_, "number-rows-repeated");
+      if (!counted(table_, "number-rows-repeated", row_repeat_))
+        return false;
     } else if (is_cell) {
       in_cell_ = true;
       cell_.clear();
-      cell_repeat_ = count_of(xml, table_, "number-columns-repeated");
+      if (!counted(table_, "number-columns-repeated", cell_repeat_))
+        return false;
       cell_depth_ = paragraph_depth_ = paragraphs_ = passed_over_depth_ = 0;
     }
   } else if (event == XmlReader::Event::end) {
@@ -165,8 +188,10 @@ bool SheetReader::take_in_cell(XmlReader::Event event) {
       return true;
     }
     ++paragraph_depth_;
-    if (xml.is(text_, "s"))
-      return add_to_cell(" ", count_of(xml, text_, "c"));
+    if (xml.is(text_, "s")) {
+      long long spaces = 1;
+      return counted(text_, "c", spaces) && add_to_cell(" ", spaces);
+    }
     if (xml.is(text_, "tab"))
       return add_to_cell("\t");
     if (xml.is(text_, "line-break"))

@@ -55,6 +55,8 @@ public:
 private:
   bool fail(std::variant<ZipProblem, XmlMistake, NoSheet, PastBudget> cause);
   bool past_budget(std::string what);
+  // A repeat count of the element under way into `count`; false, failing, for no count.
+  bool counted(int id, std::string_view attribute, long long& count);
   // Takes one event of the document; false once a row is whole or the reading stops.
   bool take(XmlReader::Event event);
   bool take_in_cell(XmlReader::Event event);

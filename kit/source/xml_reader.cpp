@@ -311,6 +311,16 @@ XmlReader::Event XmlReader::start_tag(std::string_view tag) {
       attributes_.push_back({std::string(key), std::move(value), kNoNamespace});
     }
   }
+  // An attribute given twice is not well formed.
+  if (attributes_.size() > 1) {
+    std::vector<std::string_view> names;
+    for (const Attribute& attribute : attributes_)
+      names.push_back(attribute.name);
+    std::sort(names.begin(), names.end());
+    if (auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end())
+      return fail("the attribute " + std::string(*twice) + " given twice in <" + std::string(name) +
+                  ">");
+  }
   // Namespaces are resolved once every binding of the tag is known, as its own apply to it.
   for (Attribute& attribute : attributes_) {
     std::size_t local_at = 0;

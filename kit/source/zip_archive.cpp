@@ -75,46 +75,50 @@ std::variant<ZipEntry, ZipProblem> zip_entry(std::string_view archive, std::stri
     return ZipProblem::too_large;
   if (!fits(archive, directory_start, directory_size))
     return ZipProblem::damaged;
+  // The member's entry; a name listed twice is damage, since readers may differ on which counts.
+  std::size_t found = std::string_view::npos;
   std::size_t at = directory_start;
   for (std::uint16_t e = 0; e < entries; ++e) {
     if (!fits(archive, at, 46) || u32(archive, at) != kDirectoryEntry)
       return ZipProblem::damaged;
-    const std::uint16_t flags = u16(archive, at + 8);
-    const std::uint16_t method = u16(archive, at + 10);
-    const std::uint32_t crc = u32(archive, at + 16);
-    const std::uint32_t compressed = u32(archive, at + 20);
-    const std::uint32_t size = u32(archive, at + 24);
     const std::uint16_t name_length = u16(archive, at + 28);
-    const std::uint16_t extra_length = u16(archive, at + 30);
-    const std::uint16_t comment_length = u16(archive, at + 32);
-    const std::uint32_t local = u32(archive, at + 42);
     if (!fits(archive, at + 46, name_length))
       return ZipProblem::damaged;
-    std::string_view entry_name = archive.substr(at + 46, name_length);
-    at += 46 + static_cast<std::size_t>(name_length) + extra_length + comment_length;
-    if (entry_name != name)
-      continue;
-    if ((flags & 1) != 0)
-      return ZipProblem::encrypted;
-    if (compressed > kLargestMember || size > kLargestMember || local == 0xFFFFFFFFu)
-      return ZipProblem::too_large;
-    if (!fits(archive, local, 30) || u32(archive, local) != kLocalHeader)
-      return ZipProblem::damaged;
-    const std::size_t data =
-        local + 30 + static_cast<std::size_t>(u16(archive, local + 26)) + u16(archive, local + 28);
-    if (!fits(archive, data, compressed))
-      return ZipProblem::damaged;
-    ZipEntry entry{archive.substr(data, compressed), method == 8, size, crc};
-    if (method == 0)
-      return compressed == size ? std::variant<ZipEntry, ZipProblem>(entry) : ZipProblem::damaged;
-    if (method != 8)
-      return ZipProblem::unknown_method;
-    // Deflate makes at most 1032 bytes of each byte: a larger size is a lie.
-    if (size / 1032 > compressed + 1)
-      return ZipProblem::damaged;
-    return entry;
+    if (archive.substr(at + 46, name_length) == name) {
+      if (found != std::string_view::npos)
+        return ZipProblem::damaged;
+      found = at;
+    }
+    at +=
+        46 + static_cast<std::size_t>(name_length) + u16(archive, at + 30) + u16(archive, at + 32);
   }
-  return ZipProblem::missing;
+  if (found == std::string_view::npos)
+    return ZipProblem::missing;
+  const std::uint16_t flags = u16(archive, found + 8);
+  const std::uint16_t method = u16(archive, found + 10);
+  const std::uint32_t crc = u32(archive, found + 16);
+  const std::uint32_t compressed = u32(archive, found + 20);
+  const std::uint32_t size = u32(archive, found + 24);
+  const std::uint32_t local = u32(archive, found + 42);
+  if ((flags & 1) != 0)
+    return ZipProblem::encrypted;
+  if (compressed > kLargestMember || size > kLargestMember || local == 0xFFFFFFFFu)
+    return ZipProblem::too_large;
+  if (!fits(archive, local, 30) || u32(archive, local) != kLocalHeader)
+    return ZipProblem::damaged;
+  const std::size_t data =
+      local + 30 + static_cast<std::size_t>(u16(archive, local + 26)) + u16(archive, local + 28);
+  if (!fits(archive, data, compressed))
+    return ZipProblem::damaged;
+  ZipEntry entry{archive.substr(data, compressed), method == 8, size, crc};
+  if (method == 0)
+    return compressed == size ? std::variant<ZipEntry, ZipProblem>(entry) : ZipProblem::damaged;
+  if (method != 8)
+    return ZipProblem::unknown_method;
+  // Deflate makes at most 1032 bytes of each byte: a larger size is a lie.
+  if (size / 1032 > compressed + 1)
+    return ZipProblem::damaged;
+  return entry;
 }
 
 struct ZipMemberReader::Inflater {

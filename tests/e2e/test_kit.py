@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 import xml.sax.saxutils
 import zipfile
 
@@ -1124,15 +1125,19 @@ OPENDOCUMENT_NAMESPACES = (
     'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
 
 
-def opendocument(content, stored=False):
-    """An OpenDocument file whose content.xml is `content` (text or bytes)."""
+def opendocument(content, stored=False, also=None):
+    """An OpenDocument file whose content.xml is `content` (text or bytes), and the part `also`
+    (a name and its content) after it."""
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "t.ods")
-        with zipfile.ZipFile(path, "w") as archive:
+        with zipfile.ZipFile(path, "w") as archive, warnings.catch_warnings():
+            warnings.simplefilter("ignore")  # a name given twice, which a test may want
             archive.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument."
                              "spreadsheet")
             archive.writestr("content.xml", content,
                              compress_type=zipfile.ZIP_STORED if stored else zipfile.ZIP_DEFLATED)
+            if also:
+                archive.writestr(*also)
         return read(path)
 
 
@@ -1243,6 +1248,7 @@ class Import(KitCase):
         nested = rows.replace("<text:p>a24</text:p>", "<table:table><table:table-row>"
                               "<table:table-cell/></table:table-row></table:table>")
         mismatched = rows.replace("<text:p>a24</text:p></table:table-cell>", "<text:p>a24")
+        twice = opendocument(whole, also=("content.xml", whole.replace("a24", "a25")))
         dtd = whole.replace("?>\n", '?>\n<!DOCTYPE office:document-content SYSTEM "x.dtd">\n', 1)
         cases = [("not a zip", b"a,b\n", "is not an OpenDocument file (no zip directory: not a "
                   "zip file, or cut short)"),
@@ -1267,7 +1273,9 @@ class Import(KitCase):
                   "content.xml holds a document type declaration (<!DOCTYPE ...>), which the kit "
                   "does not read"),
                  ("no sheet", opendocument(sheet_content("")), "is not a spreadsheet: it holds "
-                  "no sheet")]
+                  "no sheet"),
+                 ("two parts of one name", twice, "is damaged: its zip directory or a part does "
+                  "not hold together")]
         for name, data, stderr in cases:
             with self.subTest(name):
                 files = {"t.ods": data}
