@@ -148,14 +148,8 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
 }
 
 void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report& report) {
-  if (!undecoded_.empty()) {
-    joined_.assign(undecoded_);
-    joined_.append(bytes);
-    bytes = joined_;
-  }
-  // A character's bytes are at most four: before the line's end, a character is decoded once
-  // four bytes follow its start, as it is in the whole line.
-  const std::size_t decoded_to = ends ? bytes.size() : bytes.size() < 4 ? 0 : bytes.size() - 3;
+  bytes = cut_character_.joined(bytes);
+  const std::size_t decoded_to = CutCharacter::whole_to(bytes, ends);
   std::size_t at = 0;
   int column = column_; // in a register, where most characters only count
   while (at < decoded_to) {
@@ -195,10 +189,7 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
   }
   column_ = column;
   // Before the line's end, the start of a character may be left.
-  if (at < bytes.size())
-    undecoded_.assign(bytes.substr(at));
-  else
-    undecoded_.clear();
+  cut_character_.keep(bytes, at);
 }
 
 bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place, Report& report,

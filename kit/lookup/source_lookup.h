@@ -15,6 +15,7 @@
 #include "source/dictionary_source.h"
 #include "source/source_file.h"
 #include "system/report.h"
+#include "text/cut_character.h"
 
 #include <memory>
 #include <string>
@@ -73,8 +74,7 @@ private:
   std::size_t cut_ = 0;     // where the characters given end: a point no word crosses
   std::size_t look_at_ = 0; // how long line_ grows before a cut is looked for again
   UncrossedPoints uncrossed_;
-  std::string undecoded_; // the bytes of a character that a piece's end cut
-  std::string joined_;    // those and the next piece's bytes
+  CutCharacter cut_character_;
   int column_ = 0;
   // The marks after a character of the line, in the line's order: few characters have any.
   struct MarksAfter {

@@ -6,6 +6,7 @@
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
+#include "text/cut_character.h"
 #include "text/person_file.h"
 #include "text/person_lines.h"
 #include "text/utf8.h"
@@ -80,14 +81,8 @@ public:
       column_ = 0;
       before_ = 0;
     }
-    if (!undecoded_.empty()) {
-      joined_.assign(undecoded_);
-      joined_.append(bytes);
-      bytes = joined_;
-    }
-    // A character's bytes are at most four: before the line's end, a character is taken once
-    // four bytes follow its start, as it is in the whole line.
-    const std::size_t taken_to = ends ? bytes.size() : bytes.size() < 4 ? 0 : bytes.size() - 3;
+    bytes = cut_character_.joined(bytes);
+    const std::size_t taken_to = CutCharacter::whole_to(bytes, ends);
     std::size_t at = 0;
     while (at < taken_to && !text_.past_last_line) {
       Taken taken = take(bytes, at, from_);
@@ -109,15 +104,12 @@ public:
       ++cells_;
     }
     // Before the line's end, the start of a character may be left.
-    if (at < bytes.size())
-      undecoded_.assign(bytes.substr(at));
-    else
-      undecoded_.clear();
+    cut_character_.keep(bytes, at);
     if (ends || text_.past_last_line) {
       end_line();
       text_.wrapped_lines += wrapped_;
       in_line_ = false;
-      undecoded_.clear();
+      cut_character_.clear();
     }
   }
 
@@ -178,8 +170,7 @@ private:
   char32_t before_ = 0;
   int cells_ = 0;
   bool wrapped_ = false;
-  std::string undecoded_; // the bytes of a character that a piece's end cut
-  std::string joined_;    // those and the next piece's bytes
+  CutCharacter cut_character_;
 };
 
 } // namespace
