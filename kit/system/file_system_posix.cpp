@@ -34,10 +34,6 @@ Error close_keeping(int descriptor, Error error) {
   return error;
 }
 
-// Every signal whose default ends the kit and that the program handles too, but a file-size limit,
-// which the kit takes as a failed write: an interrupt, a termination request, a hang-up or quit,
-// the user's, the timers', a CPU limit, a pipe whose reader is gone (standard output or error),
-// an abort and an arithmetic fault.
 // The signals whose default ends the kit and which come from outside it, and the real-time
 // signals after them; not SIGXFSZ, since a file-size limit is a failed write and said as one, nor
 // the faults of the kit's own (SIGSEGV, SIGBUS, SIGILL), which stay crashes that a core dump and
