@@ -313,7 +313,8 @@ XmlReader::Event XmlReader::start_tag(std::string_view tag) {
   }
   // An attribute given twice is not well formed.
   if (attributes_.size() > 1) {
-    std::vector<std::string_view> names;
+    std::vector<std::string_view>& names = attribute_names_;
+    names.clear();
     for (const Attribute& attribute : attributes_)
       names.push_back(attribute.name);
     std::sort(names.begin(), names.end());
@@ -327,11 +328,11 @@ XmlReader::Event XmlReader::start_tag(std::string_view tag) {
     if (!resolve(attribute.name, false, attribute.namespace_id, local_at))
       return fail("the prefix of " + attribute.name + " is bound to no namespace");
   }
-  std::size_t local_at = 0;
-  if (!resolve(name, true, element_namespace_, local_at))
+  if (!resolve(name, true, element.namespace_id, element.local_at))
     return fail("the prefix of <" + std::string(name) + "> is bound to no namespace");
   name_ = element.name;
-  element_local_ = std::string_view(name_).substr(local_at);
+  element_namespace_ = element.namespace_id;
+  element_local_ = std::string_view(name_).substr(element.local_at);
   open_.push_back(std::move(element));
   pending_end_ = empty;
   return Event::start;
@@ -354,14 +355,13 @@ XmlReader::Event XmlReader::end_tag(std::string_view tag) {
 XmlReader::Event XmlReader::close_element() {
   OpenElement element = std::move(open_.back());
   open_.pop_back();
-  std::size_t local_at = 0;
-  resolve(element.name, true, element_namespace_, local_at);
   for (std::size_t b = 0; b < element.bindings; ++b) {
     bound_.back()->pop_back();
     bound_.pop_back();
   }
   name_ = std::move(element.name);
-  element_local_ = std::string_view(name_).substr(local_at);
+  element_namespace_ = element.namespace_id;
+  element_local_ = std::string_view(name_).substr(element.local_at);
   document_element_closed_ = open_.empty();
   attributes_.clear();
   return Event::end;

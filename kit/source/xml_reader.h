@@ -56,6 +56,7 @@ public:
   const XmlMistake& mistake() const { return mistake_; }
 
 private:
+  static constexpr int kNoNamespace = -1;
   struct Attribute {
     std::string name;
     std::string value;
@@ -64,8 +65,10 @@ private:
   struct OpenElement {
     std::string name;
     std::size_t bindings = 0; // how many namespace bindings it made
+    // Its namespace and where its local name starts, as its start resolved them.
+    int namespace_id = kNoNamespace;
+    std::size_t local_at = 0;
   };
-  static constexpr int kNoNamespace = -1;
   enum class Step { event, again, wait };
 
   bool fill();
@@ -103,6 +106,7 @@ private:
   std::string_view element_local_;
   std::string text_;
   std::vector<Attribute> attributes_;
+  std::vector<std::string_view> attribute_names_; // room for a tag's, sorted to find one twice
   XmlMistake mistake_;
 };
 
