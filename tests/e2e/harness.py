@@ -96,10 +96,14 @@ class Program:
     def finish(self):
         if self.unprivileged_path is not None:
             shutil.rmtree(os.path.dirname(self.unprivileged_path), ignore_errors=True)
+        # The server is asked to end, and waited for: one that still ends when the next class
+        # starts would leave that class no persistent server, and each run's own would end as
+        # it idles, at times taking a run that had just started with it.
         for unprivileged in self.warmed_up:
-            subprocess.run((UNPRIVILEGED if unprivileged else []) + ["wineserver", "-k"],
-                           env=self.environment(unprivileged), stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+            for option in ("-k", "-w"):
+                subprocess.run((UNPRIVILEGED if unprivileged else []) + ["wineserver", option],
+                               env=self.environment(unprivileged), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
         if self.unprivileged_home is not None:
             shutil.rmtree(self.unprivileged_home, ignore_errors=True)
 

@@ -65,9 +65,9 @@ class KitCase(unittest.TestCase):
     maxDiff = None
 
     def assertRun(self, result, stdout, stderr, status, files):
-        self.assertEqual(result.stderr.decode("utf-8", "replace"), stderr.decode("utf-8"))
-        self.assertEqual(result.stdout, stdout)
-        self.assertEqual(result.status, status)
+        # What the run said and how it ended, compared at once, so that a failure shows all three.
+        self.assertEqual((result.stderr.decode("utf-8", "replace"), result.stdout, result.status),
+                         (stderr.decode("utf-8"), stdout, status))
         self.assertEqual(dict(result.files), files)
 
 

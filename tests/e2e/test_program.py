@@ -70,9 +70,9 @@ class Case(unittest.TestCase):
     maxDiff = 4000
 
     def assertRun(self, result, stdout, stderr, status, files):
-        self.assertEqual(result.stderr, PROGRAM.console(stderr))
-        self.assertEqual(result.stdout, PROGRAM.console(stdout))
-        self.assertEqual(result.status, status)
+        # What the run said and how it ended, compared at once, so that a failure shows all three.
+        self.assertEqual((result.stderr, result.stdout, result.status),
+                         (PROGRAM.console(stderr), PROGRAM.console(stdout), status))
         self.assertFiles(result.files, files)
 
     def assertFiles(self, actual, expected):
