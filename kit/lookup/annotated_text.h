@@ -18,6 +18,17 @@
 
 namespace kit {
 
+// What settled the reading a character shows first: a reader checks those that were chosen from
+// several by their order or their surroundings.
+enum class Chosen : unsigned char {
+  only,    // the character's one reading, or none
+  word,    // the word it stands in
+  own,     // a person's source, on top of the others
+  text,    // a reading written in the text for that place
+  first,   // the first of several, by the dictionary's order
+  weighed, // one of several, weighed by its surroundings
+};
+
 struct AnnotatedCharacter {
   char32_t character; // as the page shows it; 0 for a cell that is no character, shown as U+FFFD
   // The marks that follow it in the text, in UTF-8, shown with it; most characters have none.
@@ -32,6 +43,7 @@ struct AnnotatedCharacter {
   bool looked_up = true; // false for a blank, which no lookup is made for
   // The first reading a second source gives it, shown below it; empty where there is none.
   std::string_view below = {};
+  Chosen chosen = Chosen::only;
 };
 
 // A line's characters, or a piece of them: a long line comes in pieces, each of whole words, all

@@ -11,6 +11,10 @@
 //   trailer = 0        the value of the dictionary's last line, when it is not the
 //                      number of characters
 //   accent = sixian    the accent of the readings (hakka/tones.h)
+//   source = 教育部《臺灣客家語常用詞辭典》   where the readings come from, as a page names it
+//   licence = CC BY-ND 3.0 TW                 the terms they are given under
+//   part 會 voi55 = 副                        the parts of speech of a headword's reading
+//   example 會 voi55 = 佢會去無？             a sentence that shows it, one a line
 //
 // Blanks, tabs and ideographic spaces separate the syllable from its characters and may stand
 // between the characters; an entry's colon may be ASCII or full-width. A cell that no character
@@ -48,6 +52,15 @@ struct SourceWord {
   std::vector<std::string> syllables;
 };
 
+// How a headword (a character or a word) is used in one of its readings, as a published
+// dictionary says: its parts of speech (名 動 副 助 …) and sentences that show it so.
+struct SourceUsage {
+  std::u32string headword;
+  std::vector<std::string> syllables; // one a character of the headword
+  std::vector<std::string> parts;
+  std::vector<std::string> examples;
+};
+
 struct DictionarySource {
   // What the program's dictionary holds: the syllables in order, each with its cells. An entry's
   // reading goes under the first line of its syllable, or one after all.
@@ -60,6 +73,12 @@ struct DictionarySource {
   // only leaves the order of its syllables to build.
   bool has_syllable_lines = false;
   std::optional<Accent> accent; // the accent of the readings, where the source names it
+  // Each reading's usage, where the source gives one, in the source's order.
+  std::vector<SourceUsage> usages;
+  // Where the readings come from and the terms they are given under, as a page names them:
+  // "source = 教育部《臺灣客家語常用詞辭典》", "licence = CC BY-ND 3.0 TW"; empty where unsaid.
+  std::string origin;
+  std::string licence;
 };
 
 // The word that starts the trailer's line: "trailer = 0".
