@@ -629,7 +629,22 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
       {Accent::sixian, U"桌仔", {"zog2", "e31"}, "zog2 e31-11", "zog\u02CB e\u02CB\u02C7"},
       {Accent::hailu, U"打單", {"da24", "dan53"}, "da24-33 dan53", "da\u02CA\u207A dan\u02CB"},
       {Accent::hailu, U"目珠", {"mug5", "zhu53"}, "mug5-2 zhu53", "mug\u02C9\u02CB zhu\u02CB"},
-      {Accent::dapu, U"上粉", {"shong33", "fun31"}, "shong33-35 fun31", "shong33-35 fun31"},
+      {Accent::dapu,
+       U"上粉",
+       {"shong33", "fun31"},
+       "shong33-35 fun31",
+       "shong\u207A\u02CA fun\u02C6"},
+      // The tones of the other two accents, their syllables placeholders.
+      {Accent::raoping,
+       U"一二三四五六",
+       {"ka11", "ka55", "ka53", "ka24", "kap2", "kap5"},
+       "ka11 ka55 ka53 ka24 kap2 kap5",
+       "ka\u02C7 ka ka\u02CB ka\u02CA kap\u02CB kap"},
+      {Accent::zhaoan,
+       U"一二三四五六",
+       {"ka11", "ka53", "ka31", "ka55", "kap24", "kap43"},
+       "ka11 ka53 ka31 ka55 kap24 kap43",
+       "ka\u02C7 ka\u02CB ka\u02C6 ka kap\u02CA kap\u02CB"},
       {Accent::south_sixian,
        U"天光",
        {"tien24", "gong24"},
@@ -659,11 +674,13 @@ TEST(MarkTable, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
   std::string said;
   kit::Report quiet(said);
   std::optional<std::vector<kit::ToneMark>> marks = kit::parse_mark_table(
-      "\xEF\xBB\xBF# tone mark\r\n24 ^\n\n11\t+ # ASCII stand-ins\r55\n2 xyzw\n", "m.txt",
-      Accent::sixian, quiet);
+      "\xEF\xBB\xBF# tone mark\r\n24 ^\n\n11\t+ # what a keyboard types\r55\n2 xyzw\n"
+      "31 \u2019\n53 \u2018\n5 \uFF0B\n",
+      "m.txt", Accent::sixian, quiet);
   ASSERT_TRUE(marks.has_value()) << said;
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"24", "\u02C6"}, {"11", "\u207A"}, {"55", ""}, {"2", "xyzw"}};
+      {"24", "\u02C6"}, {"11", "\u207A"}, {"55", ""},     {"2", "xyzw"},
+      {"31", "\u02CA"}, {"53", "\u02CB"}, {"5", "\u207A"}};
   ASSERT_EQ(marks->size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(std::tie((*marks)[i].tone, (*marks)[i].mark),
@@ -703,7 +720,8 @@ TEST(MarkTable, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
       {"33 x\n", Accent::hailu, ""},
       {"33 x\n", Accent::sixian,
        "m.txt:1:1: 33 is not a tone of sixian, whose tones are 24 11 31 55 2 5 53\n"},
-      {"1234 x\n123 y\n", Accent::dapu, "m.txt:1:1: the tone 1234 is longer than 3 digits\n"},
+      {"113 x\n24 y\n", Accent::dapu,
+       "m.txt:2:1: 24 is not a tone of dapu, whose tones are 33 35 113 31 53 21 54\n"},
       {"24 xxxxx\n11 \xE2\x81\xBA\xE2\x81\xBA\xE2\x81\xBA\xE2\x81\xBA\n", Accent::sixian,
        "m.txt:1:4: the mark 'xxxxx' is longer than 4 characters\n"},
       {"\xFF\xFE"

@@ -61,6 +61,25 @@ bool words_of_line(std::string_view line, std::string_view file, int number,
   return readable;
 }
 
+// The scheme's mark for what a keyboard types in its place: quotation marks for ˊ and ˋ, ^ for
+// ˆ, a plus sign for ⁺.
+std::string scheme_mark(const std::string& typed) {
+  struct LookAlike {
+    std::string_view typed;
+    std::string_view mark;
+  };
+  static constexpr LookAlike kLookAlikes[] = {{"\u2019", "\u02CA"},
+                                              {"\u2018", "\u02CB"},
+                                              {"^", "\u02C6"},
+                                              {"+", "\u207A"},
+                                              {"\uFF0B", "\u207A"}};
+  for (const LookAlike& look_alike : kLookAlikes) {
+    if (typed == look_alike.typed)
+      return std::string(look_alike.mark);
+  }
+  return typed;
+}
+
 std::string tones_named(const std::vector<std::string>& tones) {
   std::string named;
   for (const std::string& tone : tones)
@@ -93,12 +112,7 @@ std::optional<std::vector<ToneMark>> parse_mark_table(std::string_view bytes, st
             "a line of the mark table is a tone's digits, then its mark (or nothing): '33 \u207A'");
       continue;
     }
-    if (tones.empty() && tone.characters > kMostToneDigits) {
-      error(tone.column, "the tone " + std::string(tone.text) + " is longer than " +
-                             std::to_string(kMostToneDigits) + " digits");
-      continue;
-    }
-    if (!tones.empty() && std::find(tones.begin(), tones.end(), tone.text) == tones.end()) {
+    if (std::find(tones.begin(), tones.end(), tone.text) == tones.end()) {
       error(tone.column, std::string(tone.text) + " is not a tone of " +
                              std::string(accent_name(accent)) + ", whose tones are " +
                              tones_named(tones));
@@ -118,11 +132,7 @@ std::optional<std::vector<ToneMark>> parse_mark_table(std::string_view bytes, st
                                  std::to_string(kMostMarkCharacters) + " characters");
       continue;
     }
-    // The ASCII stand-ins of the two marks a keyboard lacks.
-    if (mark == "^")
-      mark = "\u02C6"; // ˆ
-    else if (mark == "+")
-      mark = "\u207A"; // ⁺
+    mark = scheme_mark(mark);
     marks.push_back({std::string(tone.text), mark});
     lines.push_back(line);
   }

@@ -98,10 +98,22 @@ std::vector<ToneMark> marks_of(Accent accent) {
               {"24", std::string(kAcute)}, {"11", std::string(kCaron)},
               {"33", std::string(kPlus)},  {"5", ""},
               {"2", std::string(kGrave)}};
+    // The three accents' marks as the Ministry's table gives them, each checked against the
+    // readings of the Hakka Affairs Council's certification word list (2013), which writes both.
     case Accent::dapu:
+      return {{"33", std::string(kPlus)},   {"35", std::string(kAcute)},
+              {"113", std::string(kCaron)}, {"31", std::string(kCircumflex)},
+              {"53", std::string(kGrave)},  {"21", std::string(kCircumflex)},
+              {"54", std::string(kGrave)}};
     case Accent::raoping:
+      return {{"11", std::string(kCaron)}, {"55", ""},
+              {"53", std::string(kGrave)}, {"24", std::string(kAcute)},
+              {"2", std::string(kGrave)},  {"5", ""}};
     case Accent::zhaoan:
-      break;
+      // Its checked tone 24 is written as the level one.
+      return {{"11", std::string(kCaron)},      {"53", std::string(kGrave)},
+              {"31", std::string(kCircumflex)}, {"55", ""},
+              {"24", std::string(kAcute)},      {"43", std::string(kGrave)}};
   }
   return {};
 }

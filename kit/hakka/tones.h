@@ -40,11 +40,9 @@ struct ToneMark {
   std::string mark;
 };
 
-// The marks of the accent: the scheme's, for Sixian, South Sixian and Hailu; none for Dapu,
-// Raoping and Zhao'an, whose published tables disagree, unless given.
+// The scheme's marks of the accent's tones (South Sixian's are Sixian's).
 std::vector<ToneMark> marks_of(Accent accent);
-// The accent's tones, as the scheme lists them with their marks; none for Dapu, Raoping and
-// Zhao'an, whose tables are not given here.
+// The accent's tones, as the scheme lists them with their marks.
 std::vector<std::string> tones_of(Accent accent);
 
 // The readings of a word's syllables as they are spoken: each syllable's tone after the

@@ -1066,14 +1066,14 @@ class RubyFromASource(KitCase):
         # A table of one's own (its marks placeholders), ^ and + standing for the marks a
         # keyboard lacks; a mistake in it is named.
         table = dict(bare, **{"marks.txt": b"# tone mark\n24 +\n11 ^\n"})
-        result = kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent", "dapu",
+        result = kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent", "sixian",
                      "--mark-table", "marks.txt")
         self.assertIn(word_of("天光", "tien\u207A", "gong\u207A").encode("utf-8"),
                       result.files["page.html"])
         # Its mistakes (the unit tests have each), all named; no page is written.
         table["marks.txt"] = b"24 + x\n24 \xff\n11 \xe2\x80\xae+\n11 ^\n11 +\n"
         self.assertRun(kit(table, "ruby", "s.txt", "text.txt", "-o", "page.html", "--accent",
-                           "dapu", "--mark-table", "marks.txt"), b"",
+                           "sixian", "--mark-table", "marks.txt"), b"",
                        out("marks.txt:1:6: a line of the mark table is a tone's digits, then its "
                            "mark (or nothing): '33 \u207A'\n"
                            "marks.txt:2:4: byte FF is not UTF-8; save the mark table as UTF-8\n"
