@@ -7,7 +7,8 @@ if(NOT installed EQUAL 0)
 endif()
 foreach(file bin/tarnavelo bin/tarnavelo-kit share/man/man1/tarnavelo.1
         share/man/man1/tarnavelo-kit.1 share/tarnavelo/dictionary.txt
-        share/tarnavelo/t-grid1.dat share/tarnavelo/t-input.txt share/tarnavelo/text.txt)
+        share/tarnavelo/t-grid1.dat share/tarnavelo/t-input.txt share/tarnavelo/text.txt
+        share/tarnavelo/hakka.txt share/tarnavelo/hakka-text.txt)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "${file} was not installed")
   endif()

@@ -100,15 +100,20 @@ class Packages(unittest.TestCase):
                              "t-input.txt", "-o", "page.html"])
         self.assertEqual(read(os.path.join(folder, "page.html")),
                          read(os.path.join(GOLDEN, "ruby", "sample.html")))
+        # The sample of Hakka as written: every character read.
+        self.run_in(folder, [os.path.join(bin_folder, "tarnavelo-kit"), "ruby", "hakka.txt",
+                             "hakka-text.txt", "--marks", "--sandhi", "-o", "hakka.html"])
+        self.assertEqual(read(os.path.join(folder, "hakka.html")),
+                         read(os.path.join(GOLDEN, "ruby", "hakka.html")))
 
     def test_the_windows_zip_runs_its_sample_under_wine(self):
         folder = f"tarnavelo-{VERSION}"
         with zipfile.ZipFile(os.path.join(self.out, ZIP)) as archive:
             self.assertEqual(sorted(archive.namelist()), sorted(
                 f"{folder}/{name}" for name in (
-                    "LICENSE.txt", "README.txt", "dictionary.txt", "t-grid1.dat", "t-input.txt",
-                    "tarnavelo-kit.exe", "tarnavelo-kit.html", "tarnavelo.exe", "tarnavelo.html",
-                    "text.txt")))
+                    "LICENSE.txt", "README.txt", "dictionary.txt", "hakka-text.txt", "hakka.txt",
+                    "t-grid1.dat", "t-input.txt", "tarnavelo-kit.exe", "tarnavelo-kit.html",
+                    "tarnavelo.exe", "tarnavelo.html", "text.txt")))
             unpacked = os.path.join(self.scratch, "zip")
             archive.extractall(unpacked)
         here = os.path.join(unpacked, folder)
