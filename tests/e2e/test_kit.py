@@ -11,6 +11,7 @@ TARNAVELO_INTERRUPT_ON_WRITE names the library that interrupts the Linux kit at 
 partial file; TARNAVELO_FONTCONFIG_CRASH the library that crashes fontconfig's start-up.
 """
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -80,6 +81,26 @@ class Usage(KitCase):
                 result = kit({}, *arguments)
                 self.assertEqual((result.status, result.stderr, result.files), (0, b"", {}))
                 self.assertTrue(result.stdout.startswith(b"Usage: tarnavelo-kit"))
+
+    def test_the_manual_page_has_every_option_of_every_commands_help(self):
+        # Each command's options as its --help gives them, in the manual page's synopsis of the
+        # command and in its entry under COMMANDS, and no other there.
+        with open(os.path.join(EXAMPLES, "..", "doc", "tarnavelo-kit.1"), encoding="utf-8") as page:
+            manual = page.read().replace("\\-", "-")
+        synopsis = manual[manual.index(".SH SYNOPSIS"):manual.index(".SH DESCRIPTION")]
+        entries = manual[manual.index(".SH COMMANDS"):manual.index(".SH EXAMPLE")]
+
+        def options_in(text):
+            return set(re.findall(r"(?<![\w-])--?[a-z][a-z-]*", text)) - {"-h", "--help"}
+
+        for command in ("build", "dump", "check", "text", "missing", "ruby", "import"):
+            with self.subTest(command):
+                helped = options_in(kit({}, command, "--help").stdout.decode("utf-8"))
+                line = re.search(r"\.B tarnavelo-kit " + command + r"\n(.*?)(\.br|$)", synopsis,
+                                 re.S).group(1)
+                entry = re.search(r"\.TP\n\.B " + command + r"\b(.*?)(\.TP\n\.B [a-z]+ |$)",
+                                  entries, re.S).group(1)
+                self.assertEqual((options_in(line), options_in(entry)), (helped, helped))
 
     def test_version(self):
         result = kit({}, "--version")
