@@ -1,0 +1,154 @@
+// A source's origin, licence and readings' usages (parts of speech, examples): written and read
+// back as they were, merged, and each mistake of their lines named where it stands. Every
+// reading here is a placeholder.
+#include "source/dictionary_source.h"
+#include "source/source_merge.h"
+#include "source/source_parser.h"
+#include "source/source_writer.h"
+#include "system/report.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Usage = std::tuple<std::u32string, std::vector<std::string>, std::vector<std::string>,
+                         std::vector<std::string>>;
+
+std::vector<Usage> usages_of(const kit::DictionarySource& source) {
+  std::vector<Usage> usages;
+  for (const kit::SourceUsage& usage : source.usages)
+    usages.emplace_back(usage.headword, usage.syllables, usage.parts, usage.examples);
+  return usages;
+}
+
+kit::DictionarySource parsed(std::string_view text) {
+  std::string messages;
+  kit::Report report(messages);
+  std::optional<kit::DictionarySource> source =
+      kit::parse_source(text, "source.txt", false, kit::SourceLimits::none, report);
+  EXPECT_TRUE(source.has_value()) << messages;
+  EXPECT_EQ(messages, "");
+  return source.value_or(kit::DictionarySource{});
+}
+
+TEST(SourceUsage, IsWrittenAndReadBackAsItWas) {
+  kit::DictionarySource source;
+  source.readings = {{U'會', "ka1"}, {U'會', "kb2"}, {U'去', "kc3"}};
+  source.words = {{U"會去", {"ka1", "kc3"}}};
+  source.accent = kit::Accent::hailu;
+  source.origin = "教育部《臺灣客家語常用詞辭典》 #2";
+  source.licence = "CC BY-ND 3.0 TW";
+  source.usages = {
+      {U"會", {"ka1"}, {"副", "動"}, {"佢會去無？", "會 去"}},
+      {U"會去", {"ka1", "kc3"}, {}, {"明晡會去。"}},
+      {U"會", {"kb2"}, {"名"}, {}},
+  };
+  const std::string text = "# made\n"
+                           "會: ka1 kb2\n"
+                           "去: kc3\n"
+                           "會去: ka1 kc3\n"
+                           "accent = hailu\n"
+                           "source = 教育部《臺灣客家語常用詞辭典》 #2\n"
+                           "licence = CC BY-ND 3.0 TW\n"
+                           "part 會 ka1 = 副 動\n"
+                           "example 會 ka1 = 佢會去無？\n"
+                           "example 會 ka1 = 會 去\n"
+                           "example 會去 ka1 kc3 = 明晡會去。\n"
+                           "part 會 kb2 = 名\n";
+  EXPECT_EQ(kit::format_source(source, "made", kit::SourceForm::entries), text);
+  kit::DictionarySource read = parsed(text);
+  EXPECT_EQ(usages_of(read), usages_of(source));
+  EXPECT_EQ(read.origin, source.origin);
+  EXPECT_EQ(read.licence, source.licence);
+  EXPECT_EQ(kit::format_source(read, "made", kit::SourceForm::entries), text);
+}
+
+TEST(SourceUsage, GathersAReadingsLinesWhereverTheyStand) {
+  kit::DictionarySource read = parsed("example 會 ka1 = 甲\n"
+                                      "會: ka1 kb2\n"
+                                      "part　會　kb2　=　名\t\n"
+                                      "licence =\tterms  of use  \n"
+                                      "part 會 ka1 = 副\n"
+                                      "example 會 ka1 =乙\n");
+  EXPECT_EQ(usages_of(read), (std::vector<Usage>{{U"會", {"ka1"}, {"副"}, {"甲", "乙"}},
+                                                 {U"會", {"kb2"}, {"名"}, {}}}));
+  EXPECT_EQ(read.licence, "terms  of use");
+  EXPECT_EQ(kit::format_source(read, "", kit::SourceForm::entries), "會: ka1 kb2\n"
+                                                                    "licence = terms  of use\n"
+                                                                    "part 會 ka1 = 副\n"
+                                                                    "example 會 ka1 = 甲\n"
+                                                                    "example 會 ka1 = 乙\n"
+                                                                    "part 會 kb2 = 名\n");
+}
+
+TEST(SourceUsage, NamesEachMistakeOfItsLinesWhereItStands) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"part 會去 ka1 = 副", "source.txt:1:9: 會去 has 2 characters and 1 syllable; the line is "
+                             "'part HEADWORD SYLLABLES = PARTS OF SPEECH', a syllable for each "
+                             "character\n"},
+      {"example 會 = 甲", "source.txt:1:11: 會 has 1 character and 0 syllables; the line is "
+                          "'example HEADWORD SYLLABLES = SENTENCE', a syllable for each "
+                          "character\n"},
+      {"part 會 ka1 =", "source.txt:1:13: no part of speech after '='; the line is 'part "
+                        "HEADWORD SYLLABLES = PARTS OF SPEECH'\n"},
+      {"example 會 ka1 = 　", "source.txt:1:16: no sentence after '='; the line is 'example "
+                              "HEADWORD SYLLABLES = SENTENCE'\n"},
+      {"example 會 ka1 甲", "source.txt:1:16: no '=' after the syllables; the line is 'example "
+                            "HEADWORD SYLLABLES = SENTENCE'\n"},
+      {"part = 副", "source.txt:1:6: no headword before '='; the line is 'part HEADWORD "
+                    "SYLLABLES = PARTS OF SPEECH'\n"},
+      {"part ka1 ka1 = 副", "source.txt:1:6: 'k' is ASCII; a headword's characters are written "
+                            "characters\n"
+                            "source.txt:1:7: 'a' is ASCII; a headword's characters are written "
+                            "characters\n"
+                            "source.txt:1:8: '1' is ASCII; a headword's characters are written "
+                            "characters\n"},
+      {"part 會 ka = 副", "source.txt:1:8: the syllable 'ka' has no tone's digits; a syllable is "
+                          "letters, then its tone's digits (ngai11)\n"},
+      {"part 會 ka1 = 副\npart 會 ka1 = 動", "source.txt:2:1: a second part line for 會 ka1; the "
+                                             "first is on line 1, and one line gives all its "
+                                             "parts of speech\n"},
+      {"source =  ", "source.txt:1:9: the source line is 'source = WHERE THE READINGS COME "
+                     "FROM'\n"},
+      {"source = a\nsource = b", "source.txt:2:1: a second source line; the first is on line "
+                                 "1\n"},
+      {"licence = a\n# b\nlicence = a", "source.txt:3:1: a second licence line; the first is "
+                                        "on line 1\n"},
+      {"licence = a \xFF", "source.txt:1:13: byte FF is not UTF-8; save the source as UTF-8\n"},
+      {"example 會 ka1 = 甲 # \xE2\x98", "source.txt:1:21: bytes E2 98 are not UTF-8; save the "
+                                         "source as UTF-8\n"},
+  };
+  for (const auto& [text, said] : cases) {
+    std::string messages;
+    kit::Report report(messages);
+    std::optional<kit::DictionarySource> source =
+        kit::parse_source(text + "\n", "source.txt", false, kit::SourceLimits::none, report);
+    EXPECT_EQ(messages, said) << text;
+    EXPECT_FALSE(source.has_value()) << text;
+  }
+}
+
+TEST(SourceUsage, AnAddedSourcesUsageReplacesTheSameReadingsAndTheFirstOriginStands) {
+  kit::DictionarySource base = parsed("會: ka1 kb2\n"
+                                      "source = the first\n"
+                                      "part 會 ka1 = 副\n"
+                                      "example 會 ka1 = 甲\n"
+                                      "part 會 kb2 = 名\n");
+  kit::DictionarySource added = parsed("會: ka1\n"
+                                       "去: kc3\n"
+                                       "source = the second\n"
+                                       "licence = its terms\n"
+                                       "example 會 ka1 = 乙\n"
+                                       "part 去 kc3 = 動\n");
+  kit::merge_source(base, added);
+  EXPECT_EQ(base.origin, "the first");
+  EXPECT_EQ(base.licence, "its terms");
+  EXPECT_EQ(usages_of(base), (std::vector<Usage>{{U"會", {"kb2"}, {"名"}, {}},
+                                                 {U"會", {"ka1"}, {}, {"乙"}},
+                                                 {U"去", {"kc3"}, {"動"}, {}}}));
+}
+
+} // namespace
