@@ -390,7 +390,7 @@ int import(const Arguments& arguments) {
     return 1;
   std::string usages;
   if (picked.parts || picked.examples)
-    usages = ", " + counted(static_cast<long long>(importer.usages()), "usage") + " (" +
+    usages = ", " + counted(static_cast<long long>(imported.usages.size()), "usage") + " (" +
              counted(static_cast<long long>(importer.examples()), "example") + ")";
   return answer("wrote " + output + ": " +
                     counted(static_cast<long long>(importer.characters()), "distinct character") +

@@ -151,7 +151,7 @@ std::optional<Skipped> Importer::take_part(std::string_view headword, std::strin
   return std::nullopt;
 }
 
-DictionarySource Importer::source() const {
+DictionarySource Importer::source() {
   DictionarySource source;
   for (Headword headword : characters_.headwords) {
     std::stable_sort(headword.readings.begin(), headword.readings.end(),
@@ -165,7 +165,8 @@ DictionarySource Importer::source() const {
     for (const ReadingCount& reading : headword.readings)
       source.words.push_back({headword.characters, reading.syllables});
   }
-  source.usages = usages_;
+  usage_index_.clear();
+  source.usages = std::move(usages_);
   return source;
 }
 

@@ -38,11 +38,11 @@ public:
                               const std::vector<std::string>& parts = {},
                               const std::vector<std::string>& examples = {});
 
-  // The source of what was taken: each character's readings, then each word's.
-  DictionarySource source() const;
+  // The source of what was taken: each character's readings, then each word's, then the
+  // usages. The importer's last call: the usages go into the source.
+  DictionarySource source();
   std::size_t characters() const { return characters_.headwords.size(); }
   std::size_t words() const { return words_.headwords.size(); }
-  std::size_t usages() const { return usages_.size(); }
   std::size_t examples() const { return examples_; }
 
 private:
@@ -73,6 +73,7 @@ private:
   Counts characters_;
   Counts words_;
   std::vector<SourceUsage> usages_;
+  // Where each reading's usage stands in usages_.
   std::map<std::pair<std::u32string, std::vector<std::string>>, std::size_t> usage_index_;
   std::size_t examples_ = 0;
 };
