@@ -1453,9 +1453,9 @@ class Import(KitCase):
     MINISTRY = [["系統編號", "詞目", "詞性", "詞目索引分類", "四縣腔音讀", "海陸腔音讀",
                  "大埔腔音讀", "饒平腔音讀", "詔安腔音讀", "南四縣腔音讀", "釋義"],
                 ["1", "會", "副", "", "ka1", "kb1", "kc1", "kd1", "ke1", "kf1",
-                 "1.擅長。例：會泅水（會游泳）。\n2.可能。例：佢會去無？（他會去嗎？）"],
+                 "1.擅長某事。例：佢會畫圖（他會畫畫）。\n2.可能。例：佢會去無？（他會去嗎？）"],
                 ["2", "會", "動\n名", "", "ka2", "kb2", "kc2", "kd2", "ke2", "kf2",
-                 "聚集。例：會合、會面。"],
+                 "聚集。例：會館、會員。"],
                 ["3", "會去", "動", "", "ka1 ka3", "kb1 kb3", "kc1 kc3", "kd1 kd3", "ke1 ke3",
                  "kf1 kf3", "例：佢會去﹝又讀ka1 ka3南﹞。（他會去。）"],
                 ["4", "去", "", "", "ka3", "kb3", "kc3", "kd3", "ke3", "kf3", "離開。"]]
@@ -1468,8 +1468,8 @@ class Import(KitCase):
         "# 資料來源：教育部《臺灣客家語常用詞辭典》 (CC BY-ND 3.0 TW)\n"
         "會: ka1 ka2\n去: ka3\n會去: ka1 ka3\n"
         "accent = sixian\nsource = 教育部《臺灣客家語常用詞辭典》\nlicence = CC BY-ND 3.0 TW\n"
-        "part 會 ka1 = 副\nexample 會 ka1 = 會泅水\nexample 會 ka1 = 佢會去無？\n"
-        "part 會 ka2 = 動 名\nexample 會 ka2 = 會合\nexample 會 ka2 = 會面\n"
+        "part 會 ka1 = 副\nexample 會 ka1 = 佢會畫圖\nexample 會 ka1 = 佢會去無？\n"
+        "part 會 ka2 = 動 名\nexample 會 ka2 = 會館\nexample 會 ka2 = 會員\n"
         "part 會去 ka1 ka3 = 動\nexample 會去 ka1 ka3 = 佢會去\n")
 
     def test_the_ministrys_table_is_known_by_its_first_row_in_the_ods_and_its_csv(self):
@@ -1508,8 +1508,8 @@ class Import(KitCase):
 
     def test_any_table_names_its_parts_of_speech_and_examples_by_options(self):
         table = ("字,音,詞類,例句\n"
-                 "會,ka1,副,\"佢會去無？\n會泅水。\"\n"
-                 "會,ka2,動 名,例：會合（聚合）、會面。\n"
+                 "會,ka1,副,\"佢會去無？\n佢會畫圖。\"\n"
+                 "會,ka2,動 名,例：會館（聚會的地方）、會員。\n"
                  "去,ka3,,\n").encode("utf-8")
         files = {"words.csv": table}
         self.assertRun(kit(files, "import", "words.csv", "-o", "s.txt", "--characters", "字",
@@ -1524,8 +1524,8 @@ class Import(KitCase):
                            "then each reading's usage.\n"
                            "會: ka1 ka2\n去: ka3\nsource = words.csv\n"
                            "part 會 ka1 = 副\nexample 會 ka1 = 佢會去無？\n"
-                           "example 會 ka1 = 會泅水\npart 會 ka2 = 動 名\n"
-                           "example 會 ka2 = 會合\nexample 會 ka2 = 會面\n").encode("utf-8")}))
+                           "example 會 ka1 = 佢會畫圖\npart 會 ka2 = 動 名\n"
+                           "example 會 ka2 = 會館\nexample 會 ka2 = 會員\n").encode("utf-8")}))
         self.assertRun(kit(files, "import", "words.csv", "-o", "s.txt"), b"",
                        out("words.csv:1: the first row is not the Ministry's table's (詞目 and "
                            "the six accents' 腔音讀 columns); give the columns of the headwords "
