@@ -21,6 +21,12 @@
 // stands for is written as its two bytes in hexadecimal between angle brackets: <A140>, <2020>
 // for a blank cell. The program's dictionary holds the characters code page 950 has, under
 // their syllables; words and the other characters are the kit's alone.
+//
+// The text after the '=' of a source, licence or example line runs to the end of the line, a '#'
+// in it included, since a sentence or a title may hold one. A part or example line names its
+// headword and a syllable for each of its characters; a reading has one part line, its parts
+// of speech separated by blanks, and any number of examples. The source and licence lines
+// stand once in a source.
 #pragma once
 
 #include "hakka/tones.h"
@@ -85,6 +91,12 @@ struct DictionarySource {
 inline constexpr std::string_view kTrailerWord = "trailer";
 // The word that starts the line naming the accent of the readings: "accent = sixian".
 inline constexpr std::string_view kAccentWord = "accent";
+// The words that start the lines of the origin and licence, whose text runs to the end of the
+// line, and of a reading's usage.
+inline constexpr std::string_view kOriginWord = "source";
+inline constexpr std::string_view kLicenceWord = "licence";
+inline constexpr std::string_view kPartWord = "part";
+inline constexpr std::string_view kExampleWord = "example";
 
 // The number of characters of all groups together.
 int character_total(const DictionarySource& source);

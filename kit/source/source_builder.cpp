@@ -122,6 +122,53 @@ void SourceBuilder::set_accent(Accent accent, int line) {
   accent_line_ = line;
 }
 
+void SourceBuilder::set_origin(std::string origin, int line) {
+  if (origin_line_ != 0)
+    return error(line, 1,
+                 "a second source line; the first is on line " + std::to_string(origin_line_));
+  source_.origin = std::move(origin);
+  origin_line_ = line;
+}
+
+void SourceBuilder::set_licence(std::string licence, int line) {
+  if (licence_line_ != 0)
+    return error(line, 1,
+                 "a second licence line; the first is on line " + std::to_string(licence_line_));
+  source_.licence = std::move(licence);
+  licence_line_ = line;
+}
+
+SourceUsage& SourceBuilder::usage_of(Token headword, std::vector<std::string> syllables) {
+  std::u32string characters;
+  for (const SourceCharacter& character : headword)
+    characters += character.code_point;
+  auto [place, added] =
+      usage_index_.try_emplace({characters, syllables}, UsagePlace{source_.usages.size()});
+  if (added)
+    source_.usages.push_back({std::move(characters), std::move(syllables), {}, {}});
+  return source_.usages[place->second.index];
+}
+
+void SourceBuilder::set_parts(Token headword, std::vector<std::string> syllables,
+                              std::vector<std::string> parts, int line) {
+  std::string reading = text_of(headword);
+  for (const std::string& syllable : syllables)
+    reading += ' ' + syllable;
+  SourceUsage& usage = usage_of(headword, std::move(syllables));
+  int& parts_line = usage_index_.find({usage.headword, usage.syllables})->second.parts_line;
+  if (parts_line != 0)
+    return error(line, 1,
+                 "a second part line for " + reading + "; the first is on line " +
+                     std::to_string(parts_line) + ", and one line gives all its parts of speech");
+  usage.parts = std::move(parts);
+  parts_line = line;
+}
+
+void SourceBuilder::add_example(Token headword, std::vector<std::string> syllables,
+                                std::string example) {
+  usage_of(headword, std::move(syllables)).examples.push_back(std::move(example));
+}
+
 bool SourceBuilder::first_under_syllable(const std::string& syllable, std::uint32_t key,
                                          const std::string& shown, int line, int column) {
   if (allow_duplicates_)

@@ -1,7 +1,7 @@
 // A dictionary source as its lines are read: each reading and word added in the source's order,
 // each syllable's first group found again for an entry's reading, a reading listed twice under
-// one syllable and a word listed twice found, and the program's limits kept. Each mistake is
-// reported at the line and column it is given.
+// one syllable and a word listed twice found, a reading's usage gathered from its lines, and the
+// program's limits kept. Each mistake is reported at the line and column it is given.
 #pragma once
 
 #include "source/dictionary_source.h"
@@ -43,11 +43,18 @@ public:
   void add_word(Token headword, std::vector<std::string> syllables, int line);
   void set_trailer(std::int32_t value, int line);
   void set_accent(Accent accent, int line);
+  void set_origin(std::string origin, int line);
+  void set_licence(std::string licence, int line);
+  // A reading's parts of speech (one line a reading), and one of its examples.
+  void set_parts(Token headword, std::vector<std::string> syllables, std::vector<std::string> parts,
+                 int line);
+  void add_example(Token headword, std::vector<std::string> syllables, std::string example);
 
   // The builder's last call: the source goes, and the table of its words, which looks into it.
   DictionarySource take() {
     seen_words_.clear();
     word_lines_.clear();
+    usage_index_.clear();
     return std::move(source_);
   }
 
@@ -63,6 +70,8 @@ private:
   // The first group of the syllable, or a new one after all.
   SourceGroup& group_of(const std::string& syllable, int line);
   void count_characters(int cells, int line);
+  // The usage of the headword's reading, a new one where the source has not given it yet.
+  SourceUsage& usage_of(Token headword, std::vector<std::string> syllables);
 
   std::string_view file_;
   bool allow_duplicates_;
@@ -73,6 +82,14 @@ private:
   bool reported_characters_ = false;
   int trailer_line_ = 0;
   int accent_line_ = 0;
+  int origin_line_ = 0;
+  int licence_line_ = 0;
+  // Each reading's usage by its headword and syllables, and the line of its parts.
+  struct UsagePlace {
+    std::size_t index;
+    int parts_line = 0;
+  };
+  std::map<std::pair<std::u32string, std::vector<std::string>>, UsagePlace> usage_index_;
   // The line where each reading first stands under each syllable.
   std::map<std::pair<std::string, std::uint32_t>, int> seen_;
   // Each word of source_.words as it first stands with its syllables, by its place there, and

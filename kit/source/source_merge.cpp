@@ -88,8 +88,19 @@ MergeCount merge_source(DictionarySource& base, const DictionarySource& added) {
                 [&](const SourceWord& word) { return added_words.count(word.characters) > 0; });
   base.words.insert(base.words.end(), added.words.begin(), added.words.end());
   regroup(base, changed);
+  std::set<std::pair<std::u32string, std::vector<std::string>>> added_usages;
+  for (const SourceUsage& usage : added.usages)
+    added_usages.insert({usage.headword, usage.syllables});
+  std::erase_if(base.usages, [&](const SourceUsage& usage) {
+    return added_usages.count({usage.headword, usage.syllables}) > 0;
+  });
+  base.usages.insert(base.usages.end(), added.usages.begin(), added.usages.end());
   if (!base.accent)
     base.accent = added.accent;
+  if (base.origin.empty())
+    base.origin = added.origin;
+  if (base.licence.empty())
+    base.licence = added.licence;
   base.has_syllable_lines = false;
   return count;
 }

@@ -1,6 +1,8 @@
 // A person's own source on top of another: the added source's readings of a character come
 // before the first source's (those it repeats are not repeated), its word replaces the same word
-// with all its readings, and its new characters and words join.
+// with all its readings, and its new characters and words join. Its usage of a reading replaces
+// the first source's usage of the same reading; the first source's accent, origin and licence
+// stand where it gives them.
 #pragma once
 
 #include "source/dictionary_source.h"

@@ -1,5 +1,6 @@
-// Reading a source line by line: a syllable line, an entry or the trailer, each taken apart
-// here and added through the builder, which checks what spans lines.
+// Reading a source line by line: a syllable line, an entry, the trailer, the accent, the origin
+// and licence, or a reading's usage, each taken apart here and added through the builder, which
+// checks what spans lines.
 #include "source/source_parser.h"
 
 #include "source/source_builder.h"
@@ -23,6 +24,27 @@ constexpr std::int32_t kMaxTrailer = tarnavelo::largest_in_columns(kTrailerColum
 constexpr std::int32_t kMinTrailer = tarnavelo::smallest_in_columns(kTrailerColumns);
 
 constexpr char32_t kFullWidthColon = 0xFF1A;
+
+bool is_separator(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpace; }
+
+// The runs of a UTF-8 text between its separators.
+std::vector<std::string> separated(std::string_view text) {
+  std::vector<std::string> runs;
+  bool in_run = false;
+  for (std::size_t at = 0; at < text.size();) {
+    utf8::Decoded decoded = utf8::decode(text, at);
+    if (is_separator(decoded.code_point)) {
+      in_run = false;
+    } else {
+      if (!in_run)
+        runs.emplace_back();
+      runs.back() += text.substr(at, decoded.length);
+      in_run = true;
+    }
+    at += decoded.length;
+  }
+  return runs;
+}
 
 bool is_colon(const SourceCharacter& c) {
   return c.code_point == ':' || c.code_point == kFullWidthColon;
@@ -69,10 +91,18 @@ private:
     // Most lines are entries, which start with a character beyond ASCII.
     if (tokens[0][0].code_point >= 0x80)
       return parse_entry(tokens, line);
-    if (text_of(tokens[0]) == kTrailerWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
-      return parse_trailer(tokens, line);
-    if (text_of(tokens[0]) == kAccentWord && tokens.size() > 1 && text_of(tokens[1]) == "=")
-      return parse_accent(tokens, line);
+    const std::string word = text_of(tokens[0]);
+    if (tokens.size() > 1 && text_of(tokens[1]) == "=") {
+      if (word == kTrailerWord)
+        return parse_trailer(tokens, line);
+      if (word == kAccentWord)
+        return parse_accent(tokens, line);
+    }
+    if ((word == kOriginWord || word == kLicenceWord) && tokens.size() > 1 &&
+        tokens[1][0].code_point == '=')
+      return parse_text_line(word, content, tokens, line);
+    if (word == kPartWord || word == kExampleWord)
+      return parse_usage(word, content, tokens, line);
     if (is_colon(tokens[0][0]))
       return parse_entry(tokens, line);
     parse_syllable_line(tokens, line);
@@ -117,6 +147,105 @@ private:
                    "the accent is 'accent = NAME': sixian, south-sixian, hailu, dapu, raoping or "
                    "zhaoan");
     builder_.set_accent(*accent, line);
+  }
+
+  // The text of a line after its '=' at `equals`, without the separators around it, to the end
+  // of the line: a '#' there is the text's, not a comment's. Nothing after an error, where it is
+  // not UTF-8 or is empty.
+  std::optional<std::string> value_after(std::string_view content, const SourceCharacter& equals,
+                                         int line, std::string_view empty) {
+    std::size_t at = 0;
+    for (int column = 1; column <= equals.column; ++column)
+      at += utf8::decode(content, at).length;
+    std::size_t start = std::string_view::npos;
+    std::size_t end = at;
+    for (int column = equals.column + 1; at < content.size(); ++column) {
+      utf8::Decoded decoded = utf8::decode(content, at);
+      if (!decoded.valid) {
+        error(line, column,
+              bytes_not_in(content.substr(at, decoded.length), "UTF-8") +
+                  "; save the source as UTF-8");
+        return std::nullopt;
+      }
+      at += decoded.length;
+      if (is_separator(decoded.code_point))
+        continue;
+      if (start == std::string_view::npos)
+        start = at - decoded.length;
+      end = at;
+    }
+    if (start == std::string_view::npos) {
+      error(line, equals.column + 1, std::string(empty));
+      return std::nullopt;
+    }
+    return std::string(content.substr(start, end - start));
+  }
+
+  // "source = 教育部《臺灣客家語常用詞辭典》", "licence = CC BY-ND 3.0 TW".
+  void parse_text_line(const std::string& word, std::string_view content,
+                       const std::vector<Token>& tokens, int line) {
+    const bool origin = word == kOriginWord;
+    std::optional<std::string> value =
+        value_after(content, tokens[1][0], line,
+                    origin ? "the source line is 'source = WHERE THE READINGS COME FROM'"
+                           : "the licence line is 'licence = THE TERMS THEY ARE GIVEN UNDER'");
+    if (!value)
+      return;
+    if (origin)
+      builder_.set_origin(std::move(*value), line);
+    else
+      builder_.set_licence(std::move(*value), line);
+  }
+
+  // "part 會 voi55 = 副", "example 會 voi55 = 佢會去無？": a headword, a syllable for each of its
+  // characters, and the reading's parts of speech or one of its examples. The text may follow
+  // the '=' without a blank.
+  void parse_usage(const std::string& word, std::string_view content,
+                   const std::vector<Token>& tokens, int line) {
+    const bool parts = word == kPartWord;
+    const std::string form = parts ? "'part HEADWORD SYLLABLES = PARTS OF SPEECH'"
+                                   : "'example HEADWORD SYLLABLES = SENTENCE'";
+    auto equals = std::find_if(tokens.begin() + 1, tokens.end(),
+                               [](Token token) { return token[0].code_point == '='; });
+    if (equals == tokens.end())
+      return error(line, tokens.back().back().column + 1,
+                   "no '=' after the syllables; the line is " + form);
+    if (equals == tokens.begin() + 1)
+      return error(line, (*equals)[0].column, "no headword before '='; the line is " + form);
+    const Token headword = tokens[1];
+    bool good = true;
+    for (const SourceCharacter& character : headword) {
+      if (character.code_point < 0x80) {
+        error(line, character.column,
+              "'" + utf8::encode(character.code_point) +
+                  "' is ASCII; a headword's characters are written characters");
+        good = false;
+      }
+    }
+    std::vector<std::string> syllables;
+    for (auto token = tokens.begin() + 2; token != equals; ++token) {
+      if (std::optional<std::string> syllable = syllable_of(*token, line, Where::entry))
+        syllables.push_back(*syllable);
+      else
+        good = false;
+    }
+    if (!good)
+      return;
+    if (syllables.size() != headword.size())
+      return error(line, tokens.begin() + 2 == equals ? (*equals)[0].column : tokens[2][0].column,
+                   text_of(headword) + " has " +
+                       counted(static_cast<int>(headword.size()), "character") + " and " +
+                       counted(static_cast<int>(syllables.size()), "syllable") + "; the line is " +
+                       form + ", a syllable for each character");
+    std::optional<std::string> value =
+        value_after(content, (*equals)[0], line,
+                    parts ? "no part of speech after '='; the line is " + form
+                          : "no sentence after '='; the line is " + form);
+    if (!value)
+      return;
+    if (!parts)
+      return builder_.add_example(headword, std::move(syllables), std::move(*value));
+    builder_.set_parts(headword, std::move(syllables), separated(*value), line);
   }
 
   std::optional<std::string> syllable_of(Token token, int line, Where where) {

@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -51,6 +52,60 @@ void append_character_entries(std::string& text, const DictionarySource& source,
     append_entry(text, std::u32string_view(&c, 1), readings[c]);
 }
 
+// A line's text, which may not hold a line end: each becomes a blank.
+void append_text(std::string& text, std::string_view value) {
+  for (char c : value)
+    text += c == '\n' || c == '\r' ? ' ' : c;
+}
+
+// A usage line's start: "part 會 voi55 = ".
+void append_usage_start(std::string& text, std::string_view word, const SourceUsage& usage) {
+  text += word;
+  text += ' ';
+  for (char32_t c : usage.headword)
+    utf8::append(text, c);
+  for (const std::string& syllable : usage.syllables)
+    text += ' ' + syllable;
+  text += " = ";
+}
+
+// Each reading's part line, then its examples, the readings in the order of their first usage.
+void append_usages(std::string& text, const std::vector<SourceUsage>& usages) {
+  std::map<std::pair<std::u32string, std::vector<std::string>>, std::vector<const SourceUsage*>>
+      by_reading;
+  std::vector<const std::vector<const SourceUsage*>*> order;
+  for (const SourceUsage& usage : usages) {
+    auto [place, added] = by_reading.try_emplace({usage.headword, usage.syllables});
+    if (added)
+      order.push_back(&place->second);
+    place->second.push_back(&usage);
+  }
+  for (const std::vector<const SourceUsage*>* reading : order) {
+    // An empty text would make a line the reader refuses: it is left out.
+    std::vector<std::string> parts;
+    for (const SourceUsage* usage : *reading)
+      std::copy_if(usage->parts.begin(), usage->parts.end(), std::back_inserter(parts),
+                   [](const std::string& part) { return !part.empty(); });
+    if (!parts.empty()) {
+      append_usage_start(text, kPartWord, *reading->front());
+      for (std::size_t p = 0; p < parts.size(); ++p) {
+        text += p == 0 ? "" : " ";
+        append_text(text, parts[p]);
+      }
+      text += '\n';
+    }
+    for (const SourceUsage* usage : *reading) {
+      for (const std::string& example : usage->examples) {
+        if (example.empty())
+          continue;
+        append_usage_start(text, kExampleWord, *usage);
+        append_text(text, example);
+        text += '\n';
+      }
+    }
+  }
+}
+
 void append_groups(std::string& text, const DictionarySource& source) {
   for (const SourceGroup& group : source.groups) {
     text += group.syllable;
@@ -78,6 +133,15 @@ std::string format_source(const DictionarySource& source, std::string_view heade
     append_entry(text, word.characters, word.syllables);
   if (source.accent)
     text += std::string(kAccentWord) + " = " + std::string(accent_name(*source.accent)) + '\n';
+  for (auto [word, value] :
+       {std::pair(kOriginWord, &source.origin), std::pair(kLicenceWord, &source.licence)}) {
+    if (value->empty())
+      continue;
+    text += std::string(word) + " = ";
+    append_text(text, *value);
+    text += '\n';
+  }
+  append_usages(text, source.usages);
   if (source.trailer && *source.trailer != character_total(source))
     text += std::string(kTrailerWord) + " = " + std::to_string(*source.trailer) + '\n';
   return text;

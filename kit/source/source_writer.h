@@ -19,7 +19,9 @@ enum class SourceForm {
 };
 
 // The source text: the header's lines as comments, the characters' readings in the form asked
-// for, then an entry a word, then the trailer where it is not the number of characters.
+// for, then an entry a word, the accent, origin and licence where they are given, each reading's
+// usage (its part line, then its examples), then the trailer where it is not the number of
+// characters. A line end inside a text becomes a blank.
 // Parsed again, it gives the same groups, the same words, and each character's readings in the
 // same order, but that syllable lines give a character of the code page its readings in the order
 // of their lines, which is the program's.
