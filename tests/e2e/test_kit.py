@@ -666,14 +666,14 @@ class Paths(KitCase):
                   (("text", "text.txt", "-o"), "text.txt")]
         for arguments, output in cases:
             with self.subTest(arguments[0], output=output):
-                added = "add.txt: note: 1 entry added, 0 replaced\n" if "--add" in arguments else ""
+                added = "add.txt: note: 1 character added\n" if "--add" in arguments else ""
                 self.assertRun(kit(files, *arguments, output), b"",
                                out(f"{added}{output}: is an input of this command; not written "
                                    "over\n"), 1, files)
         # With the mark table named elsewhere, the same command writes its page.
         result = kit(files, *ruby, "page.html")
         self.assertEqual((result.stderr, result.status),
-                         (out("add.txt: note: 1 entry added, 0 replaced\n"), 0))
+                         (out("add.txt: note: 1 character added\n"), 0))
 
     def test_a_path_longer_than_the_programs_names_is_read(self):
         folder = "f" * 200
@@ -1025,7 +1025,7 @@ class RubyFromASource(KitCase):
                  "words.txt": "阿爸兜\n".encode()}
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", "--add", "mine.txt")
         self.assertEqual((result.stderr, result.status),
-                         (out("mine.txt: note: 1 entry added, 2 replaced\n"), 0))
+                         (out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0))
         page = result.files["page.html"].decode("utf-8")
         self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
                       "，" + ruby_of("兜", "xxx5") + "</p>", page)
@@ -1033,7 +1033,7 @@ class RubyFromASource(KitCase):
                       "top.", page)
         self.assertRun(kit(files, "missing", "hakka.txt", "words.txt", "--add", "mine.txt"),
                        out("words.txt: every character of the 1 line has a reading\n"),
-                       out("mine.txt: note: 1 entry added, 2 replaced\n"), 0, files)
+                       out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0, files)
         broken = dict(files, **{"mine.txt": "秋\n".encode("utf-8")})
         result = kit(broken, "build", "hakka.txt", "-o", "d.dat", "--add", "mine.txt")
         self.assertEqual((result.status, result.stderr.splitlines()[-1]),
