@@ -8,6 +8,7 @@
 #include "lookup/source_lookup.h"
 #include "source/dictionary_source.h"
 #include "source/importer.h"
+#include "source/source_merge.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "source/table.h"
@@ -487,6 +488,74 @@ TEST(SourceLookup, AWordsOtherReadingsFollowAndACharacterOutsideWordsTakesItsSur
   EXPECT_EQ(looked_up(source, "甲"), (std::vector<Fields>{{"xxx1", "xxx2"}}));
 }
 
+// Each character's readings as the source's lookup shows them, and what chose the first, with a
+// person's own source on top where one is given.
+std::vector<std::pair<Fields, kit::Chosen>> shown(std::string_view source, std::string_view own,
+                                                  std::string_view text) {
+  std::string messages;
+  kit::Report report(messages);
+  std::optional<kit::DictionarySource> merged =
+      kit::parse_source(source, "source.txt", false, kit::SourceLimits::none, report);
+  std::optional<kit::DictionarySource> added =
+      kit::parse_source(own, "own.txt", false, kit::SourceLimits::none, report);
+  EXPECT_TRUE(merged && added) << messages;
+  if (!own.empty())
+    kit::merge_source(*merged, *added);
+  kit::AnnotatedLine line;
+  kit::SourceLookup lookup(*merged);
+  lookup.annotate(text, {"t", 1}, report, line);
+  std::vector<std::pair<Fields, kit::Chosen>> readings;
+  for (const kit::AnnotatedCharacter& character : line) {
+    const std::vector<std::string_view> in_order = kit::in_order(character.readings);
+    readings.emplace_back(Fields(in_order.begin(), in_order.end()), character.chosen);
+  }
+  return readings;
+}
+
+TEST(SourceLookup, APersonsOwnSourceLiesOverTheOthersAsOneDictionaryOverAnother) {
+  // Placeholder syllables. Below: 甲 of two readings, whose second the word 丙甲丁 gives it before
+  // 丁; the words 乙丙 and 乙丙丁.
+  const std::string_view below = "甲: ka1 kb2\n乙: kc3\n丙甲丁: kd4 kb2 ke5\n"
+                                 "乙丙: kf6 kg7\n乙丙丁: kf6 kh8 ki9\n";
+  using kit::Chosen;
+  struct Case {
+    std::string_view own;
+    std::string_view text;
+    std::vector<std::pair<Fields, Chosen>> shown;
+  };
+  const Case cases[] = {
+      // Outside words, her first reading stands over the statistic of the words below, even
+      // where it is the first below too.
+      {"", "甲丁", {{{"kb2", "ka1"}, Chosen::weighed}, {{}, Chosen::only}}},
+      {"甲: ka1\n", "甲丁", {{{"ka1", "kb2"}, Chosen::own}, {{}, Chosen::only}}},
+      {"", "甲", {{{"ka1", "kb2"}, Chosen::first}}},
+      // Her word stands whole over the word below that it overlaps, though the split below has
+      // fewer pieces (甲 乙丙丁); the word below that it leaves whole (乙丙) is not crossed.
+      {"",
+       "甲乙丙丁",
+       {{{"ka1", "kb2"}, Chosen::first},
+        {{"kf6"}, Chosen::word},
+        {{"kh8"}, Chosen::word},
+        {{"ki9"}, Chosen::word}}},
+      {"甲乙: kx1 ky2\n",
+       "甲乙丙丁",
+       {{{"kx1"}, Chosen::own}, {{"ky2"}, Chosen::own}, {{}, Chosen::only}, {{}, Chosen::only}}},
+      {"甲乙: kx1 ky2\n",
+       "甲乙乙丙",
+       {{{"kx1"}, Chosen::own},
+        {{"ky2"}, Chosen::own},
+        {{"kf6"}, Chosen::word},
+        {{"kg7"}, Chosen::word}}},
+      // Inside a word below, the word's reading stands over her single reading, unless she lists
+      // the word: then hers, and only hers.
+      {"乙: kz1\n", "乙丙", {{{"kf6"}, Chosen::word}, {{"kg7"}, Chosen::word}}},
+      {"乙: kz1\n", "乙", {{{"kz1", "kc3"}, Chosen::own}}},
+      {"乙丙: kx3 ky4\n", "乙丙", {{{"kx3"}, Chosen::own}, {{"ky4"}, Chosen::own}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shown(below, c.own, c.text), c.shown) << c.own << " over, " << c.text;
+}
+
 TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
   // The lookup writes each line into the room of the one before: longer and shorter lines,
   // words after single characters, marks and broken bytes after neither.
@@ -507,9 +576,10 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
     ASSERT_EQ(line.size(), alone.size()) << text;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const kit::AnnotatedCharacter &a = line[i], &b = alone[i];
-      EXPECT_EQ(
-          std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up, a.below),
-          std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up, b.below))
+      EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up,
+                         a.below, a.chosen),
+                std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up,
+                         b.below, b.chosen))
           << text << " at " << i;
     }
   }

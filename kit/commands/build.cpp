@@ -101,7 +101,8 @@ const Command kBuildCommand = {
             "                       then shows that reading twice)\n"
             "  --add SOURCE         a source of your own on top of SOURCE, repeatable: its\n"
             "                       readings of a character come first, its words replace the\n"
-            "                       same words; the syllables are then ordered as for entries\n",
+            "                       same words; the syllables are then ordered as for\n"
+            "                       entries, your first readings kept first over others'\n",
     .options = kOptions,
     .operands = 1,
     .required = kRequired,

@@ -1,6 +1,7 @@
 // tarnavelo-kit missing: the characters of a text for which the dictionary has no reading, as
 // the program looks them up (the cells it reads, blank cells never looked up) or as a source
-// gives them (a character of a word has the word's reading).
+// gives them (a character of a word has the word's reading); and, where asked, each place whose
+// reading was chosen from several by their order or surroundings.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "lookup/lookup.h"
@@ -44,8 +45,28 @@ std::string listed(const std::vector<Missing>& missing, std::string_view text_fi
   return out;
 }
 
+// A place whose reading is doubtful (is_doubtful), as the listing says it: where it is, the
+// character, the reading shown, and how it was chosen of which.
+void list_doubtful(std::string& out, std::string_view text_file, long long line, int column,
+                   const AnnotatedCharacter& character) {
+  out += std::string(text_file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+         listed_name(character) + " " + std::string(character.readings[0]) +
+         (character.chosen == Chosen::first ? ", the first of" : ", by its surroundings, of");
+  for (std::string_view reading : character.readings.list())
+    out += " " + std::string(reading);
+  out += "\n";
+}
+
+// The marks after a character, each a column: their bytes that start a character (they are
+// UTF-8, made so by the lookup).
+int marks_in(std::string_view marks) {
+  return static_cast<int>(std::count_if(marks.begin(), marks.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
 constexpr Option kOptions[] = {
-    {.name = "--add", .takes_value = true, .repeatable = true, .input = true}};
+    {.name = "--add", .takes_value = true, .repeatable = true, .input = true}, {"--doubtful"}};
 
 int missing(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
@@ -65,10 +86,21 @@ int missing(const Arguments& arguments) {
   // Each character without a reading once, in the order the text first has it.
   std::map<std::string, std::size_t, std::less<>> by_name;
   std::vector<Missing> order;
+  const bool doubtful = arguments.has("--doubtful");
+  std::string doubtful_places;
+  long long doubtful_count = 0;
+  // A place's column as the kit's messages count it: in the program's text, its bytes, two a
+  // cell; in a UTF-8 text, its characters, a mark after a character one of them.
+  int column = 1;
   AnnotatedLine line;
   long long lines = 0;
   while (text->next(line)) {
     for (const AnnotatedCharacter& character : line) {
+      if (doubtful && is_doubtful(character)) {
+        ++doubtful_count;
+        list_doubtful(doubtful_places, text_file, lines + 1, column, character);
+      }
+      column += program ? 2 : 1 + marks_in(character.marks);
       if (!character.looked_up || !character.readings.empty())
         continue;
       std::string name = listed_name(character);
@@ -78,6 +110,8 @@ int missing(const Arguments& arguments) {
       ++order[entry->second].times;
     }
     lines += !line.continues; // a long line comes in pieces
+    if (!line.continues)
+      column = 1;
   }
   if (text->failed())
     return 1;
@@ -93,6 +127,12 @@ int missing(const Arguments& arguments) {
   if (out.empty())
     out = text_file + ": every character of the " + counted(lines, "line") +
           (program ? " tarnavelo reads" : "") + " has a reading\n";
+  if (doubtful)
+    out += doubtful_count == 0
+               ? text_file + ": no reading chosen from several by their order or surroundings\n"
+               : text_file + ": " + counted(doubtful_count, "reading") +
+                     " chosen from several by their order or surroundings, to check:\n" +
+                     doubtful_places;
   return answer(out, report);
 }
 
@@ -100,7 +140,7 @@ int missing(const Arguments& arguments) {
 
 const Command kMissingCommand = {
     .name = "missing",
-    .synopsis = "DICTIONARY TEXT [--add SOURCE]...",
+    .synopsis = "DICTIONARY TEXT [--add SOURCE]... [--doubtful]",
     .summary = "Lists the characters of TEXT (t-input.txt) that DICTIONARY (t-grid1.dat) "
                "gives no reading.",
     .help = "With tarnavelo's dictionary (a name ending in .dat), both files are read as\n"
@@ -113,7 +153,12 @@ const Command kMissingCommand = {
             "(punctuation, symbols, letters). Add the readings to the dictionary's source and\n"
             "build it again, or to a source of your own given with --add.\n"
             "\n"
-            "  --add SOURCE   a source of your own on top of DICTIONARY (a source), repeatable\n",
+            "  --add SOURCE   a source of your own on top of DICTIONARY (a source),\n"
+            "                 repeatable: its readings win, as with 'ruby'\n"
+            "  --doubtful     then each place whose reading was chosen from several by their\n"
+            "                 order or the character's surroundings, not by a word, a single\n"
+            "                 reading or your source, in the text's order, with its line and\n"
+            "                 column: those to check first\n",
     .options = kOptions,
     .operands = 2,
     .required = {},

@@ -30,7 +30,8 @@ constexpr Option kOptions[] = {
     {"--marks"},
     {"--sandhi"},
     {.name = "--mark-table", .takes_value = true, .input = true},
-    {.name = "--also", .takes_value = true, .input = true}};
+    {.name = "--also", .takes_value = true, .input = true},
+    {"--doubtful"}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // The table of tone marks; nothing after its mistakes, each said, and that the page is not
@@ -244,7 +245,8 @@ int ruby(const Arguments& arguments) {
     return 1;
   const RubySources sources{text_file, dictionary, text->accent,
                             added,     also,       below ? below->accent : std::nullopt};
-  RubyPageWriter page(*out, sources);
+  RubyPageWriter page(*out, sources,
+                      arguments.has("--doubtful") ? Doubtful::marked : Doubtful::unmarked);
   // The lines are looked up while the page is written.
   std::unique_ptr<AnnotatedLines> shown = lines_ahead(std::make_unique<ShownLines>(
       std::move(text), std::move(style), std::move(below), std::move(below_style)));
@@ -321,9 +323,15 @@ const Command kRubyCommand = {
         "               or 113 is 35; no rule is given for South Sixian, Raoping, Zhao'an\n"
         "  --also SOURCE  a second source (another accent): its readings below the\n"
         "               characters, each from its own source and words\n"
-        "  --add SOURCE a source of your own on top of DICTIONARY (a source), repeatable: its\n"
-        "               readings of a character come first, its word replaces the same\n"
-        "               word, its new characters and words join\n",
+        "  --add SOURCE a source of your own on top of DICTIONARY (a source),\n"
+        "               repeatable, as one dictionary over another: its words stand\n"
+        "               whole over every word they overlap, its first reading of a\n"
+        "               character stands wherever the character is outside a word\n"
+        "               (inside another source's word, that word's reading stands,\n"
+        "               unless yours lists the word)\n"
+        "  --doubtful   mark each reading chosen from several by their order or the\n"
+        "               character's surroundings, not by a word, a single reading or your\n"
+        "               source, and count them above the text: those to check first\n",
     .options = kOptions,
     .operands = 2,
     .required = kRequired,

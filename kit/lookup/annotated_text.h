@@ -46,6 +46,13 @@ struct AnnotatedCharacter {
   Chosen chosen = Chosen::only;
 };
 
+// Whether the reading a character shows was chosen from several by their order or its
+// surroundings, not settled by a word, a single reading, a person's source or the text: one that
+// a reader checks first.
+inline bool is_doubtful(const AnnotatedCharacter& character) {
+  return character.chosen == Chosen::first || character.chosen == Chosen::weighed;
+}
+
 // A line's characters, or a piece of them: a long line comes in pieces, each of whole words, all
 // but the last continued (and none of those empty).
 struct AnnotatedLine : std::vector<AnnotatedCharacter> {

@@ -5,24 +5,38 @@
 
 namespace kit {
 
+namespace {
+
+// A piece's cost: to the split of her words and single characters, one piece for one of hers or
+// a single character and one for each character of another word; to the split of all, one.
+constexpr std::uint64_t kOwnPiece = std::uint64_t{1} << 32;
+std::uint64_t cost_of(std::size_t length, const WordReadings* word) {
+  return (word == nullptr || word->own ? kOwnPiece : length * kOwnPiece) + 1;
+}
+
+} // namespace
+
 const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordTree& words) {
   const std::size_t n = line.size();
-  std::vector<std::size_t>& pieces = pieces_;
+  std::vector<std::uint64_t>& cost = cost_;
   std::vector<Piece>& first = first_;
   // Each point before the end is set below; only the end needs setting here.
-  pieces.resize(n + 1);
+  cost.resize(n + 1);
   first.resize(n + 1);
-  pieces[n] = 0;
+  cost[n] = 0;
   first[n] = Piece{n, 0, nullptr};
   for (std::size_t i = n; i-- > 0;) {
-    pieces[i] = pieces[i + 1] + 1;
+    cost[i] = cost[i + 1] + cost_of(1, nullptr);
     first[i] = {i, 1, nullptr};
-    // Only a split of fewer pieces replaces the one found: of as few, the shorter first piece
+    // Only a split of less cost replaces the one found: of as little, the shorter first piece
     // stays, and the words after it stand further right.
     words.words_starting(line.substr(i), [&](std::size_t length, const WordReadings& readings) {
-      if (length < 2 || pieces[i + length] + 1 >= pieces[i])
+      if (length < 2)
         return;
-      pieces[i] = pieces[i + length] + 1;
+      const std::uint64_t with_word = cost[i + length] + cost_of(length, &readings);
+      if (with_word >= cost[i])
+        return;
+      cost[i] = with_word;
       first[i] = {i, length, &readings};
     });
   }

@@ -1,13 +1,17 @@
 // A line split into the source's words and single characters so that the pieces are fewest: a
-// reader takes the words a text is made of. Where two splits have as few pieces, the one whose
-// words stand further right wins, as reading from the end does (出差錯 is 出 差錯, not 出差 錯;
-// 屋背後 is 屋 背後): at each point the shorter first piece is kept. The cost is the length of
-// the words that match at each point.
+// reader takes the words a text is made of. A person's own words (source_merge.h) lie over the
+// others, as her dictionary over theirs: the split is first the fewest pieces of her words and
+// single characters, and only then the fewest of all, so that her words stand whole and no other
+// word crosses them. Where two splits have as few pieces, the one whose words stand further
+// right wins, as reading from the end does (出差錯 is 出 差錯, not 出差 錯; 屋背後 is 屋 背後): at
+// each point the shorter first piece is kept. The cost is the length of the words that match at
+// each point.
 #pragma once
 
 #include "lookup/word_tree.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +49,10 @@ public:
   const std::vector<Piece>& of(std::u32string_view line, const WordTree& words);
 
 private:
-  std::vector<std::size_t> pieces_; // pieces_[i]: the fewest pieces of line[i..n)
-  std::vector<Piece> first_;        // first_[i]: the first of them
+  // cost_[i]: the least cost of line[i..n), its pieces of her words and single characters above
+  // all its pieces, which one number compares.
+  std::vector<std::uint64_t> cost_;
+  std::vector<Piece> first_; // first_[i]: the first of them
   std::vector<Piece> split_;
 };
 

@@ -35,13 +35,14 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   character.word_length = 0;
   character.looked_up = true;
   character.below = {};
+  character.chosen = Chosen::only;
   return character;
 }
 
 } // namespace
 
 SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters)
-    : words_(source.words, syllables_), context_(source.words, syllables_),
+    : words_(source.words, syllables_, source.own_words), context_(source.words, syllables_),
       piece_characters_(piece_characters), look_at_(piece_characters) {
   // Each character's list in its place in one list, in the order the source first has the
   // characters: the characters numbered as they first come, and the readings grouped by them.
@@ -63,7 +64,8 @@ SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_cha
     const std::size_t first = listed_.size();
     for (std::uint32_t reading : by_character.of(k))
       listed_.push_back(syllables_.keep(source.readings[reading].syllable));
-    readings_.entry(characters[k]) = std::span(listed_.data() + first, listed_.size() - first);
+    readings_.entry(characters[k]) = {std::span(listed_.data() + first, listed_.size() - first),
+                                      source.own_characters.count(characters[k]) > 0};
   }
 }
 
@@ -93,6 +95,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
         AnnotatedCharacter& character =
             next_character(annotated, used, line[piece.start + i], marks_after(piece.start + i));
         character.readings = Readings(piece.word->of_character[i]);
+        character.chosen = piece.word->own ? Chosen::own : Chosen::word;
       }
       annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
@@ -100,9 +103,15 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     const char32_t c = line[piece.start];
     AnnotatedCharacter& single = next_character(annotated, used, c, marks_after(piece.start));
     single.looked_up = is_looked_up(c);
-    const std::span<const std::string_view>* readings = readings_.find(c);
-    if (readings == nullptr)
+    const CharacterReadings* found = readings_.find(c);
+    if (found == nullptr)
       continue;
+    const std::span<const std::string_view> readings = found->list;
+    if (found->own || readings.size() == 1) {
+      single.readings = Readings(readings);
+      single.chosen = found->own ? Chosen::own : Chosen::only;
+      continue;
+    }
     // Its surroundings: the run of characters outside words that it stands in.
     auto outside_word = [&](std::size_t q) {
       return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
@@ -116,9 +125,10 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
                         : !before_one             ? WordPlace::last
                                                   : WordPlace::inside;
       first = context_.favoured(c, place, after_one ? line[piece.start - 1] : 0,
-                                before_one ? line[piece.start + 1] : 0, *readings);
+                                before_one ? line[piece.start + 1] : 0, readings);
     }
-    single.readings = Readings(*readings, first);
+    single.readings = Readings(readings, first);
+    single.chosen = first == 0 ? Chosen::first : Chosen::weighed;
   }
   annotated.resize(used);
   if (!ends) {

@@ -1,9 +1,10 @@
 // The source's lookup: a UTF-8 text looked up in a dictionary source as it is written, any
 // character and words. Each line is split into the source's words and single characters, the
-// fewest pieces (segmentation.h); a word's characters get its syllables, one each, the word's
-// other readings after them; any other character gets its readings in the source's order, the
-// one its surroundings favour first (context_readings.h). A long line is looked up a piece at a
-// time.
+// fewest pieces, a person's own words over the others (segmentation.h); a word's characters get
+// its syllables, one each, the word's other readings after them; any other character gets its
+// readings in the source's order, the one its surroundings favour first (context_readings.h),
+// unless a person's own source gives it: then her first reading stands first wherever it stands
+// outside a word. A long line is looked up a piece at a time.
 #pragma once
 
 #include "lookup/annotated_text.h"
@@ -61,7 +62,11 @@ private:
   SyllablePool syllables_; // every syllable of the source's, once
   // Each character's readings: a span of listed_, where they lie side by side, so that the
   // lookup's characters, in whatever order a text has them, find them in few cache lines.
-  FlatTable<std::span<const std::string_view>> readings_;
+  struct CharacterReadings {
+    std::span<const std::string_view> list;
+    bool own = false; // given by a person's own source: its first stands over any statistic
+  };
+  FlatTable<CharacterReadings> readings_;
   std::vector<std::string_view> listed_;
   WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them

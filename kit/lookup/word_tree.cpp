@@ -7,7 +7,8 @@
 
 namespace kit {
 
-WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables) {
+WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables,
+                   const std::set<std::u32string>& own) {
   // The tree's nodes, and the word each of the source's words is (a word listed with several
   // readings is one word).
   std::vector<std::uint32_t> word_of_listed;
@@ -51,6 +52,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
       of_characters_.emplace_back(syllables_.data() + at, syllables_.size() - at);
     }
     readings_[w].of_character = std::span(of_characters_.data() + first_character, length);
+    readings_[w].own = own.count(words[listed[0]].characters) > 0;
   }
 }
 

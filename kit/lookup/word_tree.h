@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,12 +22,15 @@ namespace kit {
 // word's readings give it, each once, the commonest reading's first.
 struct WordReadings {
   std::span<const std::span<const std::string_view>> of_character;
+  bool own = false; // a person's own word, over every other it overlaps (segmentation.h)
 };
 
 class WordTree {
 public:
-  // The source's words, each reading's syllables kept in `syllables`.
-  WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables);
+  // The source's words, each reading's syllables kept in `syllables`; those of `own` are a
+  // person's own.
+  WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables,
+           const std::set<std::u32string>& own = {});
   WordTree(const WordTree&) = delete; // its words' spans are of its own list
   WordTree& operator=(const WordTree&) = delete;
 

@@ -3,11 +3,13 @@
 // <rt>, which never breaks across lines; the other readings of a character never widen it: they
 // are its title, shown on hover and focus, and a key after its paragraph lists them, which
 // print keeps. A Han character without a reading is marked with a dotted underline; other
-// characters and blanks stand as they are. The markup is as short as HTML lets it be, since a
-// page is many times its text: every browser that reads the page has ruby, so there are no
-// parentheses for one that has not, and a class name is one letter, unquoted.
+// characters and blanks stand as they are; where asked, a reading chosen from several by their
+// order or surroundings is marked doubtful, its ruby of the class doubt. The markup is as short as
+// HTML lets it be, since a page is many times its text: every browser that reads the page has ruby,
+// so there are no parentheses for one that has not, and a class name is one letter, unquoted.
 #include "page/ruby_page.h"
 
+#include "system/report.h"
 #include "text/characters.h"
 #include "text/utf8.h"
 
@@ -49,8 +51,11 @@ constexpr std::string_view kStyle =
     "footer { font-size: .8rem; color: #666; line-height: 1.5; border-top: 1px solid #ddd;"
     " margin-top: 2rem; padding-top: .5rem; }\n"
     "@media print { body { max-width: none; font-size: 14pt; color: #000; } rt, .k { color: #000; }"
-    " }\n"
-    "</style>\n";
+    " }\n";
+// A doubtful reading is set apart by its line and its slant, which print keeps without colour.
+constexpr std::string_view kDoubtfulStyle =
+    "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px dashed #b33; }\n";
+constexpr std::string_view kStyleEnd = "</style>\n";
 
 // The bytes that HTML text or an attribute's value holds escaped.
 constexpr std::array<bool, 256> kEscaped = [] {
@@ -145,8 +150,9 @@ void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
 
 // A ruby's start: a character with other readings carries them as its title, and takes focus so
 // that a keyboard shows it too.
-[[gnu::always_inline]] inline void open_ruby(Markup& out, const AnnotatedCharacter* with_others) {
-  out += "<ruby"sv;
+[[gnu::always_inline]] inline void open_ruby(Markup& out, const AnnotatedCharacter* with_others,
+                                             bool doubtful = false) {
+  out += doubtful ? "<ruby class=doubt"sv : "<ruby"sv;
   if (with_others != nullptr) {
     out += " tabindex=0 title=\"";
     append_other_readings(out, *with_others);
@@ -182,9 +188,10 @@ std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t firs
   return end;
 }
 
-void append_character(Markup& out, const AnnotatedCharacter& character) {
+void append_character(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
   if (!character.readings.empty()) {
-    open_ruby(out, character.readings.size() > 1 ? &character : nullptr);
+    open_ruby(out, character.readings.size() > 1 ? &character : nullptr,
+              mark_doubtful && is_doubtful(character));
     append_base(out, character);
     out += "</ruby>"sv;
   } else if (character.looked_up && is_han(character.character)) {
@@ -227,25 +234,26 @@ void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
 // With a second source's readings below, each character is a ruby below of its own around what
 // it is without them (a browser sets one ruby's annotations on one side); a word is then one box
 // of its characters.
-void append_with_below(Markup& out, const AnnotatedCharacter& character) {
+void append_with_below(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
   if (character.below.empty())
-    return append_character(out, character);
+    return append_character(out, character, mark_doubtful);
   out += "<ruby class=b>"sv;
-  append_character(out, character);
+  append_character(out, character, mark_doubtful);
   out += "<rt>"sv;
   append_escaped(out, character.below);
   out += "</rt></ruby>"sv;
 }
 
 // A line's characters, or a piece of them: whole words.
-void append_characters(Markup& out, const AnnotatedLine& line, bool with_below) {
+void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
+                       bool mark_doubtful) {
   for (std::size_t i = 0; i < line.size();) {
     if (with_below) {
       const std::size_t length = piece_length(line[i]);
       if (length > 1)
         out += "<span class=w>"sv;
       for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
-        append_with_below(out, line[i + k]);
+        append_with_below(out, line[i + k], mark_doubtful);
       if (length > 1)
         out += "</span>"sv;
       i += length;
@@ -254,7 +262,7 @@ void append_characters(Markup& out, const AnnotatedLine& line, bool with_below) 
     if (line[i].word_length > 0) {
       i = append_word(out, line, i);
     } else {
-      append_character(out, line[i]);
+      append_character(out, line[i], mark_doubtful);
       ++i;
     }
   }
@@ -285,19 +293,23 @@ void append_what_the_page_is(Markup& out, const std::optional<Accent>& accent,
 }
 
 // The count above the text, with the room it takes whatever the counts: the spaces after it are
-// nothing a browser shows.
-std::string count_line(long long without, long long looked_up) {
-  constexpr std::size_t kRoom = 128;
+// nothing a browser shows. The doubtful readings are counted where they are marked.
+std::string count_line(long long without, long long looked_up, const long long* doubtful) {
+  const std::size_t room = doubtful == nullptr ? 128 : 256;
   std::string line = "<p class=n>" + std::to_string(without) + " of the " +
-                     std::to_string(looked_up) + " Han characters without a reading</p>";
-  line.append(kRoom - line.size(), ' ');
+                     std::to_string(looked_up) + " Han characters without a reading";
+  if (doubtful != nullptr)
+    line += "; " + counted(*doubtful, "reading") +
+            " chosen from several by their order or surroundings, marked to check";
+  line += "</p>";
+  line.append(room - line.size(), ' ');
   return line + "\n";
 }
 
 } // namespace
 
-RubyPageWriter::RubyPageWriter(ByteOutput& out, const RubySources& sources)
-    : out_(out), sources_(sources) {
+RubyPageWriter::RubyPageWriter(ByteOutput& out, const RubySources& sources, Doubtful doubtful)
+    : out_(out), sources_(sources), mark_doubtful_(doubtful == Doubtful::marked) {
   pending_ += kHead;
   pending_ += "<title>";
   append_what_the_page_is(pending_, sources.accent, sources, NameIn::title);
@@ -306,16 +318,20 @@ RubyPageWriter::RubyPageWriter(ByteOutput& out, const RubySources& sources)
   for (std::string_view font : kPageFonts)
     pending_ += "\"" + std::string(font) + "\", ";
   pending_ += kStyle;
+  if (mark_doubtful_)
+    pending_ += kDoubtfulStyle;
+  pending_ += kStyleEnd;
   pending_ += "</head>\n<body>\n<h1>";
   append_what_the_page_is(pending_, sources.accent, sources, NameIn::heading);
   pending_ += "</h1>\n";
   count_at_ = out_.written() + pending_.size();
-  pending_ += count_line(0, 0);
+  pending_ += count_line(0, 0, mark_doubtful_ ? &doubtful_ : nullptr);
   pending_ += "<main>\n";
 }
 
 void RubyPageWriter::write_line(const AnnotatedLine& line) {
   for (const AnnotatedCharacter& character : line) {
+    doubtful_ += is_doubtful(character);
     if (!character.looked_up || !is_han(character.character))
       continue;
     ++looked_up_;
@@ -324,7 +340,7 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   if (!in_paragraph_)
     pending_ += line.empty() && !line.continues ? "<p><br>"sv : "<p>"sv;
-  append_characters(pending_, line, !sources_.also.empty());
+  append_characters(pending_, line, !sources_.also.empty(), mark_doubtful_);
   add_to_key(line, keyed_);
   in_paragraph_ = line.continues;
   if (!in_paragraph_) {
@@ -359,16 +375,20 @@ void RubyPageWriter::finish() {
   }
   out += ". Each reading stands above its character; a character's other readings are its "
          "title (hover or focus on it) and follow its paragraph in small type. A dotted line "
-         "marks a character the dictionary has no reading for.</footer>\n"
-         "</body>\n</html>\n";
+         "marks a character the dictionary has no reading for."sv;
+  if (mark_doubtful_)
+    out += " A reading in italics over a dashed line was chosen from several by their order or "
+           "the character's surroundings, not by a word: check it first."sv;
+  out += "</footer>\n</body>\n</html>\n"sv;
   flush();
-  out_.write_over(count_at_, count_line(without_, looked_up_));
+  out_.write_over(count_at_,
+                  count_line(without_, looked_up_, mark_doubtful_ ? &doubtful_ : nullptr));
 }
 
-std::string ruby_page(const AnnotatedText& text, RubySources sources) {
+std::string ruby_page(const AnnotatedText& text, RubySources sources, Doubtful doubtful) {
   sources.accent = text.accent;
   StringOutput out;
-  RubyPageWriter page(out, sources);
+  RubyPageWriter page(out, sources, doubtful);
   for (const AnnotatedLine& line : text.lines)
     page.write_line(line);
   page.finish();

@@ -32,12 +32,18 @@ struct RubySources {
   std::optional<Accent> also_accent = {};
 };
 
+// Whether the page marks the readings chosen from several by their order or surroundings
+// (is_doubtful), and counts them above the text: without, it is the same page as before.
+enum class Doubtful { unmarked, marked };
+
 // Writes the page as the text's lines come, one paragraph a line: what stands before the text at
-// once, and at the end what follows it and the count of the characters without a reading, which
-// stands above the text in room kept for it.
+// once, and at the end what follows it and the count of the characters without a reading (and
+// of the doubtful readings, where they are marked), which stands above the text in room kept for
+// it.
 class RubyPageWriter {
 public:
-  RubyPageWriter(ByteOutput& out, const RubySources& sources);
+  RubyPageWriter(ByteOutput& out, const RubySources& sources,
+                 Doubtful doubtful = Doubtful::unmarked);
   RubyPageWriter(const RubyPageWriter&) = delete;
   RubyPageWriter& operator=(const RubyPageWriter&) = delete;
 
@@ -50,15 +56,18 @@ private:
 
   ByteOutput& out_;
   const RubySources& sources_;
+  const bool mark_doubtful_;
   Markup pending_;                        // the page's bytes not yet written
   bool in_paragraph_ = false;             // a line's pieces are being written, not its last
   std::vector<AnnotatedCharacter> keyed_; // the paragraph's key so far
   std::uint64_t count_at_;                // where the count's room starts
   long long looked_up_ = 0;               // the Han characters looked up
   long long without_ = 0;                 // those without a reading
+  long long doubtful_ = 0;                // the readings marked doubtful
 };
 
 // The whole page of a text, in memory.
-std::string ruby_page(const AnnotatedText& text, RubySources sources);
+std::string ruby_page(const AnnotatedText& text, RubySources sources,
+                      Doubtful doubtful = Doubtful::unmarked);
 
 } // namespace kit

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,10 @@ struct DictionarySource {
   // "source = 教育部《臺灣客家語常用詞辭典》", "licence = CC BY-ND 3.0 TW"; empty where unsaid.
   std::string origin;
   std::string licence;
+  // The characters and words that a person's own sources, added on top (source_merge.h), give
+  // readings: the lookup lays them over the others', as one dictionary over another.
+  std::set<char32_t> own_characters;
+  std::set<std::u32string> own_words;
 };
 
 // The word that starts the trailer's line: "trailer = 0".

@@ -35,9 +35,7 @@ std::optional<DictionarySource> read_source_files(const SourceFiles& files, bool
         read_one(path, allow_duplicates, limits, report, mistaken);
     if (!added)
       return std::nullopt;
-    MergeCount count = merge_source(*source, *added);
-    report.note({path}, std::to_string(count.added) + (count.added == 1 ? " entry" : " entries") +
-                            " added, " + std::to_string(count.replaced) + " replaced");
+    report.note({path}, merge_note(merge_source(*source, *added)));
   }
   return source;
 }

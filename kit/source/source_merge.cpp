@@ -1,6 +1,7 @@
 // Merging a source's readings and words into another's.
 #include "source/source_merge.h"
 
+#include "system/report.h"
 #include "text/characters.h"
 #include "text/cp950.h"
 
@@ -57,15 +58,16 @@ MergeCount merge_source(DictionarySource& base, const DictionarySource& added) {
   for (char32_t c : added_order) {
     std::vector<std::string> readings = added_readings[c];
     auto old = base_readings.find(c);
+    base.own_characters.insert(c);
     if (old == base_readings.end()) {
-      ++count.added;
+      ++count.characters_added;
       base_order.push_back(c);
     } else {
       for (const std::string& syllable : old->second) {
         if (std::find(readings.begin(), readings.end(), syllable) == readings.end())
           readings.push_back(syllable);
       }
-      count.replaced += readings != old->second;
+      ++count.characters_given_first;
     }
     if (old == base_readings.end() || readings != old->second)
       changed.insert(c);
@@ -82,8 +84,10 @@ MergeCount merge_source(DictionarySource& base, const DictionarySource& added) {
   std::set<std::u32string> base_words;
   for (const SourceWord& word : base.words)
     base_words.insert(word.characters);
-  for (const std::u32string& word : added_words)
-    ++(base_words.count(word) > 0 ? count.replaced : count.added);
+  for (const std::u32string& word : added_words) {
+    ++(base_words.count(word) > 0 ? count.words_replaced : count.words_added);
+    base.own_words.insert(word);
+  }
   std::erase_if(base.words,
                 [&](const SourceWord& word) { return added_words.count(word.characters) > 0; });
   base.words.insert(base.words.end(), added.words.begin(), added.words.end());
@@ -103,6 +107,28 @@ MergeCount merge_source(DictionarySource& base, const DictionarySource& added) {
     base.licence = added.licence;
   base.has_syllable_lines = false;
   return count;
+}
+
+std::string merge_note(const MergeCount& count) {
+  const struct {
+    long long times;
+    const char* what;
+    const char* one_is;
+    const char* several_are;
+  } said[] = {{count.characters_added, "character", " added", " added"},
+              {count.characters_given_first, "character", " given its first reading",
+               " given their first reading"},
+              {count.words_added, "word", " added", " added"},
+              {count.words_replaced, "word", " given its readings", " given their readings"}};
+  std::string note;
+  for (const auto& part : said) {
+    if (part.times == 0)
+      continue;
+    if (!note.empty())
+      note += ", ";
+    note += counted(part.times, part.what) + (part.times == 1 ? part.one_is : part.several_are);
+  }
+  return note.empty() ? "adds no character and no word" : note;
 }
 
 } // namespace kit

@@ -19,6 +19,7 @@ struct Constraint {
   std::size_t first;
   std::vector<std::size_t> others;
   bool kept = true;
+  long long weight = 1;
 };
 
 } // namespace
@@ -46,15 +47,21 @@ std::vector<char32_t> order_for_first_readings(DictionarySource& source) {
         constraint.others.push_back(group->second);
     }
   }
-  // For each group, the characters that need it after their first; how many still wait.
+  // A character of a person's own source outweighs all the others together: her first reading
+  // is given up only for another of hers.
+  for (Constraint& constraint : constraints) {
+    if (source.own_characters.count(constraint.character) > 0)
+      constraint.weight = static_cast<long long>(constraints.size()) + 1;
+  }
+  // For each group, the characters that need it after their first; how much still waits.
   std::vector<std::vector<std::size_t>> needed_after(groups);
   std::vector<std::vector<std::size_t>> first_of(groups);
-  std::vector<int> waiting(groups, 0);
+  std::vector<long long> waiting(groups, 0);
   for (std::size_t c = 0; c < constraints.size(); ++c) {
     first_of[constraints[c].first].push_back(c);
     for (std::size_t other : constraints[c].others) {
       needed_after[other].push_back(c);
-      ++waiting[other];
+      waiting[other] += constraints[c].weight;
     }
   }
   std::vector<bool> placed(groups, false);
@@ -62,7 +69,7 @@ std::vector<char32_t> order_for_first_readings(DictionarySource& source) {
   auto give_up = [&](Constraint& constraint) {
     constraint.kept = false;
     for (std::size_t other : constraint.others)
-      --waiting[other];
+      waiting[other] -= constraint.weight;
   };
   while (order.size() < groups) {
     // The earliest group that nothing waits on, else the one that the fewest wait on.
@@ -83,7 +90,7 @@ std::vector<char32_t> order_for_first_readings(DictionarySource& source) {
     for (std::size_t c : first_of[next]) {
       if (constraints[c].kept)
         for (std::size_t other : constraints[c].others)
-          --waiting[other];
+          waiting[other] -= constraints[c].weight;
     }
   }
   std::vector<SourceGroup> ordered;

@@ -4,7 +4,8 @@
 // character's other ones. A source written as entries says which reading is the commonest but
 // not how to order the syllables: they are put in an order that keeps the first reading first
 // for as many characters as can be, greedily: next, a syllable that no character still kept
-// needs after another, else the one that gives up the fewest.
+// needs after another, else the one that gives up the fewest, a character of a person's own
+// source (source_merge.h) before all others.
 #pragma once
 
 #include "source/dictionary_source.h"

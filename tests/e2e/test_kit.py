@@ -687,14 +687,14 @@ class Paths(KitCase):
                   (("text", "text.txt", "-o"), "text.txt")]
         for arguments, output in cases:
             with self.subTest(arguments[0], output=output):
-                added = "add.txt: note: 1 entry added, 0 replaced\n" if "--add" in arguments else ""
+                added = "add.txt: note: 1 character added\n" if "--add" in arguments else ""
                 self.assertRun(kit(files, *arguments, output), b"",
                                out(f"{added}{output}: is an input of this command; not written "
                                    "over\n"), 1, files)
         # With the mark table named elsewhere, the same command writes its page.
         result = kit(files, *ruby, "page.html")
         self.assertEqual((result.stderr, result.status),
-                         (out("add.txt: note: 1 entry added, 0 replaced\n"), 0))
+                         (out("add.txt: note: 1 character added\n"), 0))
 
     def test_a_path_longer_than_the_programs_names_is_read(self):
         folder = "f" * 200
@@ -1046,7 +1046,7 @@ class RubyFromASource(KitCase):
                  "words.txt": "阿爸兜\n".encode()}
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", "--add", "mine.txt")
         self.assertEqual((result.stderr, result.status),
-                         (out("mine.txt: note: 1 entry added, 2 replaced\n"), 0))
+                         (out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0))
         page = result.files["page.html"].decode("utf-8")
         self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
                       "，" + ruby_of("兜", "xxx5") + "</p>", page)
@@ -1054,11 +1054,44 @@ class RubyFromASource(KitCase):
                       "top.", page)
         self.assertRun(kit(files, "missing", "hakka.txt", "words.txt", "--add", "mine.txt"),
                        out("words.txt: every character of the 1 line has a reading\n"),
-                       out("mine.txt: note: 1 entry added, 2 replaced\n"), 0, files)
+                       out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0, files)
         broken = dict(files, **{"mine.txt": "秋\n".encode("utf-8")})
         result = kit(broken, "build", "hakka.txt", "-o", "d.dat", "--add", "mine.txt")
         self.assertEqual((result.status, result.stderr.splitlines()[-1]),
                          (1, out("mine.txt: 1 mistake; d.dat not written\n").rstrip(b"\r\n")))
+
+    def test_the_note_says_what_a_source_of_ones_own_adds_and_gives(self):
+        # Placeholders. 兜 and 兜兜 are new; 个, 阿, 𠊎 and the words 屋下, 阿爸 the source has.
+        cases = [("个: xxx5\n兜: xxx6\n阿: a24\n𠊎: xxx8 ngai11\n兜兜: xxx1 xxx2\n"
+                  "屋下: xxx3 xxx4\n阿爸: xxx7 xxx8\n",
+                  "1 character added, 3 characters given their first reading, 1 word added, "
+                  "2 words given their readings"),
+                 ("兜: xxx6\n个: xxx5\n", "1 character added, 1 character given its first reading"),
+                 ("阿爸: xxx7 xxx8\n", "1 word given its readings"),
+                 ("# nothing yet\n", "adds no character and no word")]
+        for mine, note in cases:
+            with self.subTest(mine):
+                files = {"hakka.txt": HAKKA_SOURCE, "mine.txt": mine.encode("utf-8"),
+                         "text.txt": "个\n".encode("utf-8")}
+                self.assertRun(kit(files, "missing", "hakka.txt", "text.txt", "--add", "mine.txt"),
+                               out("text.txt: every character of the 1 line has a reading\n"),
+                               out(f"mine.txt: note: {note}\n"), 0, files)
+
+    def test_build_keeps_the_first_reading_of_ones_own_first_over_anothers(self):
+        # Placeholders. 甲 and 乙 want their syllables in opposite orders: the source's 甲 keeps
+        # its first, unless the source added on top gives 乙 its first.
+        files = {"s.txt": "甲: ka1 kb2\n乙: kb2 ka1\n".encode("utf-8"),
+                 "own.txt": "乙: kb2\n".encode("utf-8"), "t.txt": big5("甲乙\r\n")}
+        for added, shown in [((), ["ka1", "ka1"]), (("--add", "own.txt"), ["kb2", "kb2"])]:
+            with self.subTest(added):
+                built = kit(files, "build", "s.txt", "-o", "t.dat", *added)
+                self.assertEqual(built.status, 0)
+                given_up = "乙 (U+4E59)" if not added else "甲 (U+7532)"
+                self.assertIn(given_up.encode("utf-8"), built.stderr)
+                page = kit(dict(files, **{"t.dat": built.files["t.dat"]}), "ruby", "t.dat",
+                           "t.txt", "-o", "page.html").files["page.html"].decode("utf-8")
+                for character, reading in zip("甲乙", shown):
+                    self.assertIn(f">{character}<rt>{reading}</rt>", page)
 
     # The examples of the Ministry of Education's Hakka dictionary's transcription notes
     # (標音原則) and its romanisation (客家語拼音方案): 天光 tien24 gong24, read tien24-11 gong24;
@@ -1138,6 +1171,81 @@ class RubyFromASource(KitCase):
                            "text.txt: 1 other character (punctuation, symbols, letters) without "
                            "a reading, 1 time in all\n"
                            "      1  ，  U+FF0C  first on line 1\n"), b"", 0, files)
+
+
+class Doubtful(KitCase):
+    """The readings chosen from several by their order or surroundings, marked and listed."""
+
+    # Placeholders. 甲 before 丁 is kb2 in the word 丙甲丁, which weighs it so outside words; 乙
+    # and the 甲 after a word keep the first of their readings.
+    SOURCE = "甲: ka1 kb2\n乙: kc3 kd4\n丁: ke5\n丙甲丁: kf6 kb2 ke5\n".encode("utf-8")
+    TEXT = "甲\u0301丁，乙\n丙甲丁甲\n".encode("utf-8")
+
+    def test_the_page_marks_them_and_counts_them_and_is_the_same_page_without(self):
+        files = {"s.txt": self.SOURCE, "text.txt": self.TEXT, "own.txt": "乙: kd4\n".encode()}
+        plain = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((plain.stderr, plain.status), (b"", 0))
+        plain = plain.files["page.html"].decode("utf-8")
+        count = "<p class=n>0 of the 7 Han characters without a reading</p>"
+        expected = plain
+        for before, after, times in [
+                ("</style>", "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px "
+                             "dashed #b33; }\n</style>", 1),
+                (count + " " * (128 - len(count)),
+                 "<p class=n>0 of the 7 Han characters without a reading; 3 readings chosen from "
+                 "several by their order or surroundings, marked to check</p>", 1),
+                ('<ruby tabindex=0 title="ka1">甲\u0301<rt>kb2</rt>',
+                 '<ruby class=doubt tabindex=0 title="ka1">甲\u0301<rt>kb2</rt>', 1),
+                ('<ruby tabindex=0 title="kd4">乙<rt>kc3</rt>',
+                 '<ruby class=doubt tabindex=0 title="kd4">乙<rt>kc3</rt>', 1),
+                ('<ruby tabindex=0 title="kb2">甲<rt>ka1</rt>',
+                 '<ruby class=doubt tabindex=0 title="kb2">甲<rt>ka1</rt>', 1),
+                ("has no reading for.</footer>",
+                 "has no reading for. A reading in italics over a dashed line was chosen from "
+                 "several by their order or the character's surroundings, not by a word: check it "
+                 "first.</footer>", 1)]:
+            self.assertEqual(expected.count(before), times, before)
+            expected = expected.replace(before, after)
+        # The count keeps the room the numbers may take.
+        counted = expected[expected.index("<p class=n>"):expected.index("\n<main>")]
+        expected = expected.replace(counted, counted + " " * (256 - len(counted.encode("utf-8"))))
+        self.assertRun(kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--doubtful"),
+                       out("wrote page.html: 2 lines\n"), b"", 0,
+                       left_behind(files, {"page.html": expected.encode("utf-8")}))
+        # A reading of one's own is not doubtful.
+        result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--doubtful", "--add",
+                     "own.txt")
+        self.assertEqual(result.stderr, out("own.txt: note: 1 character given its first reading\n"))
+        page = result.files["page.html"].decode("utf-8")
+        self.assertIn("; 2 readings chosen from several", page)
+        self.assertIn('<ruby tabindex=0 title="kc3">乙<rt>kd4</rt></ruby>', page)
+
+    def test_missing_lists_each_place_with_its_line_and_column(self):
+        files = {"s.txt": self.SOURCE, "text.txt": self.TEXT, "own.txt": "乙: kd4\n".encode()}
+        listed = ("text.txt: 1 other character (punctuation, symbols, letters) without a reading, "
+                  "1 time in all\n"
+                  "      1  ，  U+FF0C  first on line 1\n")
+        self.assertRun(kit(files, "missing", "s.txt", "text.txt", "--doubtful"),
+                       out(listed + "text.txt: 3 readings chosen from several by their order or "
+                           "surroundings, to check:\n"
+                           "text.txt:1:1: 甲 kb2, by its surroundings, of ka1 kb2\n"
+                           "text.txt:1:5: 乙 kc3, the first of kc3 kd4\n"
+                           "text.txt:2:4: 甲 ka1, the first of ka1 kb2\n"), b"", 0, files)
+        self.assertRun(kit(files, "missing", "s.txt", "text.txt", "--doubtful", "--add", "own.txt"),
+                       out(listed + "text.txt: 2 readings chosen from several by their order or "
+                           "surroundings, to check:\n"
+                           "text.txt:1:1: 甲 kb2, by its surroundings, of ka1 kb2\n"
+                           "text.txt:2:4: 甲 ka1, the first of ka1 kb2\n"),
+                       out("own.txt: note: 1 character given its first reading\n"), 0, files)
+        # In the program's text, a cell is two bytes.
+        dictionary = kit(files, "build", "s.txt", "-o", "t.dat").files["t.dat"]
+        program = {"t.dat": dictionary, "t.txt": big5("丁甲乙\r\n")}
+        self.assertRun(kit(program, "missing", "t.dat", "t.txt", "--doubtful"),
+                       out("t.txt: every character of the 1 line tarnavelo reads has a reading\n"
+                           "t.txt: 2 readings chosen from several by their order or "
+                           "surroundings, to check:\n"
+                           "t.txt:1:3: 甲 ka1, the first of ka1 kb2\n"
+                           "t.txt:1:5: 乙 kc3, the first of kc3 kd4\n"), b"", 0, program)
 
 
 OPENDOCUMENT_NAMESPACES = (
