@@ -26,12 +26,11 @@ bool one_order_keeps(std::size_t groups, const std::vector<FirstBefore>& wanted,
   }
   std::vector<bool> placed(groups, false);
   for (std::size_t round = 0; round < groups; ++round) {
-    const auto next = std::find_if(waiting.begin(), waiting.end(), [&](int count) {
-      return count == 0 && !placed[static_cast<std::size_t>(&count - waiting.data())];
-    });
-    if (next == waiting.end())
+    std::size_t g = 0;
+    while (g < groups && (placed[g] || waiting[g] > 0))
+      ++g;
+    if (g == groups)
       return false;
-    const std::size_t g = static_cast<std::size_t>(next - waiting.begin());
     placed[g] = true;
     for (std::size_t w = 0; w < wanted.size(); ++w) {
       if (kept[w] && wanted[w].first == g)
@@ -69,7 +68,8 @@ TEST(MostKept, KeepsAsManyAsTheBestOfEveryOrder) {
     std::vector<FirstBefore> wanted(1 + random() % 8);
     for (FirstBefore& want : wanted) {
       want.first = random() % groups;
-      for (std::size_t others = 1 + random() % 2; want.others.size() < others;) {
+      for (std::size_t others = std::min<std::size_t>(1 + random() % 2, groups - 1);
+           want.others.size() < others;) {
         const std::size_t other = random() % groups;
         if (other != want.first &&
             std::find(want.others.begin(), want.others.end(), other) == want.others.end())
