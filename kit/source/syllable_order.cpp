@@ -6,7 +6,9 @@
 #include "text/cp950.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <queue>
 #include <string_view>
 
 namespace kit {
@@ -29,22 +31,39 @@ std::vector<std::size_t> placed(std::size_t groups, std::span<const FirstBefore>
       waiting[other] += kept[w];
     }
   }
+  // The groups none waits on, the earliest on top: a count only falls, so a group once free
+  // stays free until it is placed; where none is, one is found among all.
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> free_groups;
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (waiting[g] == 0)
+      free_groups.push(g);
+  }
+  auto wait_less = [&](std::size_t g) {
+    if (--waiting[g] == 0)
+      free_groups.push(g);
+  };
   std::vector<bool> is_placed(groups, false);
   std::vector<std::size_t> order;
   order.reserve(groups);
   while (order.size() < groups) {
+    // The group given up for is free now too, and placed at once.
+    while (!free_groups.empty() && is_placed[free_groups.top()])
+      free_groups.pop();
     std::size_t next = groups;
-    for (std::size_t g = 0; g < groups; ++g) {
-      if (!is_placed[g] && (next == groups || waiting[g] < waiting[next]))
-        next = g;
-      if (next != groups && waiting[next] == 0)
-        break;
-    }
-    for (std::size_t w : needed_after[next]) {
-      if (kept[w] && !is_placed[wanted[w].first]) {
-        kept[w] = false;
-        for (std::size_t other : wanted[w].others)
-          --waiting[other];
+    if (!free_groups.empty()) {
+      next = free_groups.top();
+      free_groups.pop();
+    } else {
+      for (std::size_t g = 0; g < groups; ++g) {
+        if (!is_placed[g] && (next == groups || waiting[g] < waiting[next]))
+          next = g;
+      }
+      for (std::size_t w : needed_after[next]) {
+        if (kept[w] && !is_placed[wanted[w].first]) {
+          kept[w] = false;
+          for (std::size_t other : wanted[w].others)
+            wait_less(other);
+        }
       }
     }
     is_placed[next] = true;
@@ -52,7 +71,7 @@ std::vector<std::size_t> placed(std::size_t groups, std::span<const FirstBefore>
     for (std::size_t w : first_of[next]) {
       if (kept[w])
         for (std::size_t other : wanted[w].others)
-          --waiting[other];
+          wait_less(other);
     }
   }
   return order;
