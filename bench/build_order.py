@@ -119,7 +119,8 @@ def shown_words(page):
         for attributes, inside in re.findall(r"<span class=w><ruby([^>]*)>(.*?)</ruby></span>",
                                              paragraph):
             title = re.search(r'title="([^"]*)"', attributes)
-            above = [html.unescape(syllable) for syllable in re.findall(r"<rt>([^<]*)</rt>", inside)]
+            above = [html.unescape(syllable)
+                     for syllable in re.findall(r"<rt>([^<]*)</rt>", inside)]
             words.append((above, html.unescape(title.group(1)).split() if title else []))
         shown.append(words)
     return shown
@@ -148,7 +149,8 @@ def main():
         times.append(time.perf_counter() - start)
 
     ordered = dictionary_order(run([kit, "dump", dictionary]))
-    several = {c: first for c, first in first_readings(source).items() if len(ordered.get(c, [])) > 1}
+    several = {c: first for c, first in first_readings(source).items()
+               if len(ordered.get(c, [])) > 1}
     kept = sum(ordered[c][0] == first for c, first in several.items())
 
     words = words_with_several_readings(options.ods)
