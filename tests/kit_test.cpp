@@ -183,6 +183,22 @@ TEST(DictionarySource, ASyllableIsLettersThenItsToneWhereverItIsRead) {
   }
 }
 
+TEST(Importer, AWordMayHoldASquareForASyllableWithoutACharacterButNoCharacterIsOne) {
+  // Placeholder syllables. □ stands for any syllable without a character: in a word it is read
+  // as the word reads it, without one it is no headword, and it gets no reading of its own.
+  kit::Importer importer;
+  EXPECT_EQ(importer.take("□甲", "ka1 kb1"), std::nullopt);
+  EXPECT_EQ(importer.take("□甲", "kc1 kb1"), std::nullopt);
+  EXPECT_EQ(importer.take("□", "ka1"), kit::Skipped::not_han);
+  EXPECT_EQ(importer.take("□□", "ka1 kb1"), kit::Skipped::not_han);
+  const kit::DictionarySource source = importer.source();
+  ASSERT_EQ(source.readings.size(), 1u);
+  EXPECT_EQ(source.readings[0].character, U'甲');
+  ASSERT_EQ(source.words.size(), 2u);
+  EXPECT_EQ(source.words[0].characters, U"□甲");
+  EXPECT_EQ(source.words[1].syllables, (std::vector<std::string>{"kc1", "kb1"}));
+}
+
 TEST(DictionarySource, EscapesWhatACharacterWouldNotGiveBack) {
   // A2A4 decodes to ═, which encodes to F9F9; A140 is the ideographic space, a separator.
   EXPECT_EQ(kit::cell_in_source(Cell{{'\xA2', '\xA4'}}), "<A2A4>");

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace kit {
 
@@ -148,16 +149,21 @@ void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
   }
 }
 
-// A ruby's start: a character with other readings carries them as its title, and takes focus so
-// that a keyboard shows it too.
-[[gnu::always_inline]] inline void open_ruby(Markup& out, const AnnotatedCharacter* with_others,
+// A ruby's start: where its characters have other readings, they are its title, in the
+// characters' order, and it takes focus so that a keyboard shows them too.
+[[gnu::always_inline]] inline void open_ruby(Markup& out, std::span<const AnnotatedCharacter> of,
                                              bool doubtful = false) {
   out += doubtful ? "<ruby class=doubt"sv : "<ruby"sv;
-  if (with_others != nullptr) {
-    out += " tabindex=0 title=\"";
-    append_other_readings(out, *with_others);
-    out += '"';
+  bool titled = false;
+  for (const AnnotatedCharacter& character : of) {
+    if (character.readings.size() < 2)
+      continue;
+    out += titled ? " "sv : " tabindex=0 title=\""sv;
+    append_other_readings(out, character);
+    titled = true;
   }
+  if (titled)
+    out += '"';
   out += '>';
 }
 
@@ -169,19 +175,14 @@ void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
 }
 
 // A word's characters share one <ruby>, each with its own syllable, one box on its line, which
-// the line breaks before or after, never inside; a word whose characters have other readings is
-// titled by its first such character's.
+// the line breaks before or after, never inside; its title is the other readings of all its
+// characters, so that a word read two ways shows the second whole.
 std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t first) {
   std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
-  auto with_others =
-      std::find_if(line.begin() + static_cast<std::ptrdiff_t>(first),
-                   line.begin() + static_cast<std::ptrdiff_t>(end),
-                   [](const AnnotatedCharacter& c) { return c.readings.size() > 1; });
   // The box is a span around the ruby: a ruby of a display of its own sets no reading above its
   // character.
   out += "<span class=w>"sv;
-  open_ruby(out, with_others == line.begin() + static_cast<std::ptrdiff_t>(end) ? nullptr
-                                                                                : &*with_others);
+  open_ruby(out, std::span(line).subspan(first, end - first));
   for (std::size_t i = first; i < end; ++i)
     append_base(out, line[i]);
   out += "</ruby></span>"sv;
@@ -190,8 +191,7 @@ std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t firs
 
 void append_character(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
   if (!character.readings.empty()) {
-    open_ruby(out, character.readings.size() > 1 ? &character : nullptr,
-              mark_doubtful && is_doubtful(character));
+    open_ruby(out, std::span(&character, 1), mark_doubtful && is_doubtful(character));
     append_base(out, character);
     out += "</ruby>"sv;
   } else if (character.looked_up && is_han(character.character)) {

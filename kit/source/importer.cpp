@@ -19,16 +19,25 @@ std::vector<std::string> syllables_of(std::string_view reading) {
   return syllables;
 }
 
-// The characters of a headword; nothing when one is not a Han character or not UTF-8.
+// What a dictionary writes for a syllable that has no character (a contraction of two, one
+// that was never written): a word may hold it, and a text that copies the word reads it so, but
+// it is no character of its own, since it stands for any such syllable.
+constexpr char32_t kNoCharacter = U'\u25A1'; // □
+
+// The characters of a headword; nothing when one is not a Han character or not UTF-8, or all
+// are □.
 std::optional<std::u32string> han_characters(std::string_view headword) {
   std::u32string characters;
   for (std::size_t at = 0; at < headword.size();) {
     utf8::Decoded decoded = utf8::decode(headword, at);
-    if (!decoded.valid || !is_han(decoded.code_point))
+    if (!decoded.valid || !(is_han(decoded.code_point) || decoded.code_point == kNoCharacter))
       return std::nullopt;
     characters += decoded.code_point;
     at += decoded.length;
   }
+  if (!characters.empty() && std::all_of(characters.begin(), characters.end(),
+                                         [](char32_t c) { return c == kNoCharacter; }))
+    return std::nullopt;
   return characters;
 }
 
@@ -144,8 +153,10 @@ std::optional<Skipped> Importer::take_part(std::string_view headword, std::strin
     return Skipped::unpaired;
   taken.headword += *characters;
   taken.syllables.insert(taken.syllables.end(), syllables.begin(), syllables.end());
-  for (std::size_t i = 0; i < syllables.size(); ++i)
-    characters_.count(characters->substr(i, 1), {syllables[i]});
+  for (std::size_t i = 0; i < syllables.size(); ++i) {
+    if ((*characters)[i] != kNoCharacter)
+      characters_.count(characters->substr(i, 1), {syllables[i]});
+  }
   if (characters->size() > 1)
     words_.count(std::move(*characters), std::move(syllables));
   return std::nullopt;

@@ -1,26 +1,82 @@
-// The greedy order of the syllable groups.
+// The order of the syllable groups: greedy, and where that gives up more than it must, the order
+// that keeps the most.
 #include "source/syllable_order.h"
 
+#include "source/most_kept.h"
 #include "text/cp950.h"
 
 #include <algorithm>
-#include <limits>
+#include <functional>
 #include <map>
+#include <queue>
 #include <string_view>
 
 namespace kit {
 
 namespace {
 
-// A character with several readings in the program's dictionary: the group of its first reading
-// and those of its others.
-struct Constraint {
-  char32_t character;
-  std::size_t first;
-  std::vector<std::size_t> others;
-  bool kept = true;
-  long long weight = 1;
-};
+// The groups in order, each placed once none of the kept wants still needs it after a first
+// not yet placed, the earliest of those first; where none is, the one that the fewest wait on,
+// and the wants that wait on it given up (in `kept`).
+std::vector<std::size_t> placed(std::size_t groups, std::span<const FirstBefore> wanted,
+                                std::vector<bool>& kept) {
+  // For each group, the wants that need it after their first; how many kept still wait.
+  std::vector<std::vector<std::size_t>> needed_after(groups);
+  std::vector<std::vector<std::size_t>> first_of(groups);
+  std::vector<long long> waiting(groups, 0);
+  for (std::size_t w = 0; w < wanted.size(); ++w) {
+    first_of[wanted[w].first].push_back(w);
+    for (std::size_t other : wanted[w].others) {
+      needed_after[other].push_back(w);
+      waiting[other] += kept[w] ? wanted[w].weight : 0;
+    }
+  }
+  // The groups none waits on, the earliest on top: a count only falls, so a group once free
+  // stays free until it is placed; where none is, one is found among all.
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> free_groups;
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (waiting[g] == 0)
+      free_groups.push(g);
+  }
+  auto wait_less = [&](std::size_t w) {
+    for (std::size_t other : wanted[w].others) {
+      waiting[other] -= wanted[w].weight;
+      if (waiting[other] == 0)
+        free_groups.push(other);
+    }
+  };
+  std::vector<bool> is_placed(groups, false);
+  std::vector<std::size_t> order;
+  order.reserve(groups);
+  while (order.size() < groups) {
+    // The group given up for is free now too, and placed at once.
+    while (!free_groups.empty() && is_placed[free_groups.top()])
+      free_groups.pop();
+    std::size_t next = groups;
+    if (!free_groups.empty()) {
+      next = free_groups.top();
+      free_groups.pop();
+    } else {
+      for (std::size_t g = 0; g < groups; ++g) {
+        if (!is_placed[g] && (next == groups || waiting[g] < waiting[next]))
+          next = g;
+      }
+      for (std::size_t w : needed_after[next]) {
+        if (kept[w] && !is_placed[wanted[w].first]) {
+          kept[w] = false;
+          wait_less(w);
+        }
+      }
+    }
+    is_placed[next] = true;
+    order.push_back(next);
+    for (std::size_t w : first_of[next]) {
+      if (kept[w])
+        wait_less(w);
+    }
+  }
+  return order;
+}
 
 } // namespace
 
@@ -30,68 +86,44 @@ std::vector<char32_t> order_for_first_readings(DictionarySource& source) {
   for (std::size_t g = 0; g < groups; ++g)
     group_of.try_emplace(source.groups[g].syllable, g);
   // Each character's groups, in the order of its readings.
-  std::vector<Constraint> constraints;
-  std::map<char32_t, std::size_t> constraint_of;
+  std::vector<FirstBefore> wanted;
+  std::vector<char32_t> character_of;
+  std::map<char32_t, std::size_t> want_of;
   for (const SourceReading& reading : source.readings) {
     auto group = group_of.find(reading.syllable);
     if (cp950::encode(reading.character) == 0 || group == group_of.end())
       continue;
-    auto [place, added] = constraint_of.try_emplace(reading.character, constraints.size());
+    auto [place, added] = want_of.try_emplace(reading.character, wanted.size());
     if (added) {
-      constraints.push_back({reading.character, group->second, {}});
+      wanted.push_back({group->second, {}});
+      character_of.push_back(reading.character);
     } else {
-      Constraint& constraint = constraints[place->second];
-      if (group->second != constraint.first &&
-          std::find(constraint.others.begin(), constraint.others.end(), group->second) ==
-              constraint.others.end())
-        constraint.others.push_back(group->second);
+      FirstBefore& want = wanted[place->second];
+      if (group->second != want.first &&
+          std::find(want.others.begin(), want.others.end(), group->second) == want.others.end())
+        want.others.push_back(group->second);
     }
   }
   // A character of a person's own source outweighs all the others together: her first reading
   // is given up only for another of hers.
-  for (Constraint& constraint : constraints) {
-    if (source.own_characters.count(constraint.character) > 0)
-      constraint.weight = static_cast<long long>(constraints.size()) + 1;
+  for (std::size_t w = 0; w < wanted.size(); ++w) {
+    if (source.own_characters.count(character_of[w]) > 0)
+      wanted[w].weight = static_cast<long long>(wanted.size()) + 1;
   }
-  // For each group, the characters that need it after their first; how much still waits.
-  std::vector<std::vector<std::size_t>> needed_after(groups);
-  std::vector<std::vector<std::size_t>> first_of(groups);
-  std::vector<long long> waiting(groups, 0);
-  for (std::size_t c = 0; c < constraints.size(); ++c) {
-    first_of[constraints[c].first].push_back(c);
-    for (std::size_t other : constraints[c].others) {
-      needed_after[other].push_back(c);
-      waiting[other] += constraints[c].weight;
-    }
-  }
-  std::vector<bool> placed(groups, false);
-  std::vector<std::size_t> order;
-  auto give_up = [&](Constraint& constraint) {
-    constraint.kept = false;
-    for (std::size_t other : constraint.others)
-      waiting[other] -= constraint.weight;
+  // First greedily; then, where rings of groups made it give up more than it must, the most that
+  // can be kept, placed in the same way.
+  std::vector<bool> kept(wanted.size(), true);
+  std::vector<std::size_t> order = placed(groups, wanted, kept);
+  std::vector<bool> most = most_kept(groups, wanted, kept);
+  auto weight_of = [&](const std::vector<bool>& kept_wants) {
+    long long weight = 0;
+    for (std::size_t w = 0; w < wanted.size(); ++w)
+      weight += kept_wants[w] ? wanted[w].weight : 0;
+    return weight;
   };
-  while (order.size() < groups) {
-    // The earliest group that nothing waits on, else the one that the fewest wait on.
-    std::size_t next = groups;
-    for (std::size_t g = 0; g < groups; ++g) {
-      if (!placed[g] && (next == groups || waiting[g] < waiting[next]))
-        next = g;
-      if (next != groups && waiting[next] == 0)
-        break;
-    }
-    for (std::size_t c : needed_after[next]) {
-      Constraint& constraint = constraints[c];
-      if (constraint.kept && !placed[constraint.first])
-        give_up(constraint);
-    }
-    placed[next] = true;
-    order.push_back(next);
-    for (std::size_t c : first_of[next]) {
-      if (constraints[c].kept)
-        for (std::size_t other : constraints[c].others)
-          waiting[other] -= constraints[c].weight;
-    }
+  if (weight_of(most) > weight_of(kept)) {
+    kept = std::move(most);
+    order = placed(groups, wanted, kept);
   }
   std::vector<SourceGroup> ordered;
   ordered.reserve(groups);
@@ -99,9 +131,9 @@ std::vector<char32_t> order_for_first_readings(DictionarySource& source) {
     ordered.push_back(std::move(source.groups[g]));
   source.groups = std::move(ordered);
   std::vector<char32_t> given_up;
-  for (const Constraint& constraint : constraints) {
-    if (!constraint.kept)
-      given_up.push_back(constraint.character);
+  for (std::size_t w = 0; w < wanted.size(); ++w) {
+    if (!kept[w])
+      given_up.push_back(character_of[w]);
   }
   return given_up;
 }

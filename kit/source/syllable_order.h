@@ -3,9 +3,10 @@
 // commonest reading comes first on its page only where that syllable comes before the
 // character's other ones. A source written as entries says which reading is the commonest but
 // not how to order the syllables: they are put in an order that keeps the first reading first
-// for as many characters as can be, greedily: next, a syllable that no character still kept
-// needs after another, else the one that gives up the fewest, a character of a person's own
-// source (source_merge.h) before all others.
+// for as many characters as can be: next, a syllable that no character still kept needs after
+// another, else the one that gives up the fewest; and where that gives up more than it must,
+// the same with the fewest given up from the start (most_kept.h). A character of a person's own
+// source (source_merge.h) counts before all others.
 #pragma once
 
 #include "source/dictionary_source.h"

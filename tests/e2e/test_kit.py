@@ -163,7 +163,14 @@ class Build(KitCase):
                   "s.txt: note: 1 character with several readings cannot have the first first on "
                   "tarnavelo's page, since the order of the syllables in d.dat cannot suit them "
                   "all: 我 (U+6211)\n"),
-                 ("xxx1 好我\nxxx2 我\n", "xxx1    好我\nxxx2    我\n", "")]
+                 ("xxx1 好我\nxxx2 我\n", "xxx1    好我\nxxx2    我\n", ""),
+                 # Put greedily, xxx1 comes first (only 丁 waits on it), and 乙 or 丙 is given up
+                 # too; with xxx3 first, 乙 alone is.
+                 ("甲: xxx1\n乙: xxx2 xxx3\n丙: xxx3 xxx2\n丁: xxx3 xxx1\n",
+                  "xxx3    乙丙丁\nxxx1    甲丁\nxxx2    乙丙\n",
+                  "s.txt: note: 1 character with several readings cannot have the first first on "
+                  "tarnavelo's page, since the order of the syllables in d.dat cannot suit them "
+                  "all: 乙 (U+4E59)\n")]
         for source, groups, stderr in cases:
             with self.subTest(source):
                 with tempfile.TemporaryDirectory() as folder:
@@ -921,6 +928,19 @@ class RubyFromASource(KitCase):
             ruby_of("个", "ge55") + "。</p>",
             "<p>" + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") + word_of("阿爸", "a24", "ba24") +
             ruby_of("阿", "a24", "xxx1") + "</p>"])
+
+    def test_a_word_of_several_readings_shows_them_all(self):
+        # Placeholder syllables: the word's title holds the other readings of all its characters,
+        # so that the second reading of 甲乙 shows whole; so does the key.
+        files = {"s.txt": "甲乙: xxx1 xxx2\n甲乙: xxx3 xxx4\n丙丁: xxx5 xxx6\n丙丁: xxx5 xxx7\n"
+                 .encode("utf-8"), "text.txt": "甲乙丙丁\n".encode("utf-8")}
+        result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stderr, result.status), (b"", 0))
+        self.assertIn('<p><span class=w><ruby tabindex=0 title="xxx3 xxx4">甲<rt>xxx1</rt>乙'
+                      '<rt>xxx2</rt></ruby></span><span class=w><ruby tabindex=0 title="xxx7">丙'
+                      '<rt>xxx5</rt>丁<rt>xxx6</rt></ruby></span></p>\n'
+                      '<div class=k>甲 xxx3 · 乙 xxx4 · 丁 xxx7</div>\n'.encode("utf-8"),
+                      result.files["page.html"])
 
     def test_the_text_stands_as_it_is_written(self):
         long_line = "佢" * 60
