@@ -8,15 +8,23 @@
 #include "lookup/word_tree.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace kit {
 
+// A stretch of a line that is a piece of its own.
+struct GivenStretch {
+  std::size_t start;
+  std::size_t length;
+};
+
 struct Piece {
   std::size_t start;
   std::size_t length;
-  const WordReadings* word; // null for a single character
+  const WordReadings* word;            // null for a single character, and for a stretch given
+  const GivenStretch* given = nullptr; // the stretch it is, if it is one
 };
 
 // The points of a line that no word crosses, sought as the line grows. Every split of a line has
@@ -42,7 +50,9 @@ private:
 // The split of each line asked for, in room that the next line's split reuses.
 class FewestPieces {
 public:
-  const std::vector<Piece>& of(std::u32string_view line, const WordTree& words);
+  // `given`: stretches in the line's order, which do not overlap.
+  const std::vector<Piece>& of(std::u32string_view line, const WordTree& words,
+                               std::span<const GivenStretch> given = {});
 
 private:
   std::vector<std::size_t> pieces_; // pieces_[i]: the fewest pieces of line[i..n)

@@ -6,7 +6,10 @@
 #include "text/characters.h"
 #include "text/person_file.h"
 #include "text/person_lines.h"
+#include "text/ruby_notation.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -35,6 +38,7 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   character.word_length = 0;
   character.looked_up = true;
   character.below = {};
+  character.chosen = Chosen::only;
   return character;
 }
 
@@ -69,7 +73,13 @@ SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_cha
 
 bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine& annotated) {
   const std::u32string_view line(line_.data(), end);
-  const std::vector<Piece>& pieces = split_.of(line, words_);
+  // The stretches given before `end`, which no stretch crosses.
+  const auto given_end = static_cast<std::size_t>(
+      std::find_if(stretches_.begin(), stretches_.end(),
+                   [&](const GivenStretch& stretch) { return stretch.start >= end; }) -
+      stretches_.begin());
+  const std::vector<Piece>& pieces =
+      split_.of(line, words_, std::span<const GivenStretch>(stretches_.data(), given_end));
   // The piece given already is the first: the split from a piece's start is the split of the
   // line from there.
   const std::size_t first_piece = given_ > 0 ? 1 : 0;
@@ -77,7 +87,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
   if (!ends && first_piece >= end_piece)
     return false;
   std::size_t used = 0;
-  // The characters come in the line's order, and so do their marks.
+  // The characters come in the line's order, and so do their marks and the stretches given.
   std::size_t next_marks = 0;
   auto marks_after = [&](std::size_t i) {
     if (next_marks < marks_.size() && marks_[next_marks].character == i) {
@@ -86,8 +96,29 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     }
     return std::string_view();
   };
+  auto readings_given = [&](const Piece& piece) -> const GivenReadings& {
+    return stretch_readings_[static_cast<std::size_t>(piece.given - stretches_.data())];
+  };
+  // A character given a reading stands outside words, but a ｜ run is a word of its own.
+  auto outside_word = [&](std::size_t q) {
+    return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]) &&
+           (pieces[q].given == nullptr || !readings_given(pieces[q]).run);
+  };
   for (std::size_t p = first_piece; p < end_piece; ++p) {
     const Piece& piece = pieces[p];
+    if (piece.given != nullptr) {
+      const GivenReadings& given = readings_given(piece);
+      for (std::size_t i = 0; i < piece.length; ++i) {
+        const char32_t c = line[piece.start + i];
+        AnnotatedCharacter& character =
+            next_character(annotated, used, c, marks_after(piece.start + i));
+        character.readings = Readings(given_list(c, given.syllables[i]));
+        character.chosen = Chosen::text;
+      }
+      if (given.run)
+        annotated[used - piece.length].word_length = static_cast<int>(piece.length);
+      continue;
+    }
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
         AnnotatedCharacter& character =
@@ -104,9 +135,6 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     if (readings == nullptr)
       continue;
     // Its surroundings: the run of characters outside words that it stands in.
-    auto outside_word = [&](std::size_t q) {
-      return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
-    };
     std::size_t first = 0;
     if (is_han(c)) {
       const bool after_one = p > 0 && outside_word(p - 1);
@@ -145,14 +173,63 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
   }
   marks_.resize(kept);
   marks_bytes_ = std::move(bytes);
+  // So do the stretches given before them.
+  std::size_t stretches_kept = 0;
+  for (std::size_t i = 0; i < stretches_.size(); ++i) {
+    if (stretches_[i].start < characters)
+      continue;
+    stretches_[stretches_kept] = {stretches_[i].start - characters, stretches_[i].length};
+    stretch_readings_[stretches_kept++] = std::move(stretch_readings_[i]);
+  }
+  stretches_.resize(stretches_kept);
+  stretch_readings_.resize(stretches_kept);
+}
+
+std::span<const std::string_view> SourceLookup::given_list(char32_t c, std::string_view syllable) {
+  auto [found, added] = given_lists_.try_emplace({c, syllable.data()});
+  if (!added)
+    return found->second;
+  std::vector<std::string_view> list{syllable};
+  if (const std::span<const std::string_view>* readings = readings_.find(c)) {
+    for (std::string_view reading : *readings) {
+      if (reading != syllable)
+        list.push_back(reading);
+    }
+  }
+  return found->second = syllables_.keep_list(std::move(list));
 }
 
 void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report& report) {
   bytes = cut_character_.joined(bytes);
-  const std::size_t decoded_to = CutCharacter::whole_to(bytes, ends);
+  const NotatedBytes notated = read_notation(bytes, ends, column_ == 0);
+  for (const NotationPart& part : notated.parts) {
+    if (part.mistake) {
+      place.column = column_ + 1;
+      report.warning(place, described(*part.mistake));
+    }
+    const std::size_t first = line_.size();
+    decode_characters(part.shown, part.syllables.empty() ? 0 : first, place, report);
+    column_ += part.hidden;
+    if (part.syllables.empty())
+      continue;
+    // A character for each syllable, as the notation counts them; what the text gives is its
+    // first reading.
+    const std::size_t length = std::min(line_.size() - first, part.syllables.size());
+    stretches_.push_back({first, length});
+    GivenReadings& readings = stretch_readings_.emplace_back();
+    readings.run = part.run;
+    for (std::size_t i = 0; i < length; ++i)
+      readings.syllables.push_back(syllables_.keep(part.syllables[i]));
+  }
+  // Before the line's end, the start of a character or of a notation may be left.
+  cut_character_.keep(bytes, notated.read);
+}
+
+void SourceLookup::decode_characters(std::string_view bytes, std::size_t marks_after, Place place,
+                                     Report& report) {
   std::size_t at = 0;
   int column = column_; // in a register, where most characters only count
-  while (at < decoded_to) {
+  while (at < bytes.size()) {
     const utf8::Decoded decoded = utf8::decode(bytes, at);
     const char32_t c = decoded.code_point;
     const std::string_view character = bytes.substr(at, decoded.length);
@@ -177,7 +254,7 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     const bool shown = decoded.valid && !is_control(c) && !is_bidirectional_control(c);
     // A mark is part of the character before it: shown with it, and no character to look up.
     // The marks after a character are the bytes that follow it.
-    if (shown && is_mark(c) && !line_.empty()) {
+    if (shown && is_mark(c) && line_.size() > marks_after) {
       const std::size_t before = line_.size() - 1;
       if (marks_.empty() || marks_.back().character != before)
         marks_.push_back({before, marks_bytes_.size(), 0});
@@ -188,8 +265,6 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     line_ += shown ? c : kUnknownCharacter;
   }
   column_ = column;
-  // Before the line's end, the start of a character may be left.
-  cut_character_.keep(bytes, at);
 }
 
 bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place, Report& report,
@@ -205,12 +280,19 @@ bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place
     column_ = 0;
     marks_.clear();
     marks_bytes_.clear();
+    stretches_.clear();
+    stretch_readings_.clear();
     return true;
   }
   if (line_.size() < look_at_)
     return false;
   look_at_ = line_.size() + piece_characters_;
-  const std::size_t cut = uncrossed_.look_on(line_, words_);
+  std::size_t cut = uncrossed_.look_on(line_, words_);
+  // No word crosses a stretch given, but a cut inside one would.
+  for (const GivenStretch& stretch : stretches_) {
+    if (stretch.start < cut && cut < stretch.start + stretch.length)
+      cut = stretch.start;
+  }
   if (cut <= cut_ || !annotate_characters(cut, false, annotated))
     return false;
   look_at_ = cut_ + piece_characters_;

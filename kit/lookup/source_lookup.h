@@ -2,8 +2,9 @@
 // character and words. Each line is split into the source's words and single characters, the
 // fewest pieces (segmentation.h); a word's characters get its syllables, one each, the word's
 // other readings after them; any other character gets its readings in the source's order, the
-// one its surroundings favour first (context_readings.h). A long line is looked up a piece at a
-// time.
+// one its surroundings favour first (context_readings.h). A reading written in the text
+// (ruby_notation.h) is the first of its character's, which stands outside words, and a ｜ run is
+// a word of its own. A long line is looked up a piece at a time.
 #pragma once
 
 #include "lookup/annotated_text.h"
@@ -17,9 +18,11 @@
 #include "system/report.h"
 #include "text/cut_character.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -47,8 +50,15 @@ public:
                       AnnotatedLine& annotated);
 
 private:
-  // Takes the characters of `bytes` into `line_`, all of them when the line ends.
+  // Takes the characters of `bytes` into `line_`, all of them when the line ends, but those of
+  // a notation, which give readings to the characters before them.
   void decode(std::string_view bytes, bool ends, Place place, Report& report);
+  // Takes the characters of `bytes`, all of them whole, into `line_`: a mark is part of a
+  // character of line_ from `marks_after` on, else a character of its own.
+  void decode_characters(std::string_view bytes, std::size_t marks_after, Place place,
+                         Report& report);
+  // The readings of a character given `syllable` by the text: it, then the source's others.
+  std::span<const std::string_view> given_list(char32_t c, std::string_view syllable);
   // The characters of `line_` up to `end`, a point that no word crosses, in `annotated`, in the
   // places of the line it held before: those after the piece given already, to the line's end
   // when it `ends`, else but the last piece, whose surroundings the characters after `end`
@@ -84,6 +94,16 @@ private:
   };
   std::vector<MarksAfter> marks_;
   std::string marks_bytes_;
+  // The stretches of the line that the text gives readings, in its order, and their readings
+  // (views of syllables_).
+  struct GivenReadings {
+    std::vector<std::string_view> syllables;
+    bool run = false; // after a ｜: shown as a word
+  };
+  std::vector<GivenStretch> stretches_;
+  std::vector<GivenReadings> stretch_readings_;
+  // The list of readings of each character and syllable the text gives it, once.
+  std::map<std::pair<char32_t, const char*>, std::span<const std::string_view>> given_lists_;
   FewestPieces split_;
 };
 
