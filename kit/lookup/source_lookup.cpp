@@ -179,7 +179,9 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
     if (stretches_[i].start < characters)
       continue;
     stretches_[stretches_kept] = {stretches_[i].start - characters, stretches_[i].length};
-    stretch_readings_[stretches_kept++] = std::move(stretch_readings_[i]);
+    if (stretches_kept != i)
+      stretch_readings_[stretches_kept] = std::move(stretch_readings_[i]);
+    ++stretches_kept;
   }
   stretches_.resize(stretches_kept);
   stretch_readings_.resize(stretches_kept);
