@@ -234,6 +234,7 @@ int ruby(const Arguments& arguments) {
     request.dictionary = also;
     request.text = text_file;
     request.text_report = &quiet;
+    request.text_readings = false;
     below = look_up(request, report);
     if (!below)
       return 1;
@@ -328,7 +329,7 @@ const Command kRubyCommand = {
         "               Hailu 24 is 33 and 5 is 2 before any tone; Dapu 33 before 31, 21\n"
         "               or 113 is 35; no rule is given for South Sixian, Raoping, Zhao'an\n"
         "  --also SOURCE  a second source (another accent): its readings below the\n"
-        "               characters, each from its own source and words\n"
+        "               characters, each from its own source and words (not the text's)\n"
         "  --add SOURCE a source of your own on top of DICTIONARY (a source), repeatable: its\n"
         "               readings of a character come first, its word replaces the same\n"
         "               word, its new characters and words join\n",

@@ -97,7 +97,8 @@ std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& re
   if (names_program_dictionary(request.dictionary))
     return look_up_as_the_program(request, report);
   return source_lines({request.dictionary, request.added}, request.text, report,
-                      request.text_report != nullptr ? *request.text_report : report);
+                      request.text_report != nullptr ? *request.text_report : report,
+                      request.text_readings);
 }
 
 } // namespace kit

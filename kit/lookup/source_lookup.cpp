@@ -44,9 +44,11 @@ next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::str
 
 } // namespace
 
-SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters)
+SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters,
+                           bool text_readings)
     : words_(source.words, syllables_), context_(source.words, syllables_),
-      piece_characters_(piece_characters), look_at_(piece_characters) {
+      piece_characters_(piece_characters), text_readings_(text_readings),
+      look_at_(piece_characters) {
   // Each character's list in its place in one list, in the order the source first has the
   // characters: the characters numbered as they first come, and the readings grouped by them.
   // Room for all first, so that the spans stay where they point.
@@ -212,7 +214,7 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     const std::size_t first = line_.size();
     decode_characters(part.shown, part.syllables.empty() ? 0 : first, place, report);
     column_ += part.hidden;
-    if (part.syllables.empty())
+    if (part.syllables.empty() || !text_readings_)
       continue;
     // A character for each syllable, as the notation counts them; what the text gives is its
     // first reading.
@@ -312,9 +314,9 @@ namespace {
 class SourceLines final : public AnnotatedLines {
 public:
   SourceLines(const DictionarySource& source, std::unique_ptr<PersonLines> text,
-              const std::string& text_path, Report& report, Report& text_report)
-      : lookup_(source), text_(std::move(text)), text_path_(text_path), report_(report),
-        text_report_(text_report) {
+              const std::string& text_path, Report& report, Report& text_report, bool text_readings)
+      : lookup_(source, kPieceCharacters, text_readings), text_(std::move(text)),
+        text_path_(text_path), report_(report), text_report_(text_report) {
     accent = source.accent;
   }
 
@@ -359,7 +361,7 @@ private:
 
 std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
-                                             Report& text_report) {
+                                             Report& text_report, bool text_readings) {
   std::string mistaken;
   // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
   std::optional<DictionarySource> source =
@@ -373,7 +375,8 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
   std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
   if (!text)
     return nullptr;
-  return std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report);
+  return std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report,
+                                       text_readings);
 }
 
 } // namespace kit

@@ -35,8 +35,10 @@ inline constexpr std::size_t kPieceCharacters = 4096;
 
 class SourceLookup {
 public:
+  // Without `text_readings`, a reading written in the text is not taken, and only its notation
+  // is dropped.
   explicit SourceLookup(const DictionarySource& source,
-                        std::size_t piece_characters = kPieceCharacters);
+                        std::size_t piece_characters = kPieceCharacters, bool text_readings = true);
 
   // A line of the text, as written (`place` names its file and line): bytes that are not UTF-8
   // and control characters other than the tab are shown as U+FFFD, each with a warning at its
@@ -76,6 +78,7 @@ private:
   WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them
   std::size_t piece_characters_;
+  bool text_readings_;
 
   // The characters of the line being looked up, from the start of the last piece given, if any,
   // whose characters (the first `given_`) are the surroundings of those after it.
@@ -113,6 +116,6 @@ private:
 // already keeps them there.
 std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
-                                             Report& text_report);
+                                             Report& text_report, bool text_readings = true);
 
 } // namespace kit

@@ -1148,6 +1148,15 @@ class ReadingsInTheText(KitCase):
                            "      1  ，  U+FF0C  first on line 4\n"), out(NOTATION_UNFIT), 0,
                        files)
 
+    def test_a_second_source_below_gives_its_own_reading(self):
+        files = {"notation.txt": NOTATION_SOURCE, "also.txt": "乙: kq7\n".encode("utf-8"),
+                 "text.txt": "乙《ke5》\n".encode("utf-8")}
+        result = kit(files, "ruby", "notation.txt", "text.txt", "--also", "also.txt", "-o",
+                     "page.html")
+        self.assertEqual((result.stderr, result.status), (b"", 0))
+        self.assertIn('<p><ruby class=b><ruby tabindex=0 title="kc3">乙<rt>ke5</rt></ruby>'
+                      '<rt>kq7</rt></ruby></p>', result.files["page.html"].decode("utf-8"))
+
     def test_text_and_the_programs_road_drop_the_notation(self):
         files = {"text.txt": NOTATED_TEXT}
         stripped = big5("甲乙丙\r\n甲乙丙\r\n乙丙甲\r\n丁，《書名》\r\n甲《ｋａ１  ｋｂ２》\r\n")
