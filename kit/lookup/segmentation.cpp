@@ -6,7 +6,7 @@
 namespace kit {
 
 const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordTree& words,
-                                           std::span<const GivenStretch> given) {
+                                           std::span<const WrittenStretch> written) {
   const std::size_t n = line.size();
   std::vector<std::size_t>& pieces = pieces_;
   std::vector<Piece>& first = first_;
@@ -15,19 +15,20 @@ const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordT
   first.resize(n + 1);
   pieces[n] = 0;
   first[n] = Piece{n, 0, nullptr};
-  // The next stretch given at or after the point, and where it starts: no word reaches past it.
-  std::size_t next_given = given.size();
-  std::size_t given_start = n;
+  // The next stretch written at or after the point, and where it starts: no word reaches past it.
+  std::size_t next_written = written.size();
+  std::size_t written_start = n;
   for (std::size_t i = n; i-- > 0;) {
-    if (next_given > 0 && given[next_given - 1].start + given[next_given - 1].length > i) {
-      // Inside a stretch given, which only its start is a piece of.
-      const GivenStretch& stretch = given[next_given - 1];
+    if (next_written > 0 &&
+        written[next_written - 1].start + written[next_written - 1].length > i) {
+      // Inside a stretch written, which only its start is a piece of.
+      const WrittenStretch& stretch = written[next_written - 1];
       if (i > stretch.start)
         continue;
       pieces[i] = pieces[i + stretch.length] + 1;
       first[i] = {i, stretch.length, nullptr, &stretch};
-      given_start = i;
-      --next_given;
+      written_start = i;
+      --next_written;
       continue;
     }
     pieces[i] = pieces[i + 1] + 1;
@@ -35,7 +36,7 @@ const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordT
     // Only a split of fewer pieces replaces the one found: of as few, the shorter first piece
     // stays, and the words after it stand further right.
     words.words_starting(line.substr(i), [&](std::size_t length, const WordReadings& readings) {
-      if (length < 2 || i + length > given_start || pieces[i + length] + 1 >= pieces[i])
+      if (length < 2 || i + length > written_start || pieces[i + length] + 1 >= pieces[i])
         return;
       pieces[i] = pieces[i + length] + 1;
       first[i] = {i, length, &readings};

@@ -2,7 +2,8 @@
 // reader takes the words a text is made of. Where two splits have as few pieces, the one whose
 // words stand further right wins, as reading from the end does (出差錯 is 出 差錯, not 出差 錯;
 // 屋背後 is 屋 背後): at each point the shorter first piece is kept. The cost is the length of
-// the words that match at each point.
+// the words that match at each point. A stretch that the text writes a reading for is a piece of
+// its own, which no word crosses.
 #pragma once
 
 #include "lookup/word_tree.h"
@@ -14,8 +15,8 @@
 
 namespace kit {
 
-// A stretch of a line that is a piece of its own.
-struct GivenStretch {
+// A stretch of a line that the text writes a reading for: a piece of its own.
+struct WrittenStretch {
   std::size_t start;
   std::size_t length;
 };
@@ -23,8 +24,8 @@ struct GivenStretch {
 struct Piece {
   std::size_t start;
   std::size_t length;
-  const WordReadings* word;            // null for a single character, and for a stretch given
-  const GivenStretch* given = nullptr; // the stretch it is, if it is one
+  const WordReadings* word;                // null for a single character, and for a stretch written
+  const WrittenStretch* written = nullptr; // the stretch it is, if it is one
 };
 
 // The points of a line that no word crosses, sought as the line grows. Every split of a line has
@@ -50,9 +51,9 @@ private:
 // The split of each line asked for, in room that the next line's split reuses.
 class FewestPieces {
 public:
-  // `given`: stretches in the line's order, which do not overlap.
+  // `written`: stretches in the line's order, which do not overlap.
   const std::vector<Piece>& of(std::u32string_view line, const WordTree& words,
-                               std::span<const GivenStretch> given = {});
+                               std::span<const WrittenStretch> written = {});
 
 private:
   std::vector<std::size_t> pieces_; // pieces_[i]: the fewest pieces of line[i..n)

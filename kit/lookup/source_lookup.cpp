@@ -75,13 +75,13 @@ SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_cha
 
 bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine& annotated) {
   const std::u32string_view line(line_.data(), end);
-  // The stretches given before `end`, which no stretch crosses.
-  const auto given_end = static_cast<std::size_t>(
-      std::find_if(stretches_.begin(), stretches_.end(),
-                   [&](const GivenStretch& stretch) { return stretch.start >= end; }) -
-      stretches_.begin());
+  // The stretches written before `end`, which no cut crosses.
+  const auto written_end = static_cast<std::size_t>(
+      std::find_if(written_.begin(), written_.end(),
+                   [&](const WrittenStretch& stretch) { return stretch.start >= end; }) -
+      written_.begin());
   const std::vector<Piece>& pieces =
-      split_.of(line, words_, std::span<const GivenStretch>(stretches_.data(), given_end));
+      split_.of(line, words_, std::span<const WrittenStretch>(written_.data(), written_end));
   // The piece given already is the first: the split from a piece's start is the split of the
   // line from there.
   const std::size_t first_piece = given_ > 0 ? 1 : 0;
@@ -89,7 +89,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
   if (!ends && first_piece >= end_piece)
     return false;
   std::size_t used = 0;
-  // The characters come in the line's order, and so do their marks and the stretches given.
+  // The characters come in the line's order, and so do their marks.
   std::size_t next_marks = 0;
   auto marks_after = [&](std::size_t i) {
     if (next_marks < marks_.size() && marks_[next_marks].character == i) {
@@ -98,26 +98,27 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     }
     return std::string_view();
   };
-  auto readings_given = [&](const Piece& piece) -> const GivenReadings& {
-    return stretch_readings_[static_cast<std::size_t>(piece.given - stretches_.data())];
+  auto readings_written = [&](const Piece& piece) -> const WrittenReadings& {
+    return written_readings_[static_cast<std::size_t>(piece.written - written_.data())];
   };
-  // A character given a reading stands outside words, but a ｜ run is a word of its own.
+  // A character the text writes a reading for stands outside words, but a ｜ run is a word of
+  // its own.
   auto outside_word = [&](std::size_t q) {
     return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]) &&
-           (pieces[q].given == nullptr || !readings_given(pieces[q]).run);
+           (pieces[q].written == nullptr || !readings_written(pieces[q]).run);
   };
   for (std::size_t p = first_piece; p < end_piece; ++p) {
     const Piece& piece = pieces[p];
-    if (piece.given != nullptr) {
-      const GivenReadings& given = readings_given(piece);
+    if (piece.written != nullptr) {
+      const WrittenReadings& written = readings_written(piece);
       for (std::size_t i = 0; i < piece.length; ++i) {
         const char32_t c = line[piece.start + i];
         AnnotatedCharacter& character =
             next_character(annotated, used, c, marks_after(piece.start + i));
-        character.readings = Readings(given_list(c, given.syllables[i]));
+        character.readings = Readings(written_list(c, written.syllables[i]));
         character.chosen = Chosen::text;
       }
-      if (given.run)
+      if (written.run)
         annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
     }
@@ -175,22 +176,23 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
   }
   marks_.resize(kept);
   marks_bytes_ = std::move(bytes);
-  // So do the stretches given before them.
-  std::size_t stretches_kept = 0;
-  for (std::size_t i = 0; i < stretches_.size(); ++i) {
-    if (stretches_[i].start < characters)
+  // So do the stretches written before them.
+  std::size_t written_kept = 0;
+  for (std::size_t i = 0; i < written_.size(); ++i) {
+    if (written_[i].start < characters)
       continue;
-    stretches_[stretches_kept] = {stretches_[i].start - characters, stretches_[i].length};
-    if (stretches_kept != i)
-      stretch_readings_[stretches_kept] = std::move(stretch_readings_[i]);
-    ++stretches_kept;
+    written_[written_kept] = {written_[i].start - characters, written_[i].length};
+    if (written_kept != i)
+      written_readings_[written_kept] = std::move(written_readings_[i]);
+    ++written_kept;
   }
-  stretches_.resize(stretches_kept);
-  stretch_readings_.resize(stretches_kept);
+  written_.resize(written_kept);
+  written_readings_.resize(written_kept);
 }
 
-std::span<const std::string_view> SourceLookup::given_list(char32_t c, std::string_view syllable) {
-  auto [found, added] = given_lists_.try_emplace({c, syllable.data()});
+std::span<const std::string_view> SourceLookup::written_list(char32_t c,
+                                                             std::string_view syllable) {
+  auto [found, added] = written_lists_.try_emplace({c, syllable.data()});
   if (!added)
     return found->second;
   std::vector<std::string_view> list{syllable};
@@ -219,8 +221,8 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     // A character for each syllable, as the notation counts them; what the text gives is its
     // first reading.
     const std::size_t length = std::min(line_.size() - first, part.syllables.size());
-    stretches_.push_back({first, length});
-    GivenReadings& readings = stretch_readings_.emplace_back();
+    written_.push_back({first, length});
+    WrittenReadings& readings = written_readings_.emplace_back();
     readings.run = part.run;
     for (std::size_t i = 0; i < length; ++i)
       readings.syllables.push_back(syllables_.keep(part.syllables[i]));
@@ -284,16 +286,16 @@ bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place
     column_ = 0;
     marks_.clear();
     marks_bytes_.clear();
-    stretches_.clear();
-    stretch_readings_.clear();
+    written_.clear();
+    written_readings_.clear();
     return true;
   }
   if (line_.size() < look_at_)
     return false;
   look_at_ = line_.size() + piece_characters_;
   std::size_t cut = uncrossed_.look_on(line_, words_);
-  // No word crosses a stretch given, but a cut inside one would.
-  for (const GivenStretch& stretch : stretches_) {
+  // No word crosses a stretch written, but a cut inside one would.
+  for (const WrittenStretch& stretch : written_) {
     if (stretch.start < cut && cut < stretch.start + stretch.length)
       cut = stretch.start;
   }

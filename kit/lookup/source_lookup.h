@@ -59,8 +59,8 @@ private:
   // character of line_ from `marks_after` on, else a character of its own.
   void decode_characters(std::string_view bytes, std::size_t marks_after, Place place,
                          Report& report);
-  // The readings of a character given `syllable` by the text: it, then the source's others.
-  std::span<const std::string_view> given_list(char32_t c, std::string_view syllable);
+  // The readings of a character the text writes `syllable` for: it, then the source's others.
+  std::span<const std::string_view> written_list(char32_t c, std::string_view syllable);
   // The characters of `line_` up to `end`, a point that no word crosses, in `annotated`, in the
   // places of the line it held before: those after the piece given already, to the line's end
   // when it `ends`, else but the last piece, whose surroundings the characters after `end`
@@ -97,16 +97,17 @@ private:
   };
   std::vector<MarksAfter> marks_;
   std::string marks_bytes_;
-  // The stretches of the line that the text gives readings, in its order, and their readings
-  // (views of syllables_).
-  struct GivenReadings {
+  // The stretches of the line that the text writes readings for, in its order, and those
+  // readings (views of syllables_).
+  struct WrittenReadings {
     std::vector<std::string_view> syllables;
     bool run = false; // after a ｜: shown as a word
   };
-  std::vector<GivenStretch> stretches_;
-  std::vector<GivenReadings> stretch_readings_;
-  // The list of readings of each character and syllable the text gives it, once.
-  std::map<std::pair<char32_t, const char*>, std::span<const std::string_view>> given_lists_;
+  std::vector<WrittenStretch> written_;
+  std::vector<WrittenReadings> written_readings_;
+  // The list of readings of each character and syllable the text writes for it, once: a view of
+  // syllables_ names a syllable by where it points.
+  std::map<std::pair<char32_t, const char*>, std::span<const std::string_view>> written_lists_;
   FewestPieces split_;
 };
 
