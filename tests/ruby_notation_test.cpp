@@ -66,6 +66,8 @@ constexpr Case kCases[] = {
     {"｜《ka1》", "!count ｜《ka1》"},
     {"《ka1》", "!no_character 《ka1》"},
     {"甲 《ka1》", "甲 !no_character 《ka1》"},
+    {"甲\t《ka1》", "甲\t!no_character 《ka1》"},
+    {"甲\xff《ka1》", "甲\xff!no_character 《ka1》"},
     {"甲《ka1》《kb2》", "[甲](ka1)~5!no_character 《kb2》"},
     {"｜甲乙", "!no_reading ｜甲乙"},
     {"｜甲《書名》", "!no_reading ｜甲《書名》"},

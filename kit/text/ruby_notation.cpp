@@ -104,7 +104,9 @@ private:
     } else {
       last_character_ = at;
       marks_after_last_ = 0;
-      last_is_blank_ = decoded.valid && is_blank(decoded.code_point);
+      last_takes_none_ = !decoded.valid || is_blank(decoded.code_point) ||
+                         is_control(decoded.code_point) ||
+                         is_bidirectional_control(decoded.code_point);
     }
     characters_before_ = true;
     if (run_ == kNone)
@@ -175,7 +177,8 @@ private:
       last_character_ = kNone;
       return after;
     }
-    if (last_character_ == kNone || last_is_blank_ || marks_after_last_ > kMostMarksBeforeReading) {
+    if (last_character_ == kNone || last_takes_none_ ||
+        marks_after_last_ > kMostMarksBeforeReading) {
       mistaken(at, {.kind = NotationMistake::Kind::no_character, .reading = std::string(reading)});
       take(at, decoded);
       return from;
@@ -232,8 +235,8 @@ private:
   // The character a 《 after it would give its reading: the last since the last notation.
   std::size_t last_character_ = kNone;
   int marks_after_last_ = 0;
-  bool last_is_blank_ = false;
-  bool characters_before_; // a character stands before in the line, which a mark is part of
+  bool last_takes_none_ = false; // a blank, a control or broken bytes take no reading
+  bool characters_before_;       // a character stands before in the line, which a mark is part of
 };
 
 } // namespace

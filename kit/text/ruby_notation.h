@@ -29,7 +29,8 @@ struct NotationMistake {
   enum class Kind {
     unclosed,     // 《 and syllables to the line's end, no 》
     count,        // not a syllable for each character of its run
-    no_character, // 《 after no character (a line's start, a blank, another reading)
+    no_character, // 《 after no character (a line's start, a blank, a control, broken bytes,
+                  // another reading)
     no_reading,   // ｜ whose characters no reading follows
   };
   Kind kind;
