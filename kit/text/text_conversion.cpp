@@ -92,6 +92,7 @@ public:
           break;
         if (part.mistake)
           unfit(*part.mistake);
+        text_.readings_dropped += !part.syllables.empty();
         convert_characters(part.shown, part.shown.size());
         column_ += part.hidden;
       }

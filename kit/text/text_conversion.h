@@ -47,6 +47,7 @@ struct PreparedText {
   // are kept as written; those that fit are dropped.
   std::vector<Unwritable> unfit_notations;
   long long unfit_notation_count = 0;
+  long long readings_dropped = 0;          // of those that fit
   std::optional<TextPlace> past_last_line; // where the text passes the lines the program reads
 };
 

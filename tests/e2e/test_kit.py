@@ -1161,7 +1161,8 @@ class ReadingsInTheText(KitCase):
         files = {"text.txt": NOTATED_TEXT}
         stripped = big5("甲乙丙\r\n甲乙丙\r\n乙丙甲\r\n丁，《書名》\r\n甲《ｋａ１  ｋｂ２》\r\n")
         self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
-                       out("wrote t-input.txt: 5 lines\n"), out(NOTATION_UNFIT), 0,
+                       out("wrote t-input.txt: 5 lines, 3 readings written in the text left "
+                           "out\n"), out(NOTATION_UNFIT), 0,
                        left_behind(files, {"t-input.txt": stripped}))
         # The sample's page, from its text with readings written in it.
         text = sample("text.txt").decode("utf-8").replace("客家人", "｜客家《ka1 kb2》人《kc3》", 1)
@@ -1169,7 +1170,9 @@ class ReadingsInTheText(KitCase):
         golden = read(os.path.join(GOLDEN, "sample.html")).replace(b"t-input.txt", b"text.txt")
         self.assertRun(kit(files, "ruby", "t-grid1.dat", "text.txt", "--from", "utf-8", "-o",
                            "page.html"),
-                       out("wrote page.html: 5 lines\n"), b"", 0,
+                       out("wrote page.html: 5 lines\n"),
+                       out("text.txt: note: 2 readings written in the text left out: tarnavelo's "
+                           "dictionary gives a character its readings wherever it stands\n"), 0,
                        left_behind(files, {"page.html": golden}))
 
     def test_each_notation_that_does_not_fit_is_said_where_it_starts(self):
