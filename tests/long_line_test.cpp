@@ -24,9 +24,12 @@ constexpr std::string_view kSource = "甲: xxx1 xxx2\n乙: xxx3 xxx4\n丙: xxx5\
                                      "丙甲丁戊: xxx5 xxx2 xxx7 xxx8\n乙乙: xxx3 xxx4\n";
 
 // What a line is made of: the source's characters, one it lacks, ASCII, a mark, broken bytes (a
-// lone FF, a character cut short), a control and punctuation.
-constexpr std::string_view kParts[] = {"甲", "乙",     "丙",   "丁",       "戊",   "己", "a",
-                                       "<",  "\u0301", "\xff", "\xe4\xb8", "\x01", "。"};
+// lone FF, a character cut short), a control, punctuation, and readings written in the text and
+// their parts, which the pieces' ends cut too.
+constexpr std::string_view kParts[] = {"甲",    "乙", "丙",     "丁",   "戊",       "己",
+                                       "a",     "<",  "\u0301", "\xff", "\xe4\xb8", "\x01",
+                                       "。",    "｜", "《",     "》",   "《xxx9》", "《xxx1 xxx3》",
+                                       "《書》"};
 
 using Lines = std::vector<kit::AnnotatedLine>;
 
@@ -68,6 +71,7 @@ TEST(LongLine, InPiecesIsWhatTheWholeLineGives) {
   kit::SourceLookup lookup(*source);
   std::mt19937 random(2026);
   int cut_lines = 0;
+  int given = 0; // characters given a reading by the text
   for (std::size_t piece_characters : {1, 2, 3, 5, 8}) {
     kit::SourceLookup pieces_lookup(*source, piece_characters);
     for (int n = 0; n < 300; ++n) {
@@ -92,8 +96,11 @@ TEST(LongLine, InPiecesIsWhatTheWholeLineGives) {
       ASSERT_EQ(joined.size(), expected[0].size()) << line;
       for (std::size_t i = 0; i < joined.size(); ++i) {
         const kit::AnnotatedCharacter &a = joined[i], &b = expected[0][i];
-        EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up),
-                  std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up))
+        given += b.chosen == kit::Chosen::text;
+        EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up,
+                           a.chosen),
+                  std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up,
+                           b.chosen))
             << line << " at " << i << ", pieces of " << piece_characters;
       }
       // The page: a paragraph of the line's pieces, its key after the last.
@@ -105,8 +112,9 @@ TEST(LongLine, InPiecesIsWhatTheWholeLineGives) {
           << line;
     }
   }
-  // Most lines longer than a piece came in several.
+  // Most lines longer than a piece came in several, and many characters were given readings.
   EXPECT_GT(cut_lines, 600);
+  EXPECT_GT(given, 1000);
 }
 
 TEST(LongLine, ALineThatNoPointIsUncrossedOfComesWhole) {
@@ -160,6 +168,8 @@ TEST(LongLine, ConvertedForTheProgramAsItIsReadIsWhatTheWholeTextGives) {
        true},
       {"\xEF\xBB\xBF" + line_of("\xA7\xDA", "\xA4", 90'000) + "\n", kit::TextEncoding::cp950,
        false},
+      // Readings written in the text, and now and then one that follows no character.
+      {line_of("甲《xxx1》", "《ka1》", 30'000) + "\n", kit::TextEncoding::utf8, false},
       // Past the program's last line: the rest is not read.
       {line_of("甲", "乙", 300'000), kit::TextEncoding::utf8, false},
   };
@@ -176,6 +186,14 @@ TEST(LongLine, ConvertedForTheProgramAsItIsReadIsWhatTheWholeTextGives) {
     ASSERT_EQ(read->unwritable.size(), whole.unwritable.size());
     for (std::size_t i = 0; i < whole.unwritable.size(); ++i) {
       const kit::Unwritable &a = read->unwritable[i], &b = whole.unwritable[i];
+      EXPECT_EQ(std::tie(a.place.line, a.place.column, a.what),
+                std::tie(b.place.line, b.place.column, b.what));
+    }
+    // Those of the text that holds them, each said.
+    EXPECT_EQ(whole.unfit_notation_count, c.text.find("《ka1》") != std::string::npos ? 30 : 0);
+    ASSERT_EQ(read->unfit_notations.size(), whole.unfit_notations.size());
+    for (std::size_t i = 0; i < whole.unfit_notations.size(); ++i) {
+      const kit::Unwritable &a = read->unfit_notations[i], &b = whole.unfit_notations[i];
       EXPECT_EQ(std::tie(a.place.line, a.place.column, a.what),
                 std::tie(b.place.line, b.place.column, b.what));
     }

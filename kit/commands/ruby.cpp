@@ -235,6 +235,7 @@ int ruby(const Arguments& arguments) {
     request.dictionary = also;
     request.text = text_file;
     request.text_report = &quiet;
+    request.text_readings = false;
     below = look_up(request, report);
     if (!below)
       return 1;
@@ -302,6 +303,12 @@ const Command kRubyCommand = {
         "character shows its readings in the source's order, but the one the source's\n"
         "words give it beside the same neighbour, or at the same place in a word, first.\n"
         "\n"
+        "A reading written in the text wins there: 行《hong11》 gives the character before 《\n"
+        "that reading, ｜銀行《ngiun11 hong11》 the characters after ｜ one syllable each, as\n"
+        "one word; the page never shows the notation. Only syllables between 《 and 》 make a\n"
+        "reading (《書名》 is text); a notation of syllables that does not fit is shown as\n"
+        "written, with a warning. With a .dat dictionary and --from utf-8 it is dropped.\n"
+        "\n"
         "  -o PAGE      the page to write; never one of the files it reads\n"
         "  --from ENC   the encoding of TEXT: cp950 (the default with a .dat dictionary) or\n"
         "               utf-8 (the only one with a source)\n"
@@ -322,7 +329,7 @@ const Command kRubyCommand = {
         "               Hailu 24 is 33 and 5 is 2 before any tone; Dapu 33 before 31, 21\n"
         "               or 113 is 35; no rule is given for South Sixian, Raoping, Zhao'an\n"
         "  --also SOURCE  a second source (another accent): its readings below the\n"
-        "               characters, each from its own source and words\n"
+        "               characters, each from its own source and words (not the text's)\n"
         "  --add SOURCE a source of your own on top of DICTIONARY (a source),\n"
         "               repeatable, as one dictionary over another: its words stand\n"
         "               whole over every word they overlap, its first reading of a\n"

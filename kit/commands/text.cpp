@@ -40,6 +40,9 @@ int text(const Arguments& arguments) {
   if (prepared.replaced > 0)
     summary += ", " + counted(prepared.replaced, "character") + " replaced with " +
                utf8::encode(kReplacementCharacter);
+  if (prepared.readings_dropped > 0)
+    summary +=
+        ", " + counted(prepared.readings_dropped, "reading") + " written in the text left out";
   return answer(summary + "\n", report, Answer::summary, output);
 }
 
@@ -55,6 +58,11 @@ const Command kTextCommand = {
             "whose forms code page 950 lacks, become “ or ”, ‘ or ’, 〔 〕 ︿ ‵), a blank or a\n"
             "tab a blank cell. Lines longer than 50 characters are wrapped; a text that passes\n"
             "5000 lines is refused, since tarnavelo reads no more.\n"
+            "\n"
+            "Readings written in a UTF-8 text (行《hong11》, ｜銀行《ngiun11 hong11》; see 'ruby\n"
+            "--help') are dropped, and counted, and their characters kept: tarnavelo has no\n"
+            "reading of one place, only its dictionary's. A notation that does not fit is\n"
+            "kept as written, with a warning.\n"
             "\n"
             "Every character that code page 950 lacks is listed with its line, column and code\n"
             "point, and then nothing is written, unless --replace is given.\n"

@@ -55,6 +55,10 @@ std::optional<std::string> program_text(const LookupRequest& request, Report& re
     report_nothing_written(report, request.text, request.output);
     return std::nullopt;
   }
+  if (prepared->readings_dropped > 0)
+    report.note({request.text}, counted(prepared->readings_dropped, "reading") +
+                                    " written in the text left out: tarnavelo's dictionary "
+                                    "gives a character its readings wherever it stands");
   return std::move(prepared->bytes);
 }
 
@@ -97,7 +101,8 @@ std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& re
   if (names_program_dictionary(request.dictionary))
     return look_up_as_the_program(request, report);
   return source_lines({request.dictionary, request.added}, request.text, report,
-                      request.text_report != nullptr ? *request.text_report : report);
+                      request.text_report != nullptr ? *request.text_report : report,
+                      request.text_readings);
 }
 
 } // namespace kit

@@ -25,6 +25,9 @@ struct LookupRequest {
   // Where the text's own warnings go, when not to the lookup's report: a second lookup of a text
   // keeps those the first has said already.
   Report* text_report = nullptr;
+  // Whether a reading written in the text is its place's first (not with a second source, of
+  // another accent, whose own readings are asked for); the notation is never shown.
+  bool text_readings = true;
 };
 
 // The text's characters with their readings, a line at a time; nothing after an error that says

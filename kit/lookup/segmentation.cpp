@@ -16,7 +16,8 @@ std::uint64_t cost_of(std::size_t length, const WordReadings* word) {
 
 } // namespace
 
-const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordTree& words) {
+const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordTree& words,
+                                           std::span<const WrittenStretch> written) {
   const std::size_t n = line.size();
   std::vector<std::uint64_t>& cost = cost_;
   std::vector<Piece>& first = first_;
@@ -25,13 +26,28 @@ const std::vector<Piece>& FewestPieces::of(std::u32string_view line, const WordT
   first.resize(n + 1);
   cost[n] = 0;
   first[n] = Piece{n, 0, nullptr};
+  // The next stretch written at or after the point, and where it starts: no word reaches past it.
+  std::size_t next_written = written.size();
+  std::size_t written_start = n;
   for (std::size_t i = n; i-- > 0;) {
+    if (next_written > 0 &&
+        written[next_written - 1].start + written[next_written - 1].length > i) {
+      // Inside a stretch written, which only its start is a piece of.
+      const WrittenStretch& stretch = written[next_written - 1];
+      if (i > stretch.start)
+        continue;
+      cost[i] = cost[i + stretch.length] + cost_of(1, nullptr);
+      first[i] = {i, stretch.length, nullptr, &stretch};
+      written_start = i;
+      --next_written;
+      continue;
+    }
     cost[i] = cost[i + 1] + cost_of(1, nullptr);
     first[i] = {i, 1, nullptr};
     // Only a split of less cost replaces the one found: of as little, the shorter first piece
     // stays, and the words after it stand further right.
     words.words_starting(line.substr(i), [&](std::size_t length, const WordReadings& readings) {
-      if (length < 2)
+      if (length < 2 || i + length > written_start)
         return;
       const std::uint64_t with_word = cost[i + length] + cost_of(length, &readings);
       if (with_word >= cost[i])

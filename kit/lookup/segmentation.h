@@ -6,21 +6,30 @@
 // right wins, as reading from the end does (出差錯 is 出 差錯, not 出差 錯; 屋背後 is 屋 背後): at
 // each point the shorter first piece is kept. The cost is the length of the words that match at
 // each point.
+// A stretch that the text writes a reading for is a piece of its own, which no word crosses.
 #pragma once
 
 #include "lookup/word_tree.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace kit {
 
+// A stretch of a line that the text writes a reading for: a piece of its own.
+struct WrittenStretch {
+  std::size_t start;
+  std::size_t length;
+};
+
 struct Piece {
   std::size_t start;
   std::size_t length;
-  const WordReadings* word; // null for a single character
+  const WordReadings* word;                // null for a single character, and for a stretch written
+  const WrittenStretch* written = nullptr; // the stretch it is, if it is one
 };
 
 // The points of a line that no word crosses, sought as the line grows. Every split of a line has
@@ -46,7 +55,9 @@ private:
 // The split of each line asked for, in room that the next line's split reuses.
 class FewestPieces {
 public:
-  const std::vector<Piece>& of(std::u32string_view line, const WordTree& words);
+  // `written`: stretches in the line's order, which do not overlap.
+  const std::vector<Piece>& of(std::u32string_view line, const WordTree& words,
+                               std::span<const WrittenStretch> written = {});
 
 private:
   // cost_[i]: the least cost of line[i..n), its pieces of her words and single characters above

@@ -6,7 +6,10 @@
 #include "text/characters.h"
 #include "text/person_file.h"
 #include "text/person_lines.h"
+#include "text/ruby_notation.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -21,8 +24,8 @@ bool is_looked_up(char32_t c) {
 
 // The line's next character, in the place of one of the line before it where there is one, so
 // that its strings keep their room; as a character without readings.
-AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c,
-                                   std::string_view marks) {
+[[gnu::always_inline]] inline AnnotatedCharacter&
+next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::string_view marks) {
   if (used == annotated.size())
     annotated.emplace_back();
   AnnotatedCharacter& character = annotated[used++];
@@ -41,9 +44,11 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
 
 } // namespace
 
-SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters)
+SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters,
+                           bool text_readings)
     : words_(source.words, syllables_, source.own_words), context_(source.words, syllables_),
-      piece_characters_(piece_characters), look_at_(piece_characters) {
+      piece_characters_(piece_characters), text_readings_(text_readings),
+      look_at_(piece_characters) {
   // Each character's list in its place in one list, in the order the source first has the
   // characters: the characters numbered as they first come, and the readings grouped by them.
   // Room for all first, so that the spans stay where they point.
@@ -71,7 +76,13 @@ SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_cha
 
 bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine& annotated) {
   const std::u32string_view line(line_.data(), end);
-  const std::vector<Piece>& pieces = split_.of(line, words_);
+  // The stretches written before `end`, which no cut crosses.
+  const auto written_end = static_cast<std::size_t>(
+      std::find_if(written_.begin(), written_.end(),
+                   [&](const WrittenStretch& stretch) { return stretch.start >= end; }) -
+      written_.begin());
+  const std::vector<Piece>& pieces =
+      split_.of(line, words_, std::span<const WrittenStretch>(written_.data(), written_end));
   // The piece given already is the first: the split from a piece's start is the split of the
   // line from there.
   const std::size_t first_piece = given_ > 0 ? 1 : 0;
@@ -88,8 +99,30 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     }
     return std::string_view();
   };
+  auto readings_written = [&](const Piece& piece) -> const WrittenReadings& {
+    return written_readings_[static_cast<std::size_t>(piece.written - written_.data())];
+  };
+  // A character the text writes a reading for stands outside words, but a ｜ run is a word of
+  // its own.
+  auto outside_word = [&](std::size_t q) {
+    return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]) &&
+           (pieces[q].written == nullptr || !readings_written(pieces[q]).run);
+  };
   for (std::size_t p = first_piece; p < end_piece; ++p) {
     const Piece& piece = pieces[p];
+    if (piece.written != nullptr) {
+      const WrittenReadings& written = readings_written(piece);
+      for (std::size_t i = 0; i < piece.length; ++i) {
+        const char32_t c = line[piece.start + i];
+        AnnotatedCharacter& character =
+            next_character(annotated, used, c, marks_after(piece.start + i));
+        character.readings = Readings(written_list(c, written.syllables[i]));
+        character.chosen = Chosen::text;
+      }
+      if (written.run)
+        annotated[used - piece.length].word_length = static_cast<int>(piece.length);
+      continue;
+    }
     if (piece.word != nullptr) {
       for (std::size_t i = 0; i < piece.length; ++i) {
         AnnotatedCharacter& character =
@@ -113,9 +146,6 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
       continue;
     }
     // Its surroundings: the run of characters outside words that it stands in.
-    auto outside_word = [&](std::size_t q) {
-      return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
-    };
     std::size_t first = 0;
     if (is_han(c)) {
       const bool after_one = p > 0 && outside_word(p - 1);
@@ -155,14 +185,66 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
   }
   marks_.resize(kept);
   marks_bytes_ = std::move(bytes);
+  // So do the stretches written before them.
+  std::size_t written_kept = 0;
+  for (std::size_t i = 0; i < written_.size(); ++i) {
+    if (written_[i].start < characters)
+      continue;
+    written_[written_kept] = {written_[i].start - characters, written_[i].length};
+    if (written_kept != i)
+      written_readings_[written_kept] = std::move(written_readings_[i]);
+    ++written_kept;
+  }
+  written_.resize(written_kept);
+  written_readings_.resize(written_kept);
+}
+
+std::span<const std::string_view> SourceLookup::written_list(char32_t c,
+                                                             std::string_view syllable) {
+  auto [found, added] = written_lists_.try_emplace({c, syllable.data()});
+  if (!added)
+    return found->second;
+  std::vector<std::string_view> list{syllable};
+  if (const CharacterReadings* readings = readings_.find(c)) {
+    for (std::string_view reading : readings->list) {
+      if (reading != syllable)
+        list.push_back(reading);
+    }
+  }
+  return found->second = syllables_.keep_list(std::move(list));
 }
 
 void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report& report) {
   bytes = cut_character_.joined(bytes);
-  const std::size_t decoded_to = CutCharacter::whole_to(bytes, ends);
+  const NotatedBytes notated = read_notation(bytes, ends, column_ == 0);
+  for (const NotationPart& part : notated.parts) {
+    if (part.mistake) {
+      place.column = column_ + 1;
+      report.warning(place, described(*part.mistake));
+    }
+    const std::size_t first = line_.size();
+    decode_characters(part.shown, part.syllables.empty() ? 0 : first, place, report);
+    column_ += part.hidden;
+    if (part.syllables.empty() || !text_readings_)
+      continue;
+    // A character for each syllable, as the notation counts them; what the text gives is its
+    // first reading.
+    const std::size_t length = std::min(line_.size() - first, part.syllables.size());
+    written_.push_back({first, length});
+    WrittenReadings& readings = written_readings_.emplace_back();
+    readings.run = part.run;
+    for (std::size_t i = 0; i < length; ++i)
+      readings.syllables.push_back(syllables_.keep(part.syllables[i]));
+  }
+  // Before the line's end, the start of a character or of a notation may be left.
+  cut_character_.keep(bytes, notated.read);
+}
+
+void SourceLookup::decode_characters(std::string_view bytes, std::size_t marks_after, Place place,
+                                     Report& report) {
   std::size_t at = 0;
   int column = column_; // in a register, where most characters only count
-  while (at < decoded_to) {
+  while (at < bytes.size()) {
     const utf8::Decoded decoded = utf8::decode(bytes, at);
     const char32_t c = decoded.code_point;
     const std::string_view character = bytes.substr(at, decoded.length);
@@ -187,7 +269,7 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     const bool shown = decoded.valid && !is_control(c) && !is_bidirectional_control(c);
     // A mark is part of the character before it: shown with it, and no character to look up.
     // The marks after a character are the bytes that follow it.
-    if (shown && is_mark(c) && !line_.empty()) {
+    if (shown && is_mark(c) && line_.size() > marks_after) {
       const std::size_t before = line_.size() - 1;
       if (marks_.empty() || marks_.back().character != before)
         marks_.push_back({before, marks_bytes_.size(), 0});
@@ -198,8 +280,6 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     line_ += shown ? c : kUnknownCharacter;
   }
   column_ = column;
-  // Before the line's end, the start of a character may be left.
-  cut_character_.keep(bytes, at);
 }
 
 bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place, Report& report,
@@ -215,12 +295,19 @@ bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place
     column_ = 0;
     marks_.clear();
     marks_bytes_.clear();
+    written_.clear();
+    written_readings_.clear();
     return true;
   }
   if (line_.size() < look_at_)
     return false;
   look_at_ = line_.size() + piece_characters_;
-  const std::size_t cut = uncrossed_.look_on(line_, words_);
+  std::size_t cut = uncrossed_.look_on(line_, words_);
+  // No word crosses a stretch written, but a cut inside one would.
+  for (const WrittenStretch& stretch : written_) {
+    if (stretch.start < cut && cut < stretch.start + stretch.length)
+      cut = stretch.start;
+  }
   if (cut <= cut_ || !annotate_characters(cut, false, annotated))
     return false;
   look_at_ = cut_ + piece_characters_;
@@ -238,9 +325,9 @@ namespace {
 class SourceLines final : public AnnotatedLines {
 public:
   SourceLines(const DictionarySource& source, std::unique_ptr<PersonLines> text,
-              const std::string& text_path, Report& report, Report& text_report)
-      : lookup_(source), text_(std::move(text)), text_path_(text_path), report_(report),
-        text_report_(text_report) {
+              const std::string& text_path, Report& report, Report& text_report, bool text_readings)
+      : lookup_(source, kPieceCharacters, text_readings), text_(std::move(text)),
+        text_path_(text_path), report_(report), text_report_(text_report) {
     accent = source.accent;
   }
 
@@ -285,7 +372,7 @@ private:
 
 std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
-                                             Report& text_report) {
+                                             Report& text_report, bool text_readings) {
   std::string mistaken;
   // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
   std::optional<DictionarySource> source =
@@ -299,7 +386,8 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
   std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
   if (!text)
     return nullptr;
-  return std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report);
+  return std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report,
+                                       text_readings);
 }
 
 } // namespace kit

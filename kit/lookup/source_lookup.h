@@ -4,7 +4,9 @@
 // its syllables, one each, the word's other readings after them; any other character gets its
 // readings in the source's order, the one its surroundings favour first (context_readings.h),
 // unless a person's own source gives it: then her first reading stands first wherever it stands
-// outside a word. A long line is looked up a piece at a time.
+// outside a word. A reading written in the text (ruby_notation.h) is the first of its
+// character's, which stands outside words, and a ｜ run is a word of its own. A long line is
+// looked up a piece at a time.
 #pragma once
 
 #include "lookup/annotated_text.h"
@@ -18,9 +20,11 @@
 #include "system/report.h"
 #include "text/cut_character.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -33,8 +37,10 @@ inline constexpr std::size_t kPieceCharacters = 4096;
 
 class SourceLookup {
 public:
+  // Without `text_readings`, a reading written in the text is not taken, and only its notation
+  // is dropped.
   explicit SourceLookup(const DictionarySource& source,
-                        std::size_t piece_characters = kPieceCharacters);
+                        std::size_t piece_characters = kPieceCharacters, bool text_readings = true);
 
   // A line of the text, as written (`place` names its file and line): bytes that are not UTF-8
   // and control characters other than the tab are shown as U+FFFD, each with a warning at its
@@ -48,8 +54,15 @@ public:
                       AnnotatedLine& annotated);
 
 private:
-  // Takes the characters of `bytes` into `line_`, all of them when the line ends.
+  // Takes the characters of `bytes` into `line_`, all of them when the line ends, but those of
+  // a notation, which give readings to the characters before them.
   void decode(std::string_view bytes, bool ends, Place place, Report& report);
+  // Takes the characters of `bytes`, all of them whole, into `line_`: a mark is part of a
+  // character of line_ from `marks_after` on, else a character of its own.
+  void decode_characters(std::string_view bytes, std::size_t marks_after, Place place,
+                         Report& report);
+  // The readings of a character the text writes `syllable` for: it, then the source's others.
+  std::span<const std::string_view> written_list(char32_t c, std::string_view syllable);
   // The characters of `line_` up to `end`, a point that no word crosses, in `annotated`, in the
   // places of the line it held before: those after the piece given already, to the line's end
   // when it `ends`, else but the last piece, whose surroundings the characters after `end`
@@ -71,6 +84,7 @@ private:
   WordTree words_;          // each word's readings, in the source's order
   ContextReadings context_; // what the words say of a character outside them
   std::size_t piece_characters_;
+  bool text_readings_;
 
   // The characters of the line being looked up, from the start of the last piece given, if any,
   // whose characters (the first `given_`) are the surroundings of those after it.
@@ -89,6 +103,17 @@ private:
   };
   std::vector<MarksAfter> marks_;
   std::string marks_bytes_;
+  // The stretches of the line that the text writes readings for, in its order, and those
+  // readings (views of syllables_).
+  struct WrittenReadings {
+    std::vector<std::string_view> syllables;
+    bool run = false; // after a ｜: shown as a word
+  };
+  std::vector<WrittenStretch> written_;
+  std::vector<WrittenReadings> written_readings_;
+  // The list of readings of each character and syllable the text writes for it, once: a view of
+  // syllables_ names a syllable by where it points.
+  std::map<std::pair<char32_t, const char*>, std::span<const std::string_view>> written_lists_;
   FewestPieces split_;
 };
 
@@ -98,6 +123,6 @@ private:
 // already keeps them there.
 std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
-                                             Report& text_report);
+                                             Report& text_report, bool text_readings = true);
 
 } // namespace kit

@@ -9,6 +9,7 @@
 #include "text/cut_character.h"
 #include "text/person_file.h"
 #include "text/person_lines.h"
+#include "text/ruby_notation.h"
 #include "text/utf8.h"
 
 #include <memory>
@@ -82,9 +83,42 @@ public:
       before_ = 0;
     }
     bytes = cut_character_.joined(bytes);
-    const std::size_t taken_to = CutCharacter::whole_to(bytes, ends);
+    // A UTF-8 text's readings written in it are dropped, and what they do not fit said.
+    std::size_t read = 0;
+    if (from_ == TextEncoding::utf8) {
+      const NotatedBytes notated = read_notation(bytes, ends, column_ == 0);
+      for (const NotationPart& part : notated.parts) {
+        if (text_.past_last_line)
+          break;
+        if (part.mistake)
+          unfit(*part.mistake);
+        text_.readings_dropped += !part.syllables.empty();
+        convert_characters(part.shown, part.shown.size());
+        column_ += part.hidden;
+      }
+      read = notated.read;
+    } else {
+      read = convert_characters(bytes, CutCharacter::whole_to(bytes, ends));
+    }
+    // Before the line's end, the start of a character (or of a notation) may be left.
+    cut_character_.keep(bytes, read);
+    if (ends || text_.past_last_line) {
+      end_line();
+      text_.wrapped_lines += wrapped_;
+      in_line_ = false;
+      cut_character_.clear();
+    }
+  }
+
+  bool done() const { return text_.past_last_line.has_value(); }
+  PreparedText result() { return std::move(text_); }
+
+private:
+  // Converts the characters of `bytes` that start before `to`, until the text passes the
+  // program's last line; how far.
+  std::size_t convert_characters(std::string_view bytes, std::size_t to) {
     std::size_t at = 0;
-    while (at < taken_to && !text_.past_last_line) {
+    while (at < to && !text_.past_last_line) {
       Taken taken = take(bytes, at, from_);
       ++column_;
       std::string_view character = bytes.substr(at, taken.length);
@@ -103,20 +137,15 @@ public:
       text_.bytes += cell->view();
       ++cells_;
     }
-    // Before the line's end, the start of a character may be left.
-    cut_character_.keep(bytes, at);
-    if (ends || text_.past_last_line) {
-      end_line();
-      text_.wrapped_lines += wrapped_;
-      in_line_ = false;
-      cut_character_.clear();
-    }
+    return at;
   }
 
-  bool done() const { return text_.past_last_line.has_value(); }
-  PreparedText result() { return std::move(text_); }
+  void unfit(const NotationMistake& mistake) {
+    if (text_.unfit_notations.size() < static_cast<std::size_t>(kMostMessages))
+      text_.unfit_notations.push_back({{line_number_, column_ + 1}, described(mistake)});
+    ++text_.unfit_notation_count;
+  }
 
-private:
   // The cell of a character; nothing when it has none.
   std::optional<tarnavelo::Cell> cell_for(const Taken& taken, std::string_view bytes,
                                           char32_t before, TextPlace place) {
@@ -205,7 +234,21 @@ std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncod
 
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,
                                 Report& report) {
-  for (const Unwritable& character : text.unwritable) {
+  auto before = [](const Unwritable& a, const Unwritable& b) {
+    return a.place.line != b.place.line ? a.place.line < b.place.line
+                                        : a.place.column < b.place.column;
+  };
+  std::size_t unfit = 0;
+  for (std::size_t unwritable = 0;
+       unwritable < text.unwritable.size() || unfit < text.unfit_notations.size();) {
+    if (unfit < text.unfit_notations.size() &&
+        (unwritable == text.unwritable.size() ||
+         before(text.unfit_notations[unfit], text.unwritable[unwritable]))) {
+      const Unwritable& notation = text.unfit_notations[unfit++];
+      report.warning({input, notation.place.line, notation.place.column}, notation.what);
+      continue;
+    }
+    const Unwritable& character = text.unwritable[unwritable++];
     Place place{input, character.place.line, character.place.column};
     if (replace)
       report.note(place, character.what + "; written as " + utf8::encode(kReplacementCharacter));
@@ -214,6 +257,9 @@ void report_conversion_mistakes(const PreparedText& text, std::string_view input
   }
   report.count_unshown(
       {input}, text.unwritable_count - static_cast<long long>(text.unwritable.size()), replace);
+  report.count_unshown(
+      {input}, text.unfit_notation_count - static_cast<long long>(text.unfit_notations.size()),
+      true);
   if (text.past_last_line)
     report.error({input, text.past_last_line->line, text.past_last_line->column},
                  "the text passes " + std::to_string(tarnavelo::kMaxLines) +

@@ -43,6 +43,11 @@ struct PreparedText {
   // The first of the unwritable, as many as a report shows, and how many there were in all.
   std::vector<Unwritable> unwritable;
   long long unwritable_count = 0;
+  // The same of the readings written in a UTF-8 text (ruby_notation.h) that do not fit, which
+  // are kept as written; those that fit are dropped.
+  std::vector<Unwritable> unfit_notations;
+  long long unfit_notation_count = 0;
+  long long readings_dropped = 0;          // of those that fit
   std::optional<TextPlace> past_last_line; // where the text passes the lines the program reads
 };
 
@@ -64,7 +69,8 @@ inline constexpr AsciiStandIn kAsciiStandIns[] = {
 
 // A half-width blank or tab becomes a blank cell, which the program never looks up; the other
 // printable ASCII characters their full-width forms, or their stand-ins above. A byte-order mark
-// is dropped. Without `replace`, the unwritable are listed and the bytes are not to be used.
+// is dropped, and so are the readings written in a UTF-8 text, which the program has no room for.
+// Without `replace`, the unwritable are listed and the bytes are not to be used.
 PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace);
 
 // The text of a file prepared, with its mistakes said as report_conversion_mistakes says them;
@@ -73,7 +79,8 @@ std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncod
                                               bool replace, Report& report);
 
 // Says each character that could not be written, at its place in the input (a note where it was
-// replaced, else an error), and a text past the program's last line (an error).
+// replaced, else an error), each reading written that does not fit (a warning), in the input's
+// order, and a text past the program's last line (an error).
 void report_conversion_mistakes(const PreparedText& text, std::string_view input, bool replace,
                                 Report& report);
 

@@ -91,8 +91,13 @@ std::string described(char32_t code_point) {
 
 std::string described_characters(std::span<const char32_t> characters, std::size_t most) {
   std::string named;
-  for (std::size_t i = 0; i < characters.size() && i < most; ++i)
-    named += (i == 0 ? "" : ", ") + described(characters[i]);
+  // Appended in turn: GCC 12 takes the string made of ", " and a description, inlined across
+  // files, for one that may pass the largest size, and warns.
+  for (std::size_t i = 0; i < characters.size() && i < most; ++i) {
+    if (i > 0)
+      named += ", ";
+    named += described(characters[i]);
+  }
   if (characters.size() > most)
     named += ", and " + std::to_string(characters.size() - most) + " more";
   return named;

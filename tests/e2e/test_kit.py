@@ -1268,6 +1268,83 @@ class Doubtful(KitCase):
                            "t.txt:1:5: 乙 kc3, the first of kc3 kd4\n"), b"", 0, program)
 
 
+# Placeholder readings, and a text that writes its own: a character's, a ｜ run's, a book's
+# title between 《》, and a notation whose syllables do not fit.
+NOTATION_SOURCE = "甲: ka1 kb2\n乙: kc3\n丙: kd4\n甲乙: ka1 kc3\n".encode("utf-8")
+NOTATED_TEXT = ("甲乙丙\n甲乙《ke5》丙\n｜乙丙《kx1 ky2》甲\n丁《kz9》，《書名》\n"
+                "甲《ka1 kb2》\n").encode("utf-8")
+NOTATION_UNFIT = ("text.txt:5:2: warning: the reading 《ka1 kb2》 has 2 syllables for 1 "
+                  "character; left as written\n")
+
+
+class ReadingsInTheText(KitCase):
+    def test_the_page_shows_the_readings_written_and_never_the_notation(self):
+        # 甲乙 is no word where 乙 has a reading of its own; 乙丙 after ｜ is one.
+        files = {"notation.txt": NOTATION_SOURCE, "text.txt": NOTATED_TEXT}
+        self.assertRun(kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html"),
+                       out("wrote page.html: 5 lines\n"), out(NOTATION_UNFIT), 0,
+                       left_behind(files, {"page.html": read(os.path.join(GOLDEN,
+                                                                          "notation.html"))}))
+        # A character given a reading has one; the book's title is text.
+        self.assertRun(kit(files, "missing", "notation.txt", "text.txt"),
+                       out("text.txt: 2 Han characters without a reading, 2 times in all\n"
+                           "      1  書  U+66F8  first on line 4\n"
+                           "      1  名  U+540D  first on line 4\n"
+                           "text.txt: 3 other characters (punctuation, symbols, letters) without "
+                           "a reading, 5 times in all\n"
+                           "      2  《  U+300A  first on line 4\n"
+                           "      2  》  U+300B  first on line 4\n"
+                           "      1  ，  U+FF0C  first on line 4\n"), out(NOTATION_UNFIT), 0,
+                       files)
+
+    def test_a_second_source_below_gives_its_own_reading(self):
+        files = {"notation.txt": NOTATION_SOURCE, "also.txt": "乙: kq7\n".encode("utf-8"),
+                 "text.txt": "乙《ke5》\n".encode("utf-8")}
+        result = kit(files, "ruby", "notation.txt", "text.txt", "--also", "also.txt", "-o",
+                     "page.html")
+        self.assertEqual((result.stderr, result.status), (b"", 0))
+        self.assertIn('<p><ruby class=b><ruby tabindex=0 title="kc3">乙<rt>ke5</rt></ruby>'
+                      '<rt>kq7</rt></ruby></p>', result.files["page.html"].decode("utf-8"))
+
+    def test_text_and_the_programs_road_drop_the_notation(self):
+        files = {"text.txt": NOTATED_TEXT}
+        stripped = big5("甲乙丙\r\n甲乙丙\r\n乙丙甲\r\n丁，《書名》\r\n甲《ｋａ１  ｋｂ２》\r\n")
+        self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
+                       out("wrote t-input.txt: 5 lines, 3 readings written in the text left "
+                           "out\n"), out(NOTATION_UNFIT), 0,
+                       left_behind(files, {"t-input.txt": stripped}))
+        # The sample's page, from its text with readings written in it.
+        text = sample("text.txt").decode("utf-8").replace("客家人", "｜客家《ka1 kb2》人《kc3》", 1)
+        files = {"t-grid1.dat": sample("t-grid1.dat"), "text.txt": text.encode("utf-8")}
+        golden = read(os.path.join(GOLDEN, "sample.html")).replace(b"t-input.txt", b"text.txt")
+        self.assertRun(kit(files, "ruby", "t-grid1.dat", "text.txt", "--from", "utf-8", "-o",
+                           "page.html"),
+                       out("wrote page.html: 5 lines\n"),
+                       out("text.txt: note: 2 readings written in the text left out: tarnavelo's "
+                           "dictionary gives a character its readings wherever it stands\n"), 0,
+                       left_behind(files, {"page.html": golden}))
+
+    def test_each_notation_that_does_not_fit_is_said_where_it_starts(self):
+        text = "｜甲\n乙《kc3\n 《ka1》\n｜乙丙《ka1》\n".encode("utf-8")
+        files = {"notation.txt": NOTATION_SOURCE, "text.txt": text}
+        said = out("text.txt:1:1: warning: ｜ marks characters that no reading 《…》 follows; "
+                   "left as written\n"
+                   "text.txt:2:2: warning: the reading 《kc3 is not closed with 》; left as "
+                   "written\n"
+                   "text.txt:3:2: warning: the reading 《ka1》 follows no character to give it "
+                   "to; left as written\n"
+                   "text.txt:4:1: warning: the reading 《ka1》 has 1 syllable for 2 characters; "
+                   "left as written\n")
+        result = kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html")
+        self.assertEqual((result.stderr, result.status), (said, 0))
+        self.assertIn("<p>｜" + ruby_of("乙", "kc3") + ruby_of("丙", "kd4") + "《ka1》</p>",
+                      result.files["page.html"].decode("utf-8"))
+        self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
+                       out("wrote t-input.txt: 4 lines\n"), said, 0,
+                       left_behind(files, {"t-input.txt": big5(
+                           "｜甲\r\n乙《ｋｃ３\r\n  《ｋａ１》\r\n｜乙丙《ｋａ１》\r\n")}))
+
+
 OPENDOCUMENT_NAMESPACES = (
     'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
     'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
