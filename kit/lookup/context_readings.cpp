@@ -1,9 +1,13 @@
-// Counting the readings of the source's words by surroundings, and taking the favoured one.
+// Counting the readings of the source's words by surroundings, and of its characters' examples
+// by neighbours, and taking the favoured one.
 #include "lookup/context_readings.h"
 
 #include "lookup/groups.h"
+#include "text/characters.h"
+#include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kit {
 
@@ -15,9 +19,19 @@ WordPlace place_in_word(std::size_t i, std::size_t length) {
   return i == 0 ? WordPlace::first : i + 1 == length ? WordPlace::last : WordPlace::inside;
 }
 
+// The parts of speech of function words, which stand alone in a sentence: 助 副 介 連 代.
+bool is_function_part(std::string_view part) {
+  for (std::string_view function : {"助", "副", "介", "連", "代"}) {
+    if (part.starts_with(function))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
-ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllablePool& syllables) {
+ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
+                                 const std::vector<SourceUsage>& usages, SyllablePool& syllables) {
   // Each time a syllable stands in some surroundings: the surroundings' run, the runs numbered
   // in the order they first come, and the syllable, kept once, so that the same syllable is the
   // same view. Room for all at once: a character stands at its place, and beside each of its
@@ -45,6 +59,36 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words, SyllableP
         see(beside_key(characters[i], characters[i - 1], Side::before), syllable);
       if (i + 1 < characters.size())
         see(beside_key(characters[i], characters[i + 1], Side::after), syllable);
+    }
+  }
+  // A character's usages: that the character's own entry gives the reading, whether it is a
+  // function word's, and each Han neighbour that the character has in the reading's examples
+  // (punctuation after a character says little of which reading it takes, and misleads).
+  std::u32string example;
+  for (const SourceUsage& usage : usages) {
+    if (usage.headword.size() != 1 || usage.syllables.size() != 1)
+      continue;
+    const char32_t c = usage.headword[0];
+    const std::string_view syllable = syllables.keep(usage.syllables[0]);
+    see(own_key(c), syllable);
+    if (std::any_of(usage.parts.begin(), usage.parts.end(), is_function_part))
+      see(function_key(c), syllable);
+    for (const std::string& sentence : usage.examples) {
+      example.clear();
+      for (std::size_t at = 0; at < sentence.size();) {
+        const utf8::Decoded decoded = utf8::decode(sentence, at);
+        example += decoded.valid ? decoded.code_point : U'\0';
+        at += decoded.length;
+      }
+      auto neighbour = [&](std::size_t i) { return is_han(example[i]); };
+      for (std::size_t i = 0; i < example.size(); ++i) {
+        if (example[i] != c)
+          continue;
+        if (i > 0 && neighbour(i - 1))
+          see(example_key(c, example[i - 1], Side::before), syllable);
+        if (i + 1 < example.size() && neighbour(i + 1))
+          see(example_key(c, example[i + 1], Side::after), syllable);
+      }
     }
   }
   // Each run's syllables counted, its few distinct ones found by a look along it.
@@ -81,24 +125,44 @@ int ContextReadings::times(std::uint64_t surroundings, std::string_view syllable
   return 0;
 }
 
-std::size_t ContextReadings::favoured(char32_t c, WordPlace place, char32_t before, char32_t after,
-                                      std::span<const std::string_view> readings) const {
+Favoured ContextReadings::favoured(char32_t c, const Surroundings& surroundings,
+                                   std::span<const std::string_view> readings) const {
   if (readings.size() < 2)
-    return 0;
+    return {0, false};
+  // A function word's reading, for a character standing alone, unless all are.
+  std::size_t functions = 0;
+  if (surroundings.place == WordPlace::alone) {
+    for (std::string_view syllable : readings)
+      functions += times(function_key(c), syllable) > 0;
+  }
+  const bool narrowed = functions > 0 && functions < readings.size();
+  auto beside = [&](auto key, char32_t before, char32_t after, std::string_view syllable) {
+    return (before == 0 ? 0 : times(key(c, before, Side::before), syllable)) +
+           (after == 0 ? 0 : times(key(c, after, Side::after), syllable));
+  };
+  // Compared in this order: the narrowing, the examples' neighbours, the words', the
+  // character's own entries, then its place in the words.
   auto score = [&](std::string_view syllable) {
-    int neighbours = (before == 0 ? 0 : times(beside_key(c, before, Side::before), syllable)) +
-                     (after == 0 ? 0 : times(beside_key(c, after, Side::after), syllable));
-    return std::pair{neighbours, times(place_key(c, place), syllable)};
+    return std::array{
+        narrowed && times(function_key(c), syllable) > 0 ? 1 : 0,
+        beside(example_key, surroundings.line_before, surroundings.line_after, syllable),
+        beside(beside_key, surroundings.before, surroundings.after, syllable),
+        times(own_key(c), syllable) > 0 ? 1 : 0,
+        times(place_key(c, surroundings.place), syllable),
+    };
   };
   std::size_t best = 0;
   auto best_score = score(readings[0]);
+  bool tied = true; // every reading so far scores as the first
   for (std::size_t i = 1; i < readings.size(); ++i) {
-    if (auto s = score(readings[i]); s > best_score) {
+    const auto s = score(readings[i]);
+    tied = tied && s == best_score;
+    if (s > best_score) {
       best = i;
       best_score = s;
     }
   }
-  return best;
+  return {best, !tied};
 }
 
 } // namespace kit

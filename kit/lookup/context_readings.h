@@ -1,8 +1,9 @@
-// What the source's words say of the reading of a character that stands outside every word of a
-// text: the reading the character takes beside the same neighbouring character in the source's
-// words, and the one it takes at the same place in a word (first, inside or last). Such a
-// character stands in a run of characters that no word covers, which is read as a word the
-// source lacks: its place in the run and its neighbours there are its surroundings.
+// What the source says of the reading of a character that stands outside every word of a text:
+// which of its readings are function words (助 副 介 連 代), which one its examples show beside
+// the same neighbour, and, from the source's words, the one it takes beside the same neighbour
+// and the one it takes at the same place in a word (first, inside or last). Such a character
+// stands in a run of characters that no word covers, which is read as a word the source lacks:
+// its place in the run and its neighbours there are its surroundings in the words'.
 #pragma once
 
 #include "lookup/flat_index.h"
@@ -20,16 +21,41 @@ namespace kit {
 // A character's place in a word, or in a run of characters outside words.
 enum class WordPlace { alone, first, inside, last };
 
+// Where a character outside words stands: its place in its run of characters outside words, its
+// neighbours in that run, and those in the line, which an example may share (each 0 where there
+// is none).
+struct Surroundings {
+  WordPlace place;
+  char32_t before;
+  char32_t after;
+  char32_t line_before;
+  char32_t line_after;
+};
+
+// The reading taken, and whether anything favoured it over another, or the first of readings
+// that nothing told apart was taken.
+struct Favoured {
+  std::size_t index;
+  bool weighed;
+};
+
 class ContextReadings {
 public:
-  // The surroundings of the words' characters, their syllables kept in `syllables`.
-  ContextReadings(const std::vector<SourceWord>& words, SyllablePool& syllables);
+  // The surroundings of the words' characters and the characters' usages, their syllables kept
+  // in `syllables`.
+  ContextReadings(const std::vector<SourceWord>& words, const std::vector<SourceUsage>& usages,
+                  SyllablePool& syllables);
 
   // Where `readings` (the character's, in the source's order) has the one that its surroundings
-  // favour: the most often beside the same neighbours (0 where there is none), then the most
-  // often at the same place. Where nothing favours one, the source's first: 0.
-  std::size_t favoured(char32_t c, WordPlace place, char32_t before, char32_t after,
-                       std::span<const std::string_view> readings) const;
+  // favour. A character standing alone takes a function word's reading where it has one and
+  // others too: such words stand alone, where the words' readings are mostly content morphemes'.
+  // Then the reading whose examples most often have the same Han neighbours in the line, then
+  // the one the words have most often beside the same neighbours in the run, then one that the
+  // character's own entries give (its usages: a character outside words is a word of its own),
+  // then the one the words have most often at the same place; where nothing favours one, the
+  // first of those left.
+  Favoured favoured(char32_t c, const Surroundings& surroundings,
+                    std::span<const std::string_view> readings) const;
 
 private:
   // How often a syllable is a character's in one kind of surroundings.
@@ -48,6 +74,14 @@ private:
   static std::uint64_t place_key(char32_t c, WordPlace place) {
     return std::uint64_t{1} << 44 | std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
   }
+  // A neighbour in the examples of the character's reading, and its function readings: above
+  // the others.
+  static std::uint64_t example_key(char32_t c, char32_t neighbour, Side side) {
+    return std::uint64_t{1} << 45 | beside_key(c, neighbour, side);
+  }
+  static std::uint64_t function_key(char32_t c) { return std::uint64_t{1} << 46 | c; }
+  // A reading that the character's own entry gives, not only its words.
+  static std::uint64_t own_key(char32_t c) { return std::uint64_t{1} << 47 | c; }
   int times(std::uint64_t surroundings, std::string_view syllable) const;
 
   // The counts of each surroundings side by side, a few syllables each: runs_ gives the number of

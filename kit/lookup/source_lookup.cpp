@@ -35,13 +35,14 @@ AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, 
   character.word_length = 0;
   character.looked_up = true;
   character.below = {};
+  character.chosen = Chosen::only;
   return character;
 }
 
 } // namespace
 
 SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters)
-    : words_(source.words, syllables_), context_(source.words, syllables_),
+    : words_(source.words, syllables_), context_(source.words, source.usages, syllables_),
       piece_characters_(piece_characters), look_at_(piece_characters) {
   // Each character's list in its place in one list, in the order the source first has the
   // characters: the characters numbered as they first come, and the readings grouped by them.
@@ -93,6 +94,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
         AnnotatedCharacter& character =
             next_character(annotated, used, line[piece.start + i], marks_after(piece.start + i));
         character.readings = Readings(piece.word->of_character[i]);
+        character.chosen = Chosen::word;
       }
       annotated[used - piece.length].word_length = static_cast<int>(piece.length);
       continue;
@@ -107,18 +109,24 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     auto outside_word = [&](std::size_t q) {
       return q < pieces.size() && pieces[q].word == nullptr && is_han(line[pieces[q].start]);
     };
-    std::size_t first = 0;
+    Favoured favoured{0, false};
     if (is_han(c)) {
       const bool after_one = p > 0 && outside_word(p - 1);
       const bool before_one = outside_word(p + 1);
-      WordPlace place = !after_one && !before_one ? WordPlace::alone
-                        : !after_one              ? WordPlace::first
-                        : !before_one             ? WordPlace::last
-                                                  : WordPlace::inside;
-      first = context_.favoured(c, place, after_one ? line[piece.start - 1] : 0,
-                                before_one ? line[piece.start + 1] : 0, *readings);
+      const char32_t line_before = piece.start > 0 ? line[piece.start - 1] : 0;
+      const char32_t line_after = piece.start + 1 < line.size() ? line[piece.start + 1] : 0;
+      const Surroundings surroundings{!after_one && !before_one ? WordPlace::alone
+                                      : !after_one              ? WordPlace::first
+                                      : !before_one             ? WordPlace::last
+                                                                : WordPlace::inside,
+                                      after_one ? line_before : 0, before_one ? line_after : 0,
+                                      line_before, line_after};
+      favoured = context_.favoured(c, surroundings, *readings);
     }
-    single.readings = Readings(*readings, first);
+    single.readings = Readings(*readings, favoured.index);
+    single.chosen = readings->size() < 2 ? Chosen::only
+                    : favoured.weighed   ? Chosen::weighed
+                                         : Chosen::first;
   }
   annotated.resize(used);
   if (!ends) {
