@@ -1,8 +1,11 @@
 // tarnavelo-kit import: a published dictionary's table, saved by a spreadsheet program, turned
-// into a dictionary source: each character with its readings, the commonest first, and the
-// table's words.
+// into a dictionary source: each character with its readings, the commonest first, the table's
+// words, and each reading's parts of speech and examples. The Ministry's table is known by its
+// first row; any other names its columns by options.
 #include "commands/commands.h"
 #include "source/importer.h"
+#include "source/ministry_table.h"
+#include "source/sense_examples.h"
 #include "source/source_writer.h"
 #include "source/spreadsheet.h"
 #include "source/table.h"
@@ -26,9 +29,11 @@ namespace {
 constexpr Option kOptions[] = {{"-o", true},
                                {"--characters", true},
                                {"--readings", true},
+                               {"--parts", true},
+                               {"--examples", true},
                                {"--tab"},
                                {"--accent", true, kAccentNames}};
-constexpr std::string_view kRequired[] = {"-o", "--characters", "--readings"};
+constexpr std::string_view kRequired[] = {"-o"};
 
 // More lines than a field of a dictionary's table plausibly holds (a meaning of a few lines).
 constexpr int kMostLinesOfAField = 5;
@@ -184,6 +189,86 @@ bool read_whole(const TableRows& rows, const std::string& table, Report& report)
   return true;
 }
 
+// The columns a row is read from, and what the source says of the table.
+struct ImportColumns {
+  std::size_t characters;
+  std::size_t readings;
+  std::optional<std::size_t> parts;
+  std::optional<std::size_t> examples;
+  // Whether the examples' column holds senses with 例：, as the Ministry's 釋義 does, rather
+  // than examples a line.
+  bool senses = false;
+  bool ministry = false; // the Ministry's table, known by its first row
+  std::optional<Accent> accent;
+  // The columns as the header says where each came from.
+  std::vector<std::pair<std::string_view, std::string>> named;
+};
+
+// The columns to read: those the options name, else the Ministry's by its first row, the
+// readings of --accent's column; nothing after an error that says why.
+std::optional<ImportColumns> import_columns(const Arguments& arguments,
+                                            const std::vector<std::string>& names,
+                                            const std::string& table, Report& report) {
+  const std::optional<Accent> asked =
+      arguments.has("--accent") ? accent_named(arguments.value("--accent")) : std::nullopt;
+  const std::optional<MinistryColumns> ministry =
+      ministry_columns(names, asked.value_or(Accent::sixian));
+  ImportColumns picked;
+  picked.ministry = ministry.has_value();
+  if (!ministry && (!arguments.has("--characters") || !arguments.has("--readings"))) {
+    report.error({table, 1}, "the first row is not the Ministry's table's (詞目 and the six "
+                             "accents' 腔音讀 columns); give the columns of the headwords and of "
+                             "their readings by --characters and --readings");
+    return std::nullopt;
+  }
+  // A column as the option names it, or the Ministry's.
+  auto column = [&](std::string_view option,
+                    std::optional<std::size_t> otherwise) -> std::optional<std::size_t> {
+    if (!arguments.has(option))
+      return otherwise;
+    return column_of(option, arguments.value(option), names, table, report);
+  };
+  std::optional<std::size_t> characters_column =
+      column("--characters", ministry ? std::optional(ministry->headword) : std::nullopt);
+  std::optional<std::size_t> readings_column =
+      column("--readings", ministry ? std::optional(ministry->readings) : std::nullopt);
+  picked.parts = column("--parts", ministry ? ministry->parts : std::nullopt);
+  picked.examples = column("--examples", ministry ? ministry->senses : std::nullopt);
+  if (!characters_column || !readings_column || (arguments.has("--parts") && !picked.parts) ||
+      (arguments.has("--examples") && !picked.examples))
+    return std::nullopt;
+  picked.characters = *characters_column;
+  picked.readings = *readings_column;
+  picked.senses = ministry && !arguments.has("--examples");
+  // The accent: as given, or as the readings' column names it (四縣腔音讀 is Sixian's).
+  picked.accent = asked ? asked : accent_of_column(trimmed_field(names[picked.readings]));
+  // The columns as the options name them, or by their names in the first row.
+  auto named = [&](std::string_view option, std::size_t at) {
+    return arguments.has(option) ? arguments.value(option) : std::string(trimmed_field(names[at]));
+  };
+  picked.named = {{"the characters", named("--characters", picked.characters)},
+                  {"the readings", named("--readings", picked.readings)}};
+  if (picked.parts)
+    picked.named.emplace_back("the parts of speech", named("--parts", *picked.parts));
+  if (picked.examples)
+    picked.named.emplace_back("the examples", named("--examples", *picked.examples));
+  return picked;
+}
+
+// The source's header: where it was made from, and how.
+std::string header_of(const ImportColumns& picked, const std::string& table) {
+  std::string header = "Made by tarnavelo-kit import from " + comment_safe(file_name_of(table));
+  for (std::size_t i = 0; i < picked.named.size(); ++i)
+    header += (i == 0 ? ": " : ", ") + std::string(picked.named[i].first) + " from column " +
+              comment_safe(picked.named[i].second);
+  header += ".\nEach character's readings, the commonest first; then the words";
+  header += picked.parts || picked.examples ? "; then each reading's usage." : ".";
+  if (picked.ministry)
+    header +=
+        "\n資料來源：" + std::string(kMinistryOrigin) + " (" + std::string(kMinistryLicence) + ")";
+  return header;
+}
+
 int import(const Arguments& arguments) {
   const std::string& table = arguments.operands[0];
   const std::string& output = arguments.value("-o");
@@ -204,16 +289,10 @@ int import(const Arguments& arguments) {
     return 1;
   }
   const std::size_t columns = row.fields.size();
-  std::optional<std::size_t> characters_column =
-      column_of("--characters", arguments.value("--characters"), row.fields, table, report);
-  std::optional<std::size_t> readings_column =
-      column_of("--readings", arguments.value("--readings"), row.fields, table, report);
-  if (!characters_column || !readings_column)
+  std::optional<ImportColumns> chosen = import_columns(arguments, row.fields, table, report);
+  if (!chosen)
     return 1;
-  // The accent: as given, or as the readings' column names it (四縣腔音讀 is Sixian's).
-  std::optional<Accent> accent =
-      arguments.has("--accent") ? accent_named(arguments.value("--accent"))
-                                : accent_of_column(trimmed_field(row.fields[*readings_column]));
+  const ImportColumns& picked = *chosen;
   Importer importer;
   std::array<RowsOfAKind, static_cast<std::size_t>(Skipped::count)> skipped{};
   RowsOfAKind other_widths, stray_quotes;
@@ -247,8 +326,15 @@ int import(const Arguments& arguments) {
     auto field = [&](std::size_t column) {
       return column < row.fields.size() ? std::string_view(row.fields[column]) : "";
     };
+    std::string_view headword = trimmed_field(field(picked.characters));
+    std::vector<std::string> parts, examples;
+    if (picked.parts)
+      parts = listed_parts(field(*picked.parts));
+    if (picked.examples)
+      examples = picked.senses ? sense_examples(field(*picked.examples), headword)
+                               : listed_examples(field(*picked.examples), headword);
     if (std::optional<Skipped> reason =
-            importer.take(field(*characters_column), field(*readings_column)))
+            importer.take(headword, field(picked.readings), parts, examples))
       skipped[static_cast<std::size_t>(*reason)].add(row);
   }
   if (!read_whole(reader, table, report))
@@ -287,25 +373,30 @@ int import(const Arguments& arguments) {
   }
   if (importer.characters() == 0 && importer.words() == 0) {
     report.error({table}, "no row gives a character or a word a reading (" + counted(rows, "row") +
-                              ", " + std::to_string(skipped_rows) +
-                              " skipped); are --characters and --readings the right columns?");
+                              ", " + std::to_string(skipped_rows) + " skipped); " +
+                              (picked.ministry ? std::string("does the table hold its readings?")
+                                               : "are --characters and --readings the right "
+                                                 "columns?"));
     report_nothing_written(report, table, output);
     return 1;
   }
-  std::string header = "Made by tarnavelo-kit import from " + comment_safe(file_name_of(table)) +
-                       ": the characters from column " +
-                       comment_safe(arguments.value("--characters")) +
-                       ", the readings from column " + comment_safe(arguments.value("--readings")) +
-                       ".\nEach character's readings, the commonest first; then the words.";
   DictionarySource imported = importer.source();
-  imported.accent = accent;
-  std::string source = format_source(imported, header, SourceForm::entries);
+  imported.accent = picked.accent;
+  imported.origin = picked.ministry ? std::string(kMinistryOrigin) : file_name_of(table);
+  if (picked.ministry)
+    imported.licence = std::string(kMinistryLicence);
+  std::string source = format_source(imported, header_of(picked, table), SourceForm::entries);
   if (!write_file(output, source, arguments.inputs, report))
     return 1;
+  std::string usages;
+  if (picked.parts || picked.examples)
+    usages = ", " + counted(static_cast<long long>(imported.usages.size()), "usage") + " (" +
+             counted(static_cast<long long>(importer.examples()), "example") + ")";
   return answer("wrote " + output + ": " +
                     counted(static_cast<long long>(importer.characters()), "distinct character") +
-                    ", " + counted(static_cast<long long>(importer.words()), "word") + " from " +
-                    counted(rows, "row") + "; " + std::to_string(skipped_rows) + " skipped\n",
+                    ", " + counted(static_cast<long long>(importer.words()), "word") + usages +
+                    " from " + counted(rows, "row") + "; " + std::to_string(skipped_rows) +
+                    " skipped\n",
                 report, Answer::summary, output);
 }
 
@@ -313,7 +404,8 @@ int import(const Arguments& arguments) {
 
 const Command kImportCommand = {
     .name = "import",
-    .synopsis = "TABLE -o SOURCE --characters COLUMN --readings COLUMN [--tab] [--accent NAME]",
+    .synopsis = "TABLE -o SOURCE [--characters COLUMN --readings COLUMN] [--parts COLUMN] "
+                "[--examples COLUMN] [--tab] [--accent NAME]",
     .summary = "Makes a dictionary SOURCE from a published dictionary's TABLE (.ods, CSV or TSV).",
     .help = "TABLE is an OpenDocument spreadsheet (.ods, its first sheet), or a table a\n"
             "spreadsheet program saved, UTF-8: comma-separated (CSV, quoted fields as RFC\n"
@@ -326,6 +418,17 @@ const Command kImportCommand = {
             "number from 1 (a number that is also a column's name takes that column, with a\n"
             "warning).\n"
             "\n"
+            "The table of the Ministry of Education's Hakka dictionary (教育部《臺灣客家語\n"
+            "常用詞辭典》), its .ods or a CSV or TSV saved from it, is known by its first\n"
+            "row (詞目 and the six accents' 腔音讀 columns) and needs no column options:\n"
+            "the headword from 詞目, the reading of --accent's column (四縣腔音讀 by\n"
+            "default), the parts of speech from 詞性 (one a line) and the examples from\n"
+            "釋義 (the text after each 例：, a list of its phrases parted at 、 or ；, without\n"
+            "the translation in （） or the notes in ﹝﹞). Its SOURCE names the dictionary\n"
+            "and its licence (CC BY-ND 3.0 TW). Any other table names its columns by\n"
+            "options, and its SOURCE names the table's file as where its readings come\n"
+            "from.\n"
+            "\n"
             "Each row gives a headword and its reading, syllables separated by blanks (letters\n"
             "followed by tone digits, at most 8 bytes: a24, ngin11). A row of one character\n"
             "gives it that reading; a row of several characters with as many syllables gives\n"
@@ -333,15 +436,23 @@ const Command kImportCommand = {
             "counted by reason, the first row of each named.\n"
             "\n"
             "SOURCE lists each character with its readings, the reading most rows give first\n"
-            "(ties in the table's order), then the words. It is written whole or not at all,\n"
+            "(ties in the table's order), then the words, then each reading's parts of speech\n"
+            "and examples (its part and example lines). It is written whole or not at all,\n"
             "never over TABLE.\n"
             "\n"
             "  -o SOURCE          the source to write\n"
             "  --characters COL   the column of the headwords\n"
             "  --readings COL     the column of their readings\n"
+            "  --parts COL        the column of the readings' parts of speech, one a line or\n"
+            "                     separated by blanks\n"
+            "  --examples COL     the column of their examples, one a line, or senses whose\n"
+            "                     examples follow 例：\n"
             "  --tab              TABLE is tab-separated, whatever its name\n"
-            "  --accent NAME      the accent of the readings, which SOURCE records (by default\n"
-            "                     the one the readings' column names: 四縣腔音讀 is sixian)\n",
+            "  --accent NAME      the accent of the readings, which SOURCE records: sixian,\n"
+            "                     south-sixian, hailu, dapu, raoping, zhaoan, or 四縣 南四縣\n"
+            "                     海陸 大埔 饒平 詔安. In the Ministry's table, the accent\n"
+            "                     whose column is read (sixian by default); in another, by\n"
+            "                     default the one the readings' column names (四縣腔音讀)\n",
     .options = kOptions,
     .operands = 1,
     .required = kRequired,

@@ -75,29 +75,64 @@ void Importer::Counts::count(std::u32string characters, std::vector<std::string>
     ++readings[reading->second].rows;
 }
 
-std::optional<Skipped> Importer::take(std::string_view headword, std::string_view reading) {
+std::optional<Skipped> Importer::take(std::string_view headword, std::string_view reading,
+                                      const std::vector<std::string>& parts,
+                                      const std::vector<std::string>& examples) {
   headword = trimmed_field(headword);
   reading = trimmed_field(reading);
   if (headword.empty() || reading.empty())
     return Skipped::empty;
+  SourceUsage taken{{}, {}, parts, examples};
   std::vector<std::string_view> headword_parts = parts_of(headword, kHeadwordPunctuation);
   std::vector<std::string_view> reading_parts = parts_of(reading, kReadingPunctuation);
-  if (headword_parts.size() == 1 || headword_parts.size() != reading_parts.size())
-    return take_part(headword, reading);
+  if (headword_parts.size() == 1 || headword_parts.size() != reading_parts.size()) {
+    std::optional<Skipped> skipped = take_part(headword, reading, taken);
+    if (!skipped)
+      add_usage(std::move(taken));
+    return skipped;
+  }
   // Every part must pair before any is taken: a row is taken whole or not at all.
   for (std::size_t i = 0; i < headword_parts.size(); ++i) {
     std::optional<std::u32string> characters = han_characters(trimmed_field(headword_parts[i]));
     std::vector<std::string> syllables = syllables_of(reading_parts[i]);
     if (!characters || characters->empty() || syllables.size() != characters->size() ||
-        !std::all_of(syllables.begin(), syllables.end(), is_syllable))
-      return take_part(headword, reading);
+        !std::all_of(syllables.begin(), syllables.end(), is_syllable)) {
+      std::optional<Skipped> skipped = take_part(headword, reading, taken);
+      if (!skipped)
+        add_usage(std::move(taken));
+      return skipped;
+    }
   }
   for (std::size_t i = 0; i < headword_parts.size(); ++i)
-    take_part(headword_parts[i], reading_parts[i]);
+    take_part(headword_parts[i], reading_parts[i], taken);
+  add_usage(std::move(taken));
   return std::nullopt;
 }
 
-std::optional<Skipped> Importer::take_part(std::string_view headword, std::string_view reading) {
+void Importer::add_usage(SourceUsage taken) {
+  if (taken.parts.empty() && taken.examples.empty())
+    return;
+  auto [place, added] = usage_index_.try_emplace({taken.headword, taken.syllables}, usages_.size());
+  if (added) {
+    examples_ += taken.examples.size();
+    usages_.push_back(std::move(taken));
+    return;
+  }
+  SourceUsage& usage = usages_[place->second];
+  for (std::string& part : taken.parts) {
+    if (std::find(usage.parts.begin(), usage.parts.end(), part) == usage.parts.end())
+      usage.parts.push_back(std::move(part));
+  }
+  for (std::string& example : taken.examples) {
+    if (std::find(usage.examples.begin(), usage.examples.end(), example) != usage.examples.end())
+      continue;
+    usage.examples.push_back(std::move(example));
+    ++examples_;
+  }
+}
+
+std::optional<Skipped> Importer::take_part(std::string_view headword, std::string_view reading,
+                                           SourceUsage& taken) {
   headword = trimmed_field(headword);
   std::optional<std::u32string> characters = han_characters(headword);
   if (!characters)
@@ -107,6 +142,8 @@ std::optional<Skipped> Importer::take_part(std::string_view headword, std::strin
     return Skipped::bad_syllable;
   if (syllables.size() != characters->size())
     return Skipped::unpaired;
+  taken.headword += *characters;
+  taken.syllables.insert(taken.syllables.end(), syllables.begin(), syllables.end());
   for (std::size_t i = 0; i < syllables.size(); ++i)
     characters_.count(characters->substr(i, 1), {syllables[i]});
   if (characters->size() > 1)
@@ -114,7 +151,7 @@ std::optional<Skipped> Importer::take_part(std::string_view headword, std::strin
   return std::nullopt;
 }
 
-DictionarySource Importer::source() const {
+DictionarySource Importer::source() {
   DictionarySource source;
   for (Headword headword : characters_.headwords) {
     std::stable_sort(headword.readings.begin(), headword.readings.end(),
@@ -128,6 +165,8 @@ DictionarySource Importer::source() const {
     for (const ReadingCount& reading : headword.readings)
       source.words.push_back({headword.characters, reading.syllables});
   }
+  usage_index_.clear();
+  source.usages = std::move(usages_);
   return source;
 }
 

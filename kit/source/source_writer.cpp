@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -80,9 +81,11 @@ void append_usages(std::string& text, const std::vector<SourceUsage>& usages) {
     place->second.push_back(&usage);
   }
   for (const std::vector<const SourceUsage*>* reading : order) {
+    // An empty text would make a line the reader refuses: it is left out.
     std::vector<std::string> parts;
     for (const SourceUsage* usage : *reading)
-      parts.insert(parts.end(), usage->parts.begin(), usage->parts.end());
+      std::copy_if(usage->parts.begin(), usage->parts.end(), std::back_inserter(parts),
+                   [](const std::string& part) { return !part.empty(); });
     if (!parts.empty()) {
       append_usage_start(text, kPartWord, *reading->front());
       for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -93,6 +96,8 @@ void append_usages(std::string& text, const std::vector<SourceUsage>& usages) {
     }
     for (const SourceUsage* usage : *reading) {
       for (const std::string& example : usage->examples) {
+        if (example.empty())
+          continue;
         append_usage_start(text, kExampleWord, *usage);
         append_text(text, example);
         text += '\n';

@@ -1193,7 +1193,8 @@ class Import(KitCase):
               "the readings from column 四縣腔音讀.\n"
               "# Each character's readings, the commonest first; then the words.\n"
               "𠊎: ngai11\n阿: a24 xxx1\n爸: ba24\n屋: vug2\n下: ha24\n个: ge55\n兜: deu24\n"
-              "阿爸: a24 ba24\n屋下: vug2 ha24\n𠊎兜: ngai11 deu24\naccent = sixian\n")
+              "阿爸: a24 ba24\n屋下: vug2 ha24\n𠊎兜: ngai11 deu24\naccent = sixian\n"
+              "source = table.csv\n")
     # The meaning of row 2 takes two lines: the notes name the file's line and the row.
     NOTES = ("table.csv:9: note: 1 row skipped, the first here (row 8): no headword or no "
              "reading\n"
@@ -1320,7 +1321,7 @@ class Import(KitCase):
         source = ("# Made by tarnavelo-kit import from t.ods: the characters from column 1, the "
                   "readings from column 2.\n"
                   "# Each character's readings, the commonest first; then the words.\n"
-                  "阿: a24\n个: ge55\n").encode("utf-8")
+                  "阿: a24\n个: ge55\nsource = t.ods\n").encode("utf-8")
         prefixed = (table.replace("table:", "t:").replace("text:", "x:")
                     .replace("office:annotation", "o:annotation"))
         namespaces = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
@@ -1344,7 +1345,8 @@ class Import(KitCase):
         source = ("# Made by tarnavelo-kit import from table.tsv: the characters from column 1, "
                   "the readings from column 2.\n"
                   "# Each character's readings, the commonest first; then the words.\n"
-                  "个: ge55\n阿: a24\n爸: ba24\n阿爸: a24 ba24\n").encode("utf-8")
+                  "个: ge55\n阿: a24\n爸: ba24\n阿爸: a24 ba24\nsource = table.tsv\n"
+                  ).encode("utf-8")
         for name, options in [("table.tsv", ()), ("table.txt", ("--tab",))]:
             with self.subTest(name):
                 result = kit({name: table}, "import", name, "-o", "s.txt", "--characters", "1",
@@ -1397,7 +1399,8 @@ class Import(KitCase):
                  "t.csv:2: note: this row has 2 fields where the first row has 3\n"), 0))
         self.assertTrue(result.files["s.txt"].decode("utf-8").endswith(
             "阿: a24 xxx1\n爸: ba24 xxx2\n个: ge55 xxx3 xxx4\n"
-            "阿爸: a24 ba24\n阿爸: xxx1 xxx2\n阿个: a24 ge55\n个个: xxx3 xxx4\n"),
+            "阿爸: a24 ba24\n阿爸: xxx1 xxx2\n阿个: a24 ge55\n个个: xxx3 xxx4\n"
+            "source = t.csv\n"),
             result.files["s.txt"].decode("utf-8"))
 
     def test_no_row_vanishes_into_a_quote(self):
@@ -1418,7 +1421,8 @@ class Import(KitCase):
                 result = kit({name: table.encode("utf-8")}, "import", name, "-o", "s.txt",
                              "--characters", "詞目", "--readings", "音讀")
                 self.assertEqual((result.stderr, result.status), (stderr, 0))
-                self.assertTrue(result.files["s.txt"].endswith(source), result.files["s.txt"])
+                self.assertTrue(result.files["s.txt"].endswith(
+                    source + f"source = {name}\n".encode()), result.files["s.txt"])
 
     def test_a_column_named_by_a_number_is_taken_by_its_name_with_a_warning(self):
         table = "詞目,1,音讀\n个,ge55,xxx1\n".encode("utf-8")
@@ -1427,7 +1431,7 @@ class Import(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("t.csv:1: warning: column 2 is named '1'; --readings 1 takes it by "
                               "its name, not column 1\n"), 0))
-        self.assertTrue(result.files["s.txt"].endswith("个: ge55\n".encode("utf-8")))
+        self.assertTrue(result.files["s.txt"].endswith("个: ge55\nsource = t.csv\n".encode()))
 
     def test_the_imported_source_builds_and_reads(self):
         files = {"table.csv": self.TABLE.encode("utf-8"), "text.txt": "𠊎兜屋下\n".encode("utf-8")}
@@ -1443,6 +1447,89 @@ class Import(KitCase):
             page = read(os.path.join(folder, "page.html")).decode("utf-8")
             self.assertIn("<p>" + word_of("𠊎兜", "ngai11", "deu24") +
                           word_of("屋下", "vug2", "ha24") + "</p>", page)
+
+    # The Ministry's columns, as its table orders them, and rows written as it writes them: the
+    # senses' sentences are the dictionary's kind, every reading a placeholder, one an accent.
+    MINISTRY = [["系統編號", "詞目", "詞性", "詞目索引分類", "四縣腔音讀", "海陸腔音讀",
+                 "大埔腔音讀", "饒平腔音讀", "詔安腔音讀", "南四縣腔音讀", "釋義"],
+                ["1", "會", "副", "", "ka1", "kb1", "kc1", "kd1", "ke1", "kf1",
+                 "1.擅長某事。例：佢會畫圖（他會畫畫）。\n2.可能。例：佢會去無？（他會去嗎？）"],
+                ["2", "會", "動\n名", "", "ka2", "kb2", "kc2", "kd2", "ke2", "kf2",
+                 "聚集。例：會館、會員。"],
+                ["3", "會去", "動", "", "ka1 ka3", "kb1 kb3", "kc1 kc3", "kd1 kd3", "ke1 ke3",
+                 "kf1 kf3", "例：佢會去﹝又讀ka1 ka3南﹞。（他會去。）"],
+                ["4", "去", "", "", "ka3", "kb3", "kc3", "kd3", "ke3", "kf3", "離開。"]]
+    MINISTRY_SOURCE = (
+        "# Made by tarnavelo-kit import from moe.ods: the characters from column 詞目, the "
+        "readings from column 四縣腔音讀, the parts of speech from column 詞性, the examples "
+        "from column 釋義.\n"
+        "# Each character's readings, the commonest first; then the words; then each reading's "
+        "usage.\n"
+        "# 資料來源：教育部《臺灣客家語常用詞辭典》 (CC BY-ND 3.0 TW)\n"
+        "會: ka1 ka2\n去: ka3\n會去: ka1 ka3\n"
+        "accent = sixian\nsource = 教育部《臺灣客家語常用詞辭典》\nlicence = CC BY-ND 3.0 TW\n"
+        "part 會 ka1 = 副\nexample 會 ka1 = 佢會畫圖\nexample 會 ka1 = 佢會去無？\n"
+        "part 會 ka2 = 動 名\nexample 會 ka2 = 會館\nexample 會 ka2 = 會員\n"
+        "part 會去 ka1 ka3 = 動\nexample 會去 ka1 ka3 = 佢會去\n")
+
+    def test_the_ministrys_table_is_known_by_its_first_row_in_the_ods_and_its_csv(self):
+        import csv
+        import io
+        text = io.StringIO()
+        csv.writer(text, lineterminator="\n").writerows(self.MINISTRY)
+        for name, table in [("moe.ods", spreadsheet(self.MINISTRY)),
+                            ("moe.csv", text.getvalue().encode("utf-8"))]:
+            with self.subTest(name):
+                files = {name: table}
+                self.assertRun(kit(files, "import", name, "-o", "hakka.txt"),
+                               out("wrote hakka.txt: 2 distinct characters, 1 word, 3 usages (5 "
+                                   "examples) from 4 rows; 0 skipped\n"), b"", 0,
+                               left_behind(files, {"hakka.txt": self.MINISTRY_SOURCE.replace(
+                                   "moe.ods", name).encode("utf-8")}))
+
+    def test_the_ministrys_table_gives_the_readings_of_the_accent_asked_for(self):
+        files = {"moe.ods": spreadsheet(self.MINISTRY)}
+        hailu = (self.MINISTRY_SOURCE.replace("四縣", "海陸").replace("sixian", "hailu")
+                 .replace(" ka", " kb"))
+        for accent in ("海陸", "hailu"):
+            with self.subTest(accent):
+                self.assertRun(kit(files, "import", "moe.ods", "-o", "hakka.txt", "--accent",
+                                   accent),
+                               out("wrote hakka.txt: 2 distinct characters, 1 word, 3 usages (5 "
+                                   "examples) from 4 rows; 0 skipped\n"), b"", 0,
+                               left_behind(files, {"hakka.txt": hailu.encode("utf-8")}))
+        self.assertRun(kit(files, "import", "moe.ods", "-o", "hakka.txt", "--accent", "客家"),
+                       b"", out("tarnavelo-kit import: option '--accent' takes sixian, "
+                                "south-sixian, hailu, dapu, raoping, zhaoan, 四縣, 南四縣, 海陸, "
+                                "大埔, 饒平 or 詔安, not '客家'\nUsage: tarnavelo-kit import TABLE -o "
+                                "SOURCE [--characters COLUMN --readings COLUMN] [--parts COLUMN] "
+                                "[--examples COLUMN] [--tab] [--accent NAME]\nTry 'tarnavelo-kit "
+                                "import --help'.\n"), 2, files)
+
+    def test_any_table_names_its_parts_of_speech_and_examples_by_options(self):
+        table = ("字,音,詞類,例句\n"
+                 "會,ka1,副,\"佢會去無？\n佢會畫圖。\"\n"
+                 "會,ka2,動 名,例：會館（聚會的地方）、會員。\n"
+                 "去,ka3,,\n").encode("utf-8")
+        files = {"words.csv": table}
+        self.assertRun(kit(files, "import", "words.csv", "-o", "s.txt", "--characters", "字",
+                           "--readings", "音", "--parts", "詞類", "--examples", "4"),
+                       out("wrote s.txt: 2 distinct characters, 0 words, 2 usages (4 examples) "
+                           "from 3 rows; 0 skipped\n"), b"", 0,
+                       left_behind(files, {"s.txt": (
+                           "# Made by tarnavelo-kit import from words.csv: the characters from "
+                           "column 字, the readings from column 音, the parts of speech from "
+                           "column 詞類, the examples from column 4.\n"
+                           "# Each character's readings, the commonest first; then the words; "
+                           "then each reading's usage.\n"
+                           "會: ka1 ka2\n去: ka3\nsource = words.csv\n"
+                           "part 會 ka1 = 副\nexample 會 ka1 = 佢會去無？\n"
+                           "example 會 ka1 = 佢會畫圖\npart 會 ka2 = 動 名\n"
+                           "example 會 ka2 = 會館\nexample 會 ka2 = 會員\n").encode("utf-8")}))
+        self.assertRun(kit(files, "import", "words.csv", "-o", "s.txt"), b"",
+                       out("words.csv:1: the first row is not the Ministry's table's (詞目 and "
+                           "the six accents' 腔音讀 columns); give the columns of the headwords "
+                           "and of their readings by --characters and --readings\n"), 1, files)
 
     def test_a_table_it_cannot_read_writes_nothing(self):
         cases = [
