@@ -41,14 +41,17 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
     times_seen += 3 * word.characters.size();
   std::vector<std::uint32_t> seen_runs;
   std::vector<std::string_view> seen_syllables;
+  std::vector<bool> seen_other; // counted in other_times
   seen_runs.reserve(times_seen);
   seen_syllables.reserve(times_seen);
+  seen_other.reserve(times_seen);
   std::uint32_t run_count = 0;
-  auto see = [&](std::uint64_t surroundings, std::string_view syllable) {
+  auto see = [&](std::uint64_t surroundings, std::string_view syllable, bool other = false) {
     auto [run, added] = runs_.try_emplace(surroundings, run_count);
     run_count += added;
     seen_runs.push_back(run);
     seen_syllables.push_back(syllable);
+    seen_other.push_back(other);
   };
   for (const SourceWord& word : words) {
     const std::u32string& characters = word.characters;
@@ -72,7 +75,7 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
     const std::string_view syllable = syllables.keep(usage.syllables[0]);
     see(own_key(c), syllable);
     if (std::any_of(usage.parts.begin(), usage.parts.end(), is_function_part))
-      see(function_key(c), syllable);
+      see(own_key(c), syllable, true);
     for (const std::string& sentence : usage.examples) {
       example.clear();
       for (std::size_t at = 0; at < sentence.size();) {
@@ -85,9 +88,9 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
         if (example[i] != c)
           continue;
         if (i > 0 && neighbour(i - 1))
-          see(example_key(c, example[i - 1], Side::before), syllable);
+          see(beside_key(c, example[i - 1], Side::before), syllable, true);
         if (i + 1 < example.size() && neighbour(i + 1))
-          see(example_key(c, example[i + 1], Side::after), syllable);
+          see(beside_key(c, example[i + 1], Side::after), syllable, true);
       }
     }
   }
@@ -105,50 +108,71 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
       auto counted = std::find_if(
           counts_.begin() + run_counts, counts_.end(),
           [&](const SyllableCount& count) { return count.syllable.data() == syllable.data(); });
-      if (counted != counts_.end())
-        ++counted->times;
-      else
-        counts_.push_back({syllable, 1});
+      if (counted == counts_.end())
+        counted = counts_.insert(counts_.end(), {syllable, 0, 0});
+      ++(seen_other[seen] ? counted->other_times : counted->times);
     }
   }
   starts_.push_back(static_cast<std::uint32_t>(counts_.size()));
 }
 
-int ContextReadings::times(std::uint64_t surroundings, std::string_view syllable) const {
+std::span<const ContextReadings::SyllableCount>
+ContextReadings::counts_of(std::uint64_t surroundings) const {
   const std::uint32_t* run = runs_.find(surroundings);
   if (run == nullptr)
-    return 0;
-  for (std::uint32_t i = starts_[*run]; i < starts_[*run + 1]; ++i) {
-    if (counts_[i].syllable == syllable)
-      return counts_[i].times;
+    return {};
+  return std::span(counts_).subspan(starts_[*run], starts_[*run + 1] - starts_[*run]);
+}
+
+const ContextReadings::SyllableCount*
+ContextReadings::count_of(std::span<const SyllableCount> counts, std::string_view syllable) {
+  // A syllable is kept once: the same syllable is the same view.
+  for (const SyllableCount& count : counts) {
+    if (count.syllable.data() == syllable.data())
+      return &count;
   }
-  return 0;
+  return nullptr;
 }
 
 Favoured ContextReadings::favoured(char32_t c, const Surroundings& surroundings,
                                    std::span<const std::string_view> readings) const {
   if (readings.size() < 2)
     return {0, false};
+  // Each surroundings' counts found once, for all the readings. A neighbour in the line is one
+  // in the run as well where it stands outside words, and the examples hold Han neighbours only.
+  auto beside = [&](char32_t neighbour, Side side) {
+    return is_han(neighbour) ? counts_of(beside_key(c, neighbour, side))
+                             : std::span<const SyllableCount>();
+  };
+  const std::span<const SyllableCount> before = beside(surroundings.line_before, Side::before);
+  const std::span<const SyllableCount> after = beside(surroundings.line_after, Side::after);
+  const bool before_in_run = surroundings.before != 0;
+  const bool after_in_run = surroundings.after != 0;
+  const std::span<const SyllableCount> own = counts_of(own_key(c));
+  const std::span<const SyllableCount> place = counts_of(place_key(c, surroundings.place));
   // A function word's reading, for a character standing alone, unless all are.
   std::size_t functions = 0;
   if (surroundings.place == WordPlace::alone) {
-    for (std::string_view syllable : readings)
-      functions += times(function_key(c), syllable) > 0;
+    for (std::string_view syllable : readings) {
+      const SyllableCount* count = count_of(own, syllable);
+      functions += count != nullptr && count->other_times > 0;
+    }
   }
   const bool narrowed = functions > 0 && functions < readings.size();
-  auto beside = [&](auto key, char32_t before, char32_t after, std::string_view syllable) {
-    return (before == 0 ? 0 : times(key(c, before, Side::before), syllable)) +
-           (after == 0 ? 0 : times(key(c, after, Side::after), syllable));
-  };
   // Compared in this order: the narrowing, the examples' neighbours, the words', the
   // character's own entries, then its place in the words.
   auto score = [&](std::string_view syllable) {
+    const SyllableCount* by_before = count_of(before, syllable);
+    const SyllableCount* by_after = count_of(after, syllable);
+    const SyllableCount* by_own = count_of(own, syllable);
+    const SyllableCount* at_place = count_of(place, syllable);
     return std::array{
-        narrowed && times(function_key(c), syllable) > 0 ? 1 : 0,
-        beside(example_key, surroundings.line_before, surroundings.line_after, syllable),
-        beside(beside_key, surroundings.before, surroundings.after, syllable),
-        times(own_key(c), syllable) > 0 ? 1 : 0,
-        times(place_key(c, surroundings.place), syllable),
+        narrowed && by_own != nullptr && by_own->other_times > 0 ? 1 : 0,
+        (by_before ? by_before->other_times : 0) + (by_after ? by_after->other_times : 0),
+        (by_before && before_in_run ? by_before->times : 0) +
+            (by_after && after_in_run ? by_after->times : 0),
+        by_own != nullptr ? 1 : 0,
+        at_place ? at_place->times : 0,
     };
   };
   std::size_t best = 0;

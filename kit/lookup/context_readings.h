@@ -46,7 +46,8 @@ public:
   ContextReadings(const std::vector<SourceWord>& words, const std::vector<SourceUsage>& usages,
                   SyllablePool& syllables);
 
-  // Where `readings` (the character's, in the source's order) has the one that its surroundings
+  // Where `readings` (the character's, in the source's order, kept in the same `syllables`) has
+  // the one that its surroundings
   // favour. A character standing alone takes a function word's reading where it has one and
   // others too: such words stand alone, where the words' readings are mostly content morphemes'.
   // Then the reading whose examples most often have the same Han neighbours in the line, then
@@ -58,10 +59,13 @@ public:
                     std::span<const std::string_view> readings) const;
 
 private:
-  // How often a syllable is a character's in one kind of surroundings.
+  // How often a syllable is a character's in one kind of surroundings: beside a neighbour, in
+  // the words and in the examples, so that one look finds both; at a place, in the words; under
+  // the character's own key, in its own entries, and as a function word's.
   struct SyllableCount {
     std::string_view syllable;
     int times;
+    int other_times;
   };
   enum class Side { before, after };
 
@@ -74,15 +78,12 @@ private:
   static std::uint64_t place_key(char32_t c, WordPlace place) {
     return std::uint64_t{1} << 44 | std::uint64_t{c} << 2 | static_cast<std::uint64_t>(place);
   }
-  // A neighbour in the examples of the character's reading, and its function readings: above
-  // the others.
-  static std::uint64_t example_key(char32_t c, char32_t neighbour, Side side) {
-    return std::uint64_t{1} << 45 | beside_key(c, neighbour, side);
-  }
-  static std::uint64_t function_key(char32_t c) { return std::uint64_t{1} << 46 | c; }
-  // A reading that the character's own entry gives, not only its words.
-  static std::uint64_t own_key(char32_t c) { return std::uint64_t{1} << 47 | c; }
-  int times(std::uint64_t surroundings, std::string_view syllable) const;
+  // The readings that the character's own entries give, not only its words: above the others.
+  static std::uint64_t own_key(char32_t c) { return std::uint64_t{1} << 45 | c; }
+  // The counts of one surroundings, none where the source never has it, and a syllable's there.
+  std::span<const SyllableCount> counts_of(std::uint64_t surroundings) const;
+  static const SyllableCount* count_of(std::span<const SyllableCount> counts,
+                                       std::string_view syllable);
 
   // The counts of each surroundings side by side, a few syllables each: runs_ gives the number of
   // a surroundings' run, which starts at starts_[run] and ends where the next starts.

@@ -21,8 +21,8 @@ bool is_looked_up(char32_t c) {
 
 // The line's next character, in the place of one of the line before it where there is one, so
 // that its strings keep their room; as a character without readings.
-AnnotatedCharacter& next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c,
-                                   std::string_view marks) {
+[[gnu::always_inline]] inline AnnotatedCharacter&
+next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::string_view marks) {
   if (used == annotated.size())
     annotated.emplace_back();
   AnnotatedCharacter& character = annotated[used++];
