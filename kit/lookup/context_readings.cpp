@@ -34,8 +34,8 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
                                  const std::vector<SourceUsage>& usages, SyllablePool& syllables) {
   // Each time a syllable stands in some surroundings: the surroundings' run, the runs numbered
   // in the order they first come, and the syllable, kept once, so that the same syllable is the
-  // same view. Room for all at once: a character stands at its place, and beside each of its
-  // neighbours.
+  // same view. Room for the words' at once: a character stands at its place, and beside each of
+  // its neighbours; the usages' are fewer.
   std::size_t times_seen = 0;
   for (const SourceWord& word : words)
     times_seen += 3 * word.characters.size();

@@ -1,9 +1,10 @@
 // What the source says of the reading of a character that stands outside every word of a text:
-// which of its readings are function words (助 副 介 連 代), which one its examples show beside
-// the same neighbour, and, from the source's words, the one it takes beside the same neighbour
-// and the one it takes at the same place in a word (first, inside or last). Such a character
-// stands in a run of characters that no word covers, which is read as a word the source lacks:
-// its place in the run and its neighbours there are its surroundings in the words'.
+// which of its readings its own entries give and which are function words' (助 副 介 連 代),
+// which one its examples show beside the same neighbour, and, from the source's words, the one
+// it takes beside the same neighbour and the one it takes at the same place in a word (first,
+// inside or last). Such a character stands in a run of characters that no word covers, which is
+// read as a word the source lacks: its place in the run and its neighbours there are its
+// surroundings in the words'.
 #pragma once
 
 #include "lookup/flat_index.h"
@@ -47,14 +48,13 @@ public:
                   SyllablePool& syllables);
 
   // Where `readings` (the character's, in the source's order, kept in the same `syllables`) has
-  // the one that its surroundings
-  // favour. A character standing alone takes a function word's reading where it has one and
-  // others too: such words stand alone, where the words' readings are mostly content morphemes'.
-  // Then the reading whose examples most often have the same Han neighbours in the line, then
-  // the one the words have most often beside the same neighbours in the run, then one that the
-  // character's own entries give (its usages: a character outside words is a word of its own),
-  // then the one the words have most often at the same place; where nothing favours one, the
-  // first of those left.
+  // the one that its surroundings favour. A character standing alone takes a function word's
+  // reading where it has one and others too: such words stand alone, where the words' readings
+  // are mostly content morphemes'. Then the reading whose examples most often have the same Han
+  // neighbours in the line, then the one the words have most often beside the same neighbours in
+  // the run, then one that the character's own entries give (its usages: a character outside words
+  // is a word of its own), then the one the words have most often at the same place; where nothing
+  // favours one, the first of those left.
   Favoured favoured(char32_t c, const Surroundings& surroundings,
                     std::span<const std::string_view> readings) const;
 

@@ -20,7 +20,8 @@ bool is_looked_up(char32_t c) {
 }
 
 // The line's next character, in the place of one of the line before it where there is one, so
-// that its strings keep their room; as a character without readings.
+// that its strings keep their room; as a character without readings. Inline, as it is made for
+// every character of a text.
 [[gnu::always_inline]] inline AnnotatedCharacter&
 next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::string_view marks) {
   if (used == annotated.size())
