@@ -64,8 +64,18 @@ bool same_groups(const kit::DictionarySource& a, const kit::DictionarySource& b)
                     });
 }
 
-// Written in the form and read again, the source gives the same readings and words; written as
-// syllable lines, the same groups too, which order the readings of the code page's characters.
+bool same_usages(const kit::DictionarySource& a, const kit::DictionarySource& b) {
+  return a.origin == b.origin && a.licence == b.licence &&
+         std::equal(a.usages.begin(), a.usages.end(), b.usages.begin(), b.usages.end(),
+                    [](const kit::SourceUsage& x, const kit::SourceUsage& y) {
+                      return x.headword == y.headword && x.syllables == y.syllables &&
+                             x.parts == y.parts && x.examples == y.examples;
+                    });
+}
+
+// Written in the form and read again, the source gives the same readings, words, origin,
+// licence and usages; written as syllable lines, the same groups too, which order the readings
+// of the code page's characters.
 void round_trip(const kit::DictionarySource& source, kit::SourceForm form, bool allow_duplicates,
                 std::string& messages) {
   std::string written = kit::format_source(source, "written back", form);
@@ -78,7 +88,8 @@ void round_trip(const kit::DictionarySource& source, kit::SourceForm form, bool 
       kit::parse_source(written, "written.txt", allow_duplicates, limits, report);
   const bool lines = form == kit::SourceForm::syllable_lines;
   if (!again || (lines ? readings_by_groups(source) : readings_of(source)) != readings_of(*again) ||
-      !same_words(source, *again) || kit::trailer_value(source) != kit::trailer_value(*again))
+      !same_words(source, *again) || !same_usages(source, *again) ||
+      kit::trailer_value(source) != kit::trailer_value(*again))
     std::abort();
   if (lines && !same_groups(source, *again))
     std::abort();
