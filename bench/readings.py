@@ -8,10 +8,11 @@ scratch folder (under /tmp).
 The source holds, besides each character's readings and the words, each reading's parts of
 speech (`part HEADWORD SYLLABLES = PARTS`) and examples (`example HEADWORD SYLLABLES =
 SENTENCE`). A case below is one example line: its headword, the row's syllables and the
-sentence; where the headword stands in its sentence more than once, its first place counts. The
-held-out examples are a quarter of the distinct sentences, by the first byte of their SHA-256
-(its value modulo 4 is the sentence's fold); a sentence held out is removed from every reading
-that gives it.
+sentence; where the headword stands in its sentence more than once, its first place counts, and
+a sentence that the page does not show character for character as written (a mark shown with
+the character before it) is left out. The held-out examples are a quarter of the distinct
+sentences, by the first byte of their SHA-256 (its value modulo 4 is the sentence's fold); a
+sentence held out is removed from every reading that gives it.
 
 (i) Polyphones in their own held-out examples: the cases whose headword is one character with
     several readings in the source; each fold in turn is removed from the source and its cases
