@@ -31,6 +31,8 @@ sentence held out is removed from every reading that gives it.
     examples but those, whose headword is not one character with several readings (a word, or a
     character with one) and stands in its sentence; right where each of its characters shows the
     row's syllable for it first.
+    Also given: every case, whatever its headword, looked up with the whole source (nothing
+    held out), as a reader of the table's own sentences sees them.
 (iv) Held-out words: a quarter of the source's words (headwords of two or more characters, by
     the first byte of the SHA-256 of the word, modulo 4 equal to 0) removed from the source with
     all their readings and usage lines, each then looked up alone on its own line; right where
@@ -245,6 +247,18 @@ def headwords(kit, scratch, source, sentences):
             total += 1
             right += verdict
     print(f"(iii) headwords in their own held-out sentences: {percent(right, total)}")
+    # Every headword, a polyphone too, in every sentence, the source whole: the page of the
+    # table's own sentences, as a reader of them sees it.
+    lines = sorted(sentences)
+    at = {line: k for k, line in enumerate(lines)}
+    page = shown(kit, scratch, source.without(lambda line: True), lines, "whole")
+    right = total = 0
+    for headword, syllables, sentence in source.examples:
+        verdict = case_right(page[at[sentence]], headword, syllables, sentence)
+        if verdict is not None:
+            total += 1
+            right += verdict
+    print(f"  every headword in every sentence, nothing held out: {percent(right, total)}")
 
 
 def held_out_words(kit, scratch, source):
