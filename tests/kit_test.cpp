@@ -507,9 +507,10 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
     ASSERT_EQ(line.size(), alone.size()) << text;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const kit::AnnotatedCharacter &a = line[i], &b = alone[i];
-      EXPECT_EQ(
-          std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up, a.below),
-          std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up, b.below))
+      EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up,
+                         a.below, a.chosen),
+                std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up,
+                         b.below, b.chosen))
           << text << " at " << i;
     }
   }
