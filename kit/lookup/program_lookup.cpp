@@ -39,9 +39,8 @@ AnnotatedCharacter annotated_cell(const tarnavelo::LoadedDictionary& dictionary,
   std::vector<std::string_view> readings;
   for (std::string_view field : dictionary.readings_of(cell))
     readings.push_back(syllables.keep(reading_of(field)));
-  // The program takes the first of several, in the dictionary's order.
-  if (readings.size() > 1)
-    annotated.chosen = Chosen::first;
+  // The program shows the dictionary's first reading, whatever stands around it.
+  annotated.chosen = readings.size() > 1 ? Chosen::first : Chosen::only;
   if (!readings.empty())
     annotated.readings = Readings(syllables.keep_list(std::move(readings)));
   return annotated;

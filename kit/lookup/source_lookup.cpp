@@ -23,7 +23,8 @@ bool is_looked_up(char32_t c) {
 }
 
 // The line's next character, in the place of one of the line before it where there is one, so
-// that its strings keep their room; as a character without readings.
+// that its strings keep their room; as a character without readings. Inline, as it is made for
+// every character of a text.
 [[gnu::always_inline]] inline AnnotatedCharacter&
 next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::string_view marks) {
   if (used == annotated.size())
@@ -46,9 +47,9 @@ next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::str
 
 SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_characters,
                            bool text_readings)
-    : words_(source.words, syllables_, source.own_words), context_(source.words, syllables_),
-      piece_characters_(piece_characters), text_readings_(text_readings),
-      look_at_(piece_characters) {
+    : words_(source.words, syllables_, source.own_words),
+      context_(source.words, source.usages, syllables_), piece_characters_(piece_characters),
+      text_readings_(text_readings), look_at_(piece_characters) {
   // Each character's list in its place in one list, in the order the source first has the
   // characters: the characters numbered as they first come, and the readings grouped by them.
   // Room for all first, so that the spans stay where they point.
@@ -146,19 +147,22 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
       continue;
     }
     // Its surroundings: the run of characters outside words that it stands in.
-    std::size_t first = 0;
+    Favoured favoured{0, false};
     if (is_han(c)) {
       const bool after_one = p > 0 && outside_word(p - 1);
       const bool before_one = outside_word(p + 1);
-      WordPlace place = !after_one && !before_one ? WordPlace::alone
-                        : !after_one              ? WordPlace::first
-                        : !before_one             ? WordPlace::last
-                                                  : WordPlace::inside;
-      first = context_.favoured(c, place, after_one ? line[piece.start - 1] : 0,
-                                before_one ? line[piece.start + 1] : 0, readings);
+      const char32_t line_before = piece.start > 0 ? line[piece.start - 1] : 0;
+      const char32_t line_after = piece.start + 1 < line.size() ? line[piece.start + 1] : 0;
+      const Surroundings surroundings{!after_one && !before_one ? WordPlace::alone
+                                      : !after_one              ? WordPlace::first
+                                      : !before_one             ? WordPlace::last
+                                                                : WordPlace::inside,
+                                      after_one ? line_before : 0, before_one ? line_after : 0,
+                                      line_before, line_after};
+      favoured = context_.favoured(c, surroundings, readings);
     }
-    single.readings = Readings(readings, first);
-    single.chosen = first == 0 ? Chosen::first : Chosen::weighed;
+    single.readings = Readings(readings, favoured.index);
+    single.chosen = favoured.weighed ? Chosen::weighed : Chosen::first;
   }
   annotated.resize(used);
   if (!ends) {
