@@ -25,9 +25,8 @@ std::string_view trimmed_field(std::string_view field) {
   return field.substr(start, field.find_last_not_of(" \t\r\n") - start + 1);
 }
 
-TableReader::TableReader(std::string_view bytes, char separator, Quoting quoting)
-    : rest_(without_byte_order_mark(bytes)), separator_(separator), quoting_(quoting),
-      line_start_(rest_) {}
+TableReader::TableReader(std::string_view text, char separator, Quoting quoting)
+    : rest_(text), separator_(separator), quoting_(quoting), line_start_(rest_) {}
 
 namespace {
 

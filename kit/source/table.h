@@ -1,9 +1,9 @@
 // A table as a spreadsheet program saves it, read a row at a time: comma-separated (RFC 4180) or
 // tab-separated, UTF-8. With quoting, a field in double quotes may hold the separator, line ends
 // and doubled quotes (a line end in it is a line feed); without it, as in a tab-separated table
-// that was not exported with quotes, a quote is a character like any other. A byte-order mark
-// before the first row is dropped. Rows end in LF, CR LF or a lone CR, as a person's file's lines
-// do.
+// that was not exported with quotes, a quote is a character like any other. The text is read as
+// a person's file (person_file.h), whose reader has dropped its byte order mark. Rows end in LF,
+// CR LF or a lone CR, as a person's file's lines do.
 #pragma once
 
 #include <string>
@@ -37,7 +37,7 @@ struct TableRow {
 
 class TableReader {
 public:
-  TableReader(std::string_view bytes, char separator, Quoting quoting = Quoting::quoted_fields);
+  TableReader(std::string_view text, char separator, Quoting quoting = Quoting::quoted_fields);
 
   // The next row; false at the end of the table.
   bool next(TableRow& row);
