@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 namespace kit {
 
@@ -106,8 +107,11 @@ ContextReadings::ContextReadings(const std::vector<SourceWord>& words,
     for (std::uint32_t seen : by_run.of(run)) {
       const std::string_view syllable = seen_syllables[seen];
       auto counted = std::find_if(
-          counts_.begin() + run_counts, counts_.end(),
-          [&](const SyllableCount& count) { return count.syllable.data() == syllable.data(); });
+          counts_.begin() + run_counts, counts_.end(), [&](const SyllableCount& count) {
+            // A syllable kept once is the same view wherever it stands.
+            assert((count.syllable == syllable) == (count.syllable.data() == syllable.data()));
+            return count.syllable.data() == syllable.data();
+          });
       if (counted == counts_.end())
         counted = counts_.insert(counts_.end(), {syllable, 0, 0});
       ++(seen_other[seen] ? counted->other_times : counted->times);
@@ -128,6 +132,7 @@ const ContextReadings::SyllableCount*
 ContextReadings::count_of(std::span<const SyllableCount> counts, std::string_view syllable) {
   // A syllable is kept once: the same syllable is the same view.
   for (const SyllableCount& count : counts) {
+    assert((count.syllable == syllable) == (count.syllable.data() == syllable.data()));
     if (count.syllable.data() == syllable.data())
       return &count;
   }

@@ -10,6 +10,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace kit {
 
@@ -66,6 +67,7 @@ SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_cha
   }
   const Groups by_character(character_of_reading, characters.size());
   listed_.reserve(source.readings.size());
+  [[maybe_unused]] const std::string_view* listed_room = listed_.data();
   for (std::size_t k = 0; k < by_character.size(); ++k) {
     const std::size_t first = listed_.size();
     for (std::uint32_t reading : by_character.of(k))
@@ -73,6 +75,7 @@ SourceLookup::SourceLookup(const DictionarySource& source, std::size_t piece_cha
     readings_.entry(characters[k]) = {std::span(listed_.data() + first, listed_.size() - first),
                                       source.own_characters.count(characters[k]) > 0};
   }
+  assert(listed_.data() == listed_room);
 }
 
 bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine& annotated) {

@@ -4,6 +4,7 @@
 #include "lookup/groups.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace kit {
 
@@ -37,6 +38,8 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
   // room for all first, so that the spans stay where they point.
   syllables_.reserve(all_syllables);
   of_characters_.reserve(all_spans);
+  [[maybe_unused]] const std::string_view* syllables_room = syllables_.data();
+  [[maybe_unused]] const std::span<const std::string_view>* spans_room = of_characters_.data();
   for (std::size_t w = 0; w < readings_.size(); ++w) {
     const std::span<const std::uint32_t> listed = listings.of(w);
     const std::size_t length = words[listed[0]].syllables.size();
@@ -54,6 +57,7 @@ WordTree::WordTree(const std::vector<SourceWord>& words, SyllablePool& syllables
     readings_[w].of_character = std::span(of_characters_.data() + first_character, length);
     readings_[w].own = own.count(words[listed[0]].characters) > 0;
   }
+  assert(syllables_.data() == syllables_room && of_characters_.data() == spans_room);
 }
 
 } // namespace kit
