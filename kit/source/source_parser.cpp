@@ -197,6 +197,20 @@ private:
       builder_.set_licence(std::move(*value), line);
   }
 
+  // Whether a headword's characters are all written characters; an error at each ASCII one.
+  bool written_characters(const Token& headword, int line, std::string_view whose) {
+    bool written = true;
+    for (const SourceCharacter& character : headword) {
+      if (character.code_point < 0x80) {
+        error(line, character.column,
+              "'" + utf8::encode(character.code_point) + "' is ASCII; " + std::string(whose) +
+                  " characters are written characters");
+        written = false;
+      }
+    }
+    return written;
+  }
+
   // "part 會 voi55 = 副", "example 會 voi55 = 佢會去無？": a headword, a syllable for each of its
   // characters, and the reading's parts of speech or one of its examples. The text may follow
   // the '=' without a blank.
@@ -213,15 +227,7 @@ private:
     if (equals == tokens.begin() + 1)
       return error(line, (*equals)[0].column, "no headword before '='; the line is " + form);
     const Token headword = tokens[1];
-    bool good = true;
-    for (const SourceCharacter& character : headword) {
-      if (character.code_point < 0x80) {
-        error(line, character.column,
-              "'" + utf8::encode(character.code_point) +
-                  "' is ASCII; a headword's characters are written characters");
-        good = false;
-      }
-    }
+    bool good = written_characters(headword, line, "a headword's");
     std::vector<std::string> syllables;
     for (auto token = tokens.begin() + 2; token != equals; ++token) {
       if (std::optional<std::string> syllable = syllable_of(*token, line, Where::entry))
@@ -411,15 +417,7 @@ private:
     const std::vector<Token>& syllable_tokens = syllable_tokens_;
     if (headword.empty())
       return error(line, first_column, "an entry starts with its characters, before the colon");
-    bool good = true;
-    for (const SourceCharacter& character : headword) {
-      if (character.code_point < 0x80) {
-        error(line, character.column,
-              "'" + utf8::encode(character.code_point) +
-                  "' is ASCII; an entry's characters are written characters");
-        good = false;
-      }
-    }
+    bool good = written_characters(headword, line, "an entry's");
     std::vector<std::string> syllables;
     syllables.reserve(syllable_tokens.size());
     for (Token token : syllable_tokens) {
