@@ -2,11 +2,15 @@
 // whose <rt> holds its first reading; a word is one <ruby> of its characters, each with its own
 // <rt>, which never breaks across lines; the other readings of a character never widen it: they
 // are its title, shown on hover and focus, and a key after its paragraph lists them, which
-// print keeps. A Han character without a reading is marked with a dotted underline; other
+// print keeps; its colour marks it, where nothing else is drawn (a line under it would cross the
+// readings below). A Han character without a reading is marked with a dotted line over it, where
+// no reading stands; other
 // characters and blanks stand as they are; where asked, a reading chosen from several by their
 // order or surroundings is marked doubtful, its ruby of the class doubt. The markup is as short as
 // HTML lets it be, since a page is many times its text: every browser that reads the page has ruby,
-// so there are no parentheses for one that has not, and a class name is one letter, unquoted.
+// so there are no parentheses for one that has not, a class name is one letter, unquoted, as is
+// a title of one syllable, and the end tags that HTML implies (an <rt>'s before its </ruby>, a
+// paragraph's before the next) are left out.
 #include "page/ruby_page.h"
 
 #include "system/report.h"
@@ -18,6 +22,33 @@
 #include <span>
 
 namespace kit {
+
+// The page's own words in its language.
+struct Labels {
+  std::string_view title_after;   // after the text's name in the title
+  std::string_view readings_of;   // before the dictionary's name
+  std::string_view added_first;   // before the first source added on top
+  std::string_view added_between; // between two of them
+  std::string_view added_last;    // before the last of several
+  std::string_view added_after;   // after them
+  std::string_view accent_before; // around the accent's name
+  std::string_view accent_after;
+  std::string_view below_of; // before the second source's name
+  std::string_view count_of; // the count: COUNT_OF looked up COUNT_AMONG without COUNT_END
+  std::string_view count_among;
+  std::string_view count_end;
+  std::string_view doubtful_count; // after the doubtful readings' number
+  std::string_view no_reading;     // the title of a character without one
+  std::string_view key;            // before a paragraph's key
+  std::string_view key_cited;      // the same, where it holds citation tones too
+  std::string_view source;         // before a source's name in the footer
+  std::string_view licence;        // before its licence
+  std::string_view source_end;
+  std::string_view titled; // what the colour of a ruby with a title means
+  std::string_view titled_cited;
+  std::string_view unread;   // what the line over a character without a reading means
+  std::string_view doubtful; // what a doubtful reading looks like
+};
 
 namespace {
 
@@ -37,26 +68,90 @@ constexpr std::string_view kStyleStart =
     " font-family: ";
 constexpr std::string_view kStyle =
     "serif; font-size: 1.5rem; line-height: 2.4; }\n"
-    "h1, .n, .k, footer { font-family: system-ui, sans-serif; font-weight: normal; color: #555;"
+    "h1, .s, .n, .k, footer { font-family: system-ui, sans-serif; font-weight: normal; color: #555;"
     " line-height: 1.4; }\n"
-    "h1 { font-size: 1rem; }\n"
-    ".n { font-size: .8rem; margin: 0 0 1rem; }\n"
+    "h1 { font-size: 1.3rem; color: #222; margin: 0 0 .3rem; }\n"
+    ".s, .n { font-size: .8rem; margin: 0 0 .3rem; }\n"
+    ".n { margin-bottom: 1rem; }\n"
     "p { margin: 0 0 .5rem; }\n"
     "ruby { ruby-position: over; margin: 0 .05em; }\n"
     "ruby.b { ruby-position: under; margin: 0; }\n"
     ".w { display: inline-block; }\n"
     "rt { font-family: system-ui, sans-serif; font-size: .5em; color: #333; padding: 0 .2em; }\n"
-    "ruby[title] { text-decoration: underline dotted #999; text-underline-offset: .3em; }\n"
+    "ruby[title] { color: #1c5aa6; }\n"
     ".k { font-size: .7rem; margin: -.4rem 0 .6rem; }\n"
-    ".u { text-decoration: underline dotted #b33; text-underline-offset: .3em; }\n"
-    "footer { font-size: .8rem; color: #666; line-height: 1.5; border-top: 1px solid #ddd;"
-    " margin-top: 2rem; padding-top: .5rem; }\n"
+    ".u { color: #b33; text-decoration: overline dotted #b33; }\n"
+    ".l, footer { font-family: system-ui, sans-serif; font-size: .8rem; color: #555;"
+    " line-height: 1.5; }\n"
+    ".l { border-top: 1px solid #ddd; margin-top: 2rem; padding-top: .5rem; }\n"
+    ".l p, footer p { margin: 0 0 .3rem; }\n"
+    "footer { color: #666; border-top: 1px solid #ddd; margin-top: 1rem; padding-top: .5rem; }\n"
     "@media print { body { max-width: none; font-size: 14pt; color: #000; } rt, .k { color: #000; }"
     " }\n";
 // A doubtful reading is set apart by its line and its slant, which print keeps without colour.
 constexpr std::string_view kDoubtfulStyle =
     "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px dashed #b33; }\n";
 constexpr std::string_view kStyleEnd = "</style>\n";
+
+constexpr Labels kChinese = {
+    .title_after = "\u3000客家話讀音",
+    .readings_of = "讀音：",
+    .added_first = "，加上",
+    .added_between = "、",
+    .added_last = "、",
+    .added_after = "",
+    .accent_before = "（",
+    .accent_after = "）",
+    .below_of = "；下方：",
+    .count_of = "共 ",
+    .count_among = " 個漢字，",
+    .count_end = " 個沒有讀音",
+    .doubtful_count = " 個讀音是從幾個讀音中依上下文選出的，已標出，請先核對",
+    .no_reading = "沒有讀音",
+    .key = "其他讀音：",
+    .key_cited = "本調、其他讀音：",
+    .source = "資料來源：",
+    .licence = "，授權：",
+    .source_end = "",
+    .titled = "藍色的字另有讀音：游標移到字上或按 Tab 鍵可看，段落下的小字也列出。",
+    .titled_cited = "藍色的字另有讀音或本調：游標移到字上或按 Tab 鍵可看，段落下的小字也列出。",
+    .unread = "上有紅色點線的漢字，字典裡沒有讀音。",
+    .doubtful = "斜體、下有虛線的讀音，是從幾個讀音中依上下文選出的，不是由詞定的：請先核對。",
+};
+
+constexpr Labels kEnglish = {
+    .title_after = " \u2014 Hakka readings",
+    .readings_of = "Hakka readings of ",
+    .added_first = ", with ",
+    .added_between = ", ",
+    .added_last = " and ",
+    .added_after = " on top",
+    .accent_before = ", ",
+    .accent_after = "",
+    .below_of = "; below, of ",
+    .count_of = "",
+    .count_among = " of the ",
+    .count_end = " Han characters without a reading",
+    .doubtful_count = " chosen from several by their order or surroundings, marked to check",
+    .no_reading = "no reading in the dictionary",
+    .key = "Other readings: ",
+    .key_cited = "Citation tones, other readings: ",
+    .source = "Source: ",
+    .licence = ", licence: ",
+    .source_end = "",
+    .titled = "A character in blue has other readings: hover over it or focus it (Tab) to see "
+              "them; they follow its paragraph in small type too.",
+    .titled_cited = "A character in blue has other readings or a citation tone: hover over it or "
+                    "focus it (Tab) to see them; they follow its paragraph in small type too.",
+    .unread = "A red dotted line over a Han character marks one the dictionary has no reading "
+              "for.",
+    .doubtful = "A reading in italics over a dashed line was chosen from several by their order "
+                "or the character's surroundings, not by a word: check it first.",
+};
+
+const Labels& labels_in(PageLanguage language) {
+  return language == PageLanguage::chinese ? kChinese : kEnglish;
+}
 
 // The bytes that HTML text or an attribute's value holds escaped.
 constexpr std::array<bool, 256> kEscaped = [] {
@@ -119,25 +214,38 @@ constexpr std::array<bool, 256> kEscaped = [] {
     out += character.marks;
 }
 
-// Where a file name stands: in the title, which holds text only, or in the page's text.
+// Where a name stands: in the title, which holds text only, or in the page's text.
 enum class NameIn { title, heading };
 
-// A file name, isolated from the text around it, so that a name in a right-to-left script or
-// with a reordering control cannot turn the words after it around. A broken character (bytes that
-// are not UTF-8), a control character and a reordering control are each shown as one unknown
-// character, so that the page stays UTF-8 and holds what a page may.
-void append_name(Markup& out, std::string_view name, NameIn where) {
-  out += where == NameIn::title ? "\u2068" : "<bdi>"; // first strong isolate
-  for (std::size_t at = 0; at < name.size();) {
-    utf8::Decoded decoded = utf8::decode(name, at);
+// Text from outside (a title, a source's origin): a broken character (bytes that are not UTF-8),
+// a control character and a reordering control are each shown as one unknown character, so that
+// the page stays UTF-8 and holds what a page may.
+void append_outside_text(Markup& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    utf8::Decoded decoded = utf8::decode(text, at);
     if (decoded.valid && !is_control(decoded.code_point) &&
         !is_bidirectional_control(decoded.code_point))
-      append_escaped(out, name.substr(at, decoded.length));
+      append_escaped(out, text.substr(at, decoded.length));
     else
       out.append_encoded(kUnknownCharacter);
     at += decoded.length;
   }
+}
+
+// A file name, isolated from the text around it, so that a name in a right-to-left script or
+// with a reordering control cannot turn the words after it around.
+void append_name(Markup& out, std::string_view name, NameIn where) {
+  out += where == NameIn::title ? "\u2068" : "<bdi>"; // first strong isolate
+  append_outside_text(out, name);
   out += where == NameIn::title ? "\u2069" : "</bdi>"; // pop directional isolate
+}
+
+// A source as the page names it: by where its readings come from, or by its file's name.
+void append_source_name(Markup& out, const SourceOrigin& source, NameIn where) {
+  if (source.origin.empty())
+    append_name(out, source.file, where);
+  else
+    append_outside_text(out, source.origin);
 }
 
 // A character's readings after its first, blank-separated.
@@ -149,29 +257,72 @@ void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
   }
 }
 
-// A ruby's start: where its characters have other readings, they are its title, in the
-// characters' order, and it takes focus so that a keyboard shows them too.
+// What a character's title and key entry hold: its citation tone, then its other readings.
+bool has_title(const AnnotatedCharacter& character) {
+  return character.readings.size() > 1 || !character.citation.empty();
+}
+
+void append_title_of(Markup& out, const AnnotatedCharacter& character) {
+  if (!character.citation.empty()) {
+    append_escaped(out, character.citation);
+    if (character.readings.size() > 1)
+      out += ' ';
+  }
+  append_other_readings(out, character);
+}
+
+// Whether an attribute's value may stand unquoted: one syllable, without a blank or a byte that
+// would end or mistake it.
+bool unquotable(std::string_view value) {
+  return !value.empty() && value.find_first_of(" \t\n\f\r\"'=<>`&") == std::string_view::npos;
+}
+
+// A ruby's start: where its characters have other readings (or citation tones), they are its
+// title, in the characters' order, and it takes focus so that a keyboard shows them too.
 [[gnu::always_inline]] inline void open_ruby(Markup& out, std::span<const AnnotatedCharacter> of,
                                              bool doubtful = false) {
   out += doubtful ? "<ruby class=doubt"sv : "<ruby"sv;
-  bool titled = false;
+  const AnnotatedCharacter* titled = nullptr;
+  int entries = 0;
   for (const AnnotatedCharacter& character : of) {
-    if (character.readings.size() < 2)
+    if (!has_title(character))
       continue;
-    out += titled ? " "sv : " tabindex=0 title=\""sv;
-    append_other_readings(out, character);
-    titled = true;
+    titled = titled == nullptr ? &character : titled;
+    entries += static_cast<int>(character.readings.size()) - 1 + !character.citation.empty();
   }
-  if (titled)
-    out += '"';
-  out += '>';
+  if (titled == nullptr) {
+    out += '>';
+    return;
+  }
+  if (entries == 1) {
+    const std::string_view value =
+        titled->citation.empty() ? titled->readings[1] : titled->citation;
+    if (unquotable(value)) {
+      out += " tabindex=0 title="sv;
+      out += value;
+      out += '>';
+      return;
+    }
+  }
+  out += " tabindex=0 title=\""sv;
+  bool first = true;
+  for (const AnnotatedCharacter& character : of) {
+    if (!has_title(character))
+      continue;
+    if (!first)
+      out += ' ';
+    append_title_of(out, character);
+    first = false;
+  }
+  out += "\">"sv;
 }
 
+// A character and its reading; the <rt>'s end is the next one's start, or the ruby's end, where
+// HTML implies it.
 [[gnu::always_inline]] inline void append_base(Markup& out, const AnnotatedCharacter& character) {
   append_shown(out, character);
   out += "<rt>"sv;
   append_escaped(out, character.readings[0]);
-  out += "</rt>"sv;
 }
 
 // A word's characters share one <ruby>, each with its own syllable, one box on its line, which
@@ -183,19 +334,25 @@ std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t firs
   // character.
   out += "<span class=w>"sv;
   open_ruby(out, std::span(line).subspan(first, end - first));
-  for (std::size_t i = first; i < end; ++i)
+  for (std::size_t i = first; i < end; ++i) {
+    if (i > first)
+      out += "</rt>"sv;
     append_base(out, line[i]);
+  }
   out += "</ruby></span>"sv;
   return end;
 }
 
-void append_character(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
+void append_character(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful,
+                      const Labels& labels) {
   if (!character.readings.empty()) {
     open_ruby(out, std::span(&character, 1), mark_doubtful && is_doubtful(character));
     append_base(out, character);
     out += "</ruby>"sv;
   } else if (character.looked_up && is_han(character.character)) {
-    out += "<span class=u title=\"no reading in the dictionary\">";
+    out += "<span class=u title=\""sv;
+    out += labels.no_reading;
+    out += "\">"sv;
     append_shown(out, character);
     out += "</span>"sv;
   } else {
@@ -207,11 +364,11 @@ void append_character(Markup& out, const AnnotatedCharacter& character, bool mar
 // `keyed` is room that the next paragraph's key reuses.
 void add_to_key(const AnnotatedLine& line, std::vector<AnnotatedCharacter>& keyed) {
   for (const AnnotatedCharacter& character : line) {
-    if (character.readings.size() < 2)
+    if (!has_title(character))
       continue;
     if (std::none_of(keyed.begin(), keyed.end(), [&](const AnnotatedCharacter& seen) {
           return seen.character == character.character && seen.marks == character.marks &&
-                 seen.readings == character.readings;
+                 seen.readings == character.readings && seen.citation == character.citation;
         }))
       keyed.push_back(character);
   }
@@ -226,7 +383,7 @@ void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
       out += " \u00B7 "sv;
     append_shown(out, keyed[i]);
     out += ' ';
-    append_other_readings(out, keyed[i]);
+    append_title_of(out, keyed[i]);
   }
   out += "</div>\n"sv;
 }
@@ -234,26 +391,27 @@ void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
 // With a second source's readings below, each character is a ruby below of its own around what
 // it is without them (a browser sets one ruby's annotations on one side); a word is then one box
 // of its characters.
-void append_with_below(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
+void append_with_below(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful,
+                       const Labels& labels) {
   if (character.below.empty())
-    return append_character(out, character, mark_doubtful);
+    return append_character(out, character, mark_doubtful, labels);
   out += "<ruby class=b>"sv;
-  append_character(out, character, mark_doubtful);
+  append_character(out, character, mark_doubtful, labels);
   out += "<rt>"sv;
   append_escaped(out, character.below);
-  out += "</rt></ruby>"sv;
+  out += "</ruby>"sv;
 }
 
 // A line's characters, or a piece of them: whole words.
-void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
-                       bool mark_doubtful) {
+void append_characters(Markup& out, const AnnotatedLine& line, bool with_below, bool mark_doubtful,
+                       const Labels& labels) {
   for (std::size_t i = 0; i < line.size();) {
     if (with_below) {
       const std::size_t length = piece_length(line[i]);
       if (length > 1)
         out += "<span class=w>"sv;
       for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
-        append_with_below(out, line[i + k], mark_doubtful);
+        append_with_below(out, line[i + k], mark_doubtful, labels);
       if (length > 1)
         out += "</span>"sv;
       i += length;
@@ -262,76 +420,133 @@ void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
     if (line[i].word_length > 0) {
       i = append_word(out, line, i);
     } else {
-      append_character(out, line[i], mark_doubtful);
+      append_character(out, line[i], mark_doubtful, labels);
       ++i;
     }
   }
 }
 
-std::string accent_named_on_the_page(const std::optional<Accent>& accent) {
-  if (!accent)
-    return "";
-  std::string name(accent_name(*accent));
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return ", " + name + " (" + std::string(accent_chinese_name(*accent)) + ")";
-}
-
-// What the page is, as its title and its heading say it: the text, the source with its accent,
-// and the second source with its accent, where there is one.
-void append_what_the_page_is(Markup& out, const std::optional<Accent>& accent,
-                             const RubySources& sources, NameIn where) {
-  const bool title = where == NameIn::title;
-  append_name(out, sources.text, where);
-  out += title ? " \u2014 Hakka readings of " : ", with the Hakka readings of ";
-  append_name(out, sources.dictionary, where);
-  out += accent_named_on_the_page(accent);
-  if (sources.also.empty())
+// Where the readings come from, and their accents: the heading's line, and the title's end.
+void append_sources(Markup& out, const RubySources& sources, const Labels& labels,
+                    PageLanguage language, NameIn where) {
+  auto accent = [&](const std::optional<Accent>& of) {
+    if (!of)
+      return;
+    out += labels.accent_before;
+    out += accent_on_the_page(*of, language);
+    out += labels.accent_after;
+  };
+  out += labels.readings_of;
+  const std::vector<SourceOrigin>& named = sources.dictionary;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    if (i > 0)
+      out += i == 1                  ? labels.added_first
+             : i + 1 == named.size() ? labels.added_last
+                                     : labels.added_between;
+    append_source_name(out, named[i], where);
+  }
+  if (named.size() > 1)
+    out += labels.added_after;
+  accent(sources.accent);
+  if (!sources.also)
     return;
-  out += title ? " and " : " and, below, of ";
-  append_name(out, sources.also, where);
-  out += accent_named_on_the_page(sources.also_accent);
+  out += labels.below_of;
+  append_source_name(out, *sources.also, where);
+  accent(sources.also_accent);
 }
 
 // The count above the text, with the room it takes whatever the counts: the spaces after it are
 // nothing a browser shows. The doubtful readings are counted where they are marked.
-std::string count_line(long long without, long long looked_up, const long long* doubtful) {
+std::string count_line(long long without, long long looked_up, const long long* doubtful,
+                       const Labels& labels, std::string_view lang) {
   const std::size_t room = doubtful == nullptr ? 128 : 256;
-  std::string line = "<p class=n>" + std::to_string(without) + " of the " +
-                     std::to_string(looked_up) + " Han characters without a reading";
+  std::string line = "<p class=n" + std::string(lang) + ">" + std::string(labels.count_of);
+  if (&labels == &kChinese)
+    line += std::to_string(looked_up) + std::string(labels.count_among) + std::to_string(without);
+  else
+    line += std::to_string(without) + std::string(labels.count_among) + std::to_string(looked_up);
+  line += labels.count_end;
   if (doubtful != nullptr)
-    line += "; " + counted(*doubtful, "reading") +
-            " chosen from several by their order or surroundings, marked to check";
+    line += (&labels == &kChinese ? "；" + std::to_string(*doubtful)
+                                  : "; " + counted(*doubtful, "reading")) +
+            std::string(labels.doubtful_count);
   line += "</p>";
   line.append(room - line.size(), ' ');
   return line + "\n";
 }
 
+// The footer's line for each source, once: by where its readings come from and their licence.
+void append_source_lines(Markup& out, const RubySources& sources, const Labels& labels) {
+  std::vector<const SourceOrigin*> named;
+  for (const SourceOrigin& source : sources.dictionary)
+    named.push_back(&source);
+  if (sources.also)
+    named.push_back(&*sources.also);
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const SourceOrigin& source = *named[i];
+    // Sources of one origin (two accents of one dictionary) are named once.
+    if (!source.origin.empty() &&
+        std::any_of(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(i),
+                    [&](const SourceOrigin* before) {
+                      return before->origin == source.origin && before->licence == source.licence;
+                    }))
+      continue;
+    out += "<p>"sv;
+    out += labels.source;
+    append_source_name(out, source, NameIn::heading);
+    if (!source.licence.empty()) {
+      out += labels.licence;
+      append_outside_text(out, source.licence);
+    }
+    out += labels.source_end;
+    out += '\n';
+  }
+}
+
 } // namespace
 
-RubyPageWriter::RubyPageWriter(ByteOutput& out, const RubySources& sources, Doubtful doubtful)
-    : out_(out), sources_(sources), mark_doubtful_(doubtful == Doubtful::marked) {
+RubyPageWriter::RubyPageWriter(ByteOutput& out, const RubySources& sources, const PageWords& words)
+    : out_(out), sources_(sources), words_(words),
+      mark_doubtful_(words.doubtful == Doubtful::marked), labels_(labels_in(words.language)),
+      lang_(words.language == PageLanguage::chinese ? "" : " lang=en") {
   pending_ += kHead;
   pending_ += "<title>";
-  append_what_the_page_is(pending_, sources.accent, sources, NameIn::title);
+  if (words_.title.empty()) {
+    append_name(pending_, sources.text, NameIn::title);
+    pending_ += labels_.title_after;
+  } else {
+    append_outside_text(pending_, words_.title);
+  }
   pending_ += "</title>\n";
   pending_ += kStyleStart;
   for (std::string_view font : kPageFonts)
     pending_ += "\"" + std::string(font) + "\", ";
   pending_ += kStyle;
+  pending_ += ".k::before { content: \""sv;
+  pending_ += words_.citations ? labels_.key_cited : labels_.key;
+  pending_ += "\"; }\n"sv;
   if (mark_doubtful_)
     pending_ += kDoubtfulStyle;
   pending_ += kStyleEnd;
   pending_ += "</head>\n<body>\n<h1>";
-  append_what_the_page_is(pending_, sources.accent, sources, NameIn::heading);
-  pending_ += "</h1>\n";
+  if (words_.title.empty())
+    append_name(pending_, sources.text, NameIn::heading);
+  else
+    append_outside_text(pending_, words_.title);
+  pending_ += "</h1>\n<p class=s";
+  pending_ += lang_;
+  pending_ += '>';
+  append_sources(pending_, sources, labels_, words_.language, NameIn::heading);
+  pending_ += "</p>\n";
   count_at_ = out_.written() + pending_.size();
-  pending_ += count_line(0, 0, mark_doubtful_ ? &doubtful_ : nullptr);
+  pending_ += count_line(0, 0, mark_doubtful_ ? &doubtful_ : nullptr, labels_, lang_);
   pending_ += "<main>\n";
 }
 
 void RubyPageWriter::write_line(const AnnotatedLine& line) {
   for (const AnnotatedCharacter& character : line) {
     doubtful_ += is_doubtful(character);
+    titled_ = titled_ || has_title(character);
     if (!character.looked_up || !is_han(character.character))
       continue;
     ++looked_up_;
@@ -340,11 +555,11 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   if (!in_paragraph_)
     pending_ += line.empty() && !line.continues ? "<p><br>"sv : "<p>"sv;
-  append_characters(pending_, line, !sources_.also.empty(), mark_doubtful_);
+  append_characters(pending_, line, sources_.also.has_value(), mark_doubtful_, labels_);
   add_to_key(line, keyed_);
   in_paragraph_ = line.continues;
   if (!in_paragraph_) {
-    pending_ += "</p>\n"sv;
+    pending_ += '\n';
     append_key(pending_, keyed_);
     keyed_.clear();
   }
@@ -359,36 +574,43 @@ void RubyPageWriter::flush() {
 
 void RubyPageWriter::finish() {
   Markup& out = pending_;
-  out += "</main>\n<footer>The readings of "sv;
-  append_name(out, sources_.dictionary, NameIn::heading);
-  for (std::size_t i = 0; i < sources_.added.size(); ++i) {
-    out += i == 0 ? ", with " : i + 1 == sources_.added.size() ? " and " : ", ";
-    append_name(out, sources_.added[i], NameIn::heading);
+  out += "</main>\n"sv;
+  if (!words_.legend.empty()) {
+    out += "<div class=l"sv;
+    out += lang_;
+    out += ">\n"sv;
+    for (const std::string& line : words_.legend) {
+      out += "<p>"sv;
+      append_outside_text(out, line);
+      out += '\n';
+    }
+    out += "</div>\n"sv;
   }
-  if (!sources_.added.empty())
-    out += " on top"sv;
-  if (!sources_.also.empty()) {
-    out += " above the characters, and of "sv;
-    append_name(out, sources_.also, NameIn::heading);
-    out += accent_named_on_the_page(sources_.also_accent);
-    out += " below them"sv;
+  out += "<footer"sv;
+  out += lang_;
+  out += ">\n"sv;
+  append_source_lines(out, sources_, labels_);
+  // Only what the page shows is explained.
+  for (const auto& [shown, words] :
+       {std::pair(titled_, words_.citations ? labels_.titled_cited : labels_.titled),
+        std::pair(without_ > 0, labels_.unread),
+        std::pair(mark_doubtful_ && doubtful_ > 0, labels_.doubtful)}) {
+    if (!shown)
+      continue;
+    out += "<p>"sv;
+    out += words;
+    out += '\n';
   }
-  out += ". Each reading stands above its character; a character's other readings are its "
-         "title (hover or focus on it) and follow its paragraph in small type. A dotted line "
-         "marks a character the dictionary has no reading for."sv;
-  if (mark_doubtful_)
-    out += " A reading in italics over a dashed line was chosen from several by their order or "
-           "the character's surroundings, not by a word: check it first."sv;
   out += "</footer>\n</body>\n</html>\n"sv;
   flush();
-  out_.write_over(count_at_,
-                  count_line(without_, looked_up_, mark_doubtful_ ? &doubtful_ : nullptr));
+  out_.write_over(count_at_, count_line(without_, looked_up_, mark_doubtful_ ? &doubtful_ : nullptr,
+                                        labels_, lang_));
 }
 
-std::string ruby_page(const AnnotatedText& text, RubySources sources, Doubtful doubtful) {
+std::string ruby_page(const AnnotatedText& text, RubySources sources, const PageWords& words) {
   sources.accent = text.accent;
   StringOutput out;
-  RubyPageWriter page(out, sources, doubtful);
+  RubyPageWriter page(out, sources, words);
   for (const AnnotatedLine& line : text.lines)
     page.write_line(line);
   page.finish();
