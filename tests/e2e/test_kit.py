@@ -403,7 +403,7 @@ class Interrupted(KitCase):
     def test_every_ending_signal_leaves_the_old_output(self):
         """On a file's first write, and inside a long page, whose lines are looked up on a
         thread of their own while its fonts are read beside them."""
-        text = "".join(f"{number} 个\n" for number in range(1, 3001)).encode("utf-8")
+        text = "".join(f"{number} 个\n" for number in range(1, 5001)).encode("utf-8")
         cases = [({"s.txt": sample("dictionary.txt"), "d.dat": b"old"},
                   ("build", "s.txt", "-o", "d.dat"), 0),
                  ({"hakka.txt": HAKKA_SOURCE, "text.txt": text, "page.html": b"old"},
@@ -866,8 +866,8 @@ class Ruby(KitCase):
         result = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html")
         page = result.files["page.html"]
         page.decode("utf-8")
-        self.assertIn("<title>\u2068\ufffd\ufffd-text.txt\u2069 \u2014".encode("utf-8"), page)
-        self.assertIn("<h1><bdi>\ufffd\ufffd-text.txt</bdi>, with".encode("utf-8"), page)
+        self.assertIn("<title>\u2068\ufffd\ufffd-text.txt\u2069\u3000".encode("utf-8"), page)
+        self.assertIn("<h1><bdi>\ufffd\ufffd-text.txt</bdi></h1>".encode("utf-8"), page)
 
     @unittest.skipIf(WINDOWS, "not under wine: a Windows name holds no control character")
     def test_a_name_with_controls_is_harmless_on_the_page_and_the_terminal(self):
@@ -875,7 +875,7 @@ class Ruby(KitCase):
         name = "\x1b]0;x\x07\u202egnp.txt"
         files = {"t-grid1.dat": sample("t-grid1.dat"), name: sample("t-input.txt")}
         page = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html").files["page.html"]
-        self.assertIn("<h1><bdi>\ufffd]0;x\ufffd\ufffdgnp.txt</bdi>, with".encode("utf-8"), page)
+        self.assertIn("<h1><bdi>\ufffd]0;x\ufffd\ufffdgnp.txt</bdi></h1>".encode("utf-8"), page)
         self.assertRun(kit({}, "missing", "t-grid1.dat", name), b"",
                        out("t-grid1.dat: no such file\n"), 1, {})
         self.assertRun(kit({}, "check", name), b"",
@@ -894,18 +894,25 @@ HAKKA_SOURCE = ("𠊎: ngai11\n个: ge55\n佢: gi11\n阿: a24 xxx1\n𠊎兜: nga
                 "屋下: vug2 ha24\n阿爸: a24 ba24\n阿爸爸: xxx1 xxx1 xxx2\n").encode("utf-8")
 
 
+def title_of(*readings):
+    """A ruby's title attribute: one syllable unquoted, several quoted."""
+    if not readings:
+        return ""
+    return f" tabindex=0 title={readings[0]}" if len(readings) == 1 else \
+        f' tabindex=0 title="{" ".join(readings)}"'
+
+
 def ruby_of(character, *readings):
-    title = f' tabindex=0 title="{" ".join(readings[1:])}"' if len(readings) > 1 else ""
-    return f"<ruby{title}>{character}<rt>{readings[0]}</rt></ruby>"
+    return f"<ruby{title_of(*readings[1:])}>{character}<rt>{readings[0]}</ruby>"
 
 
 def word_of(characters, *syllables):
-    return "<span class=w><ruby>" + "".join(f"{c}<rt>{s}</rt>"
-                                            for c, s in zip(characters, syllables)) + \
+    return "<span class=w><ruby>" + "</rt>".join(f"{c}<rt>{s}"
+                                                 for c, s in zip(characters, syllables)) + \
         "</ruby></span>"
 
 
-UNREAD = '<span class=u title="no reading in the dictionary">{}</span>'
+UNREAD = '<span class=u title="沒有讀音">{}</span>'
 
 
 def no_threads():
@@ -920,14 +927,15 @@ class RubyFromASource(KitCase):
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", *options)
         self.assertEqual((result.stderr, result.status), (b"", 0))
         page = result.files["page.html"].decode("utf-8")
-        return [line for line in page.split("\n") if line.startswith("<p>")]
+        main = page[page.index("<main>"):page.index("</main>")]
+        return [line for line in main.split("\n") if line.startswith("<p>")]
 
     def test_the_longest_word_that_starts_here_gives_each_character_its_syllable(self):
         self.assertEqual(self.paragraphs("𠊎兜屋下个。\n阿爸爸阿爸阿\n"), [
             "<p>" + word_of("𠊎兜", "ngai11", "deu24") + word_of("屋下", "vug2", "ha24") +
-            ruby_of("个", "ge55") + "。</p>",
+            ruby_of("个", "ge55") + "。",
             "<p>" + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") + word_of("阿爸", "a24", "ba24") +
-            ruby_of("阿", "a24", "xxx1") + "</p>"])
+            ruby_of("阿", "a24", "xxx1") + ""])
 
     def test_a_word_of_several_readings_shows_them_all(self):
         # Placeholder syllables: the word's title holds the other readings of all its characters,
@@ -937,17 +945,17 @@ class RubyFromASource(KitCase):
         result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (b"", 0))
         self.assertIn('<p><span class=w><ruby tabindex=0 title="xxx3 xxx4">甲<rt>xxx1</rt>乙'
-                      '<rt>xxx2</rt></ruby></span><span class=w><ruby tabindex=0 title="xxx7">丙'
-                      '<rt>xxx5</rt>丁<rt>xxx6</rt></ruby></span></p>\n'
+                      '<rt>xxx2</ruby></span><span class=w><ruby tabindex=0 title=xxx7>丙'
+                      '<rt>xxx5</rt>丁<rt>xxx6</ruby></span>\n'
                       '<div class=k>甲 xxx3 · 乙 xxx4 · 丁 xxx7</div>\n'.encode("utf-8"),
                       result.files["page.html"])
 
     def test_the_text_stands_as_it_is_written(self):
         long_line = "佢" * 60
         self.assertEqual(self.paragraphs("Hakka 2024 兜 <佢>\r\n\n" + long_line + "\n"), [
-            "<p>Hakka 2024 " + UNREAD.format("兜") + " &lt;" + ruby_of("佢", "gi11") + "&gt;</p>",
-            "<p><br></p>",
-            "<p>" + ruby_of("佢", "gi11") * 60 + "</p>"])
+            "<p>Hakka 2024 " + UNREAD.format("兜") + " &lt;" + ruby_of("佢", "gi11") + "&gt;",
+            "<p><br>",
+            "<p>" + ruby_of("佢", "gi11") * 60 + ""])
 
     def test_bytes_that_are_not_utf8_and_controls_are_shown_as_unknown_with_a_warning(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\x01\t\n"}
@@ -956,7 +964,7 @@ class RubyFromASource(KitCase):
                          (out("text.txt:1:2: warning: byte FF is not UTF-8; shown as \ufffd\n"
                               "text.txt:1:3: warning: the control character U+0001 is shown as "
                               "\ufffd, since a page cannot hold it\n"), 0))
-        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t</p>").encode("utf-8"),
+        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t").encode("utf-8"),
                       result.files["page.html"])
 
     def test_a_long_text_keeps_its_order_and_says_the_same_however_far_its_page_gets(self):
@@ -969,10 +977,11 @@ class RubyFromASource(KitCase):
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stdout, result.stderr, result.status),
                          (out("wrote page.html: 3000 lines\n"), out(warning), 0))
-        paragraphs = [line for line in result.files["page.html"].decode("utf-8").split("\n")
-                      if line.startswith("<p>")]
+        page = result.files["page.html"].decode("utf-8")
+        paragraphs = [line for line in page[page.index("<main>"):].split("\n")
+                      if line.startswith("<p>") and "<ruby" in line]
         self.assertEqual(paragraphs, [f"<p>{number} " + ruby_of("个", "ge55") +
-                                      ("\ufffd" if number == 2500 else "") + "</p>"
+                                      ("\ufffd" if number == 2500 else "")
                                       for number in range(1, 3001)])
         if WINDOWS:
             return  # no limits under wine
@@ -1016,10 +1025,9 @@ class RubyFromASource(KitCase):
                      ruby_of("个", "ge55") + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") +
                      ruby_of("阿\u0301", "a24", "xxx1") + UNREAD.format("秋") + "。")
         page = result.files["page.html"].decode("utf-8")
-        self.assertIn(f"<p class=n>{times + 1} of the {10 * times + 1} Han characters without a "
-                      "reading</p>", page)
-        self.assertIn("<p>" + paragraph * times + "\ufffd</p>\n<div class=k>阿\u0301 xxx1</div>\n"
-                      "<p>" + UNREAD.format("兜") + "</p>\n</main>", page)
+        self.assertIn(f"<p class=n>共 {10 * times + 1} 個漢字，{times + 1} 個沒有讀音</p>", page)
+        self.assertIn("<p>" + paragraph * times + "\ufffd\n<div class=k>阿\u0301 xxx1</div>\n"
+                      "<p>" + UNREAD.format("兜") + "\n</main>", page)
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
                        out("text.txt: 2 Han characters without a reading, 10001 times in all\n"
                            "  10000  秋  U+79CB  first on line 1\n"
@@ -1051,7 +1059,7 @@ class RubyFromASource(KitCase):
                               "\ufffd, since it would turn the page's text around\n"), 0))
         self.assertIn(("<p>" + ruby_of("个\u0301", "ge55") + ruby_of("佢\U000E0100", "gi11") +
                        word_of(["阿\ufe00", "爸"], "a24", "ba24") +
-                       "\ufffd" + UNREAD.format("兜\u0301") + "</p>").encode("utf-8"),
+                       "\ufffd" + UNREAD.format("兜\u0301") + "").encode("utf-8"),
                       result.files["page.html"])
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
                        out("text.txt: 1 Han character without a reading, 1 time in all\n"
@@ -1069,9 +1077,10 @@ class RubyFromASource(KitCase):
                          (out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0))
         page = result.files["page.html"].decode("utf-8")
         self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
-                      "，" + ruby_of("兜", "xxx5") + "</p>", page)
-        self.assertIn("<footer>The readings of <bdi>hakka.txt</bdi>, with <bdi>mine.txt</bdi> on "
-                      "top.", page)
+                      "，" + ruby_of("兜", "xxx5") + "\n", page)
+        self.assertIn("<p class=s>讀音：<bdi>hakka.txt</bdi>，加上<bdi>mine.txt</bdi></p>", page)
+        self.assertIn("<footer>\n<p>資料來源：<bdi>hakka.txt</bdi>\n<p>資料來源：<bdi>mine.txt</bdi>\n",
+                      page)
         self.assertRun(kit(files, "missing", "hakka.txt", "words.txt", "--add", "mine.txt"),
                        out("words.txt: every character of the 1 line has a reading\n"),
                        out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0, files)
@@ -1111,7 +1120,7 @@ class RubyFromASource(KitCase):
                 page = kit(dict(files, **{"t.dat": built.files["t.dat"]}), "ruby", "t.dat",
                            "t.txt", "-o", "page.html").files["page.html"].decode("utf-8")
                 for character, reading in zip("甲乙", shown):
-                    self.assertIn(f">{character}<rt>{reading}</rt>", page)
+                    self.assertIn(f">{character}<rt>{reading}</ruby>", page)
 
     # The examples of the Ministry of Education's Hakka dictionary's transcription notes
     # (標音原則) and its romanisation (客家語拼音方案): 天光 tien24 gong24, read tien24-11 gong24;
@@ -1119,16 +1128,23 @@ class RubyFromASource(KitCase):
     def test_tone_marks_and_sandhi_in_the_accent_the_source_names(self):
         source = "accent = sixian\n天光: tien24 gong24\n客家人: hag2 ga24 ngin11\n"
         files = {"s.txt": source.encode("utf-8"), "text.txt": "天光客家人\n".encode("utf-8")}
-        cases = [((), ["tien24", "gong24"], ["hag2", "ga24", "ngin11"]),
-                 (("--sandhi",), ["tien24-11", "gong24"], ["hag2", "ga24", "ngin11"]),
-                 (("--marks", "--sandhi"), ["tien\u02CA\u02C7", "gong\u02CA"],
-                  ["hag\u02CB", "ga\u02CA", "ngin\u02C7"])]
-        for options, heaven, hakka in cases:
+        # Marked, a changed tone shows the spoken tone's mark; its citation is in its title and
+        # its paragraph's key, as the Ministry writes it.
+        marked = ('<span class=w><ruby tabindex=0 title=tien24-11>天<rt>tien\u02C7</rt>光'
+                  '<rt>gong\u02CA</ruby></span>' +
+                  word_of("客家人", "hag\u02CB", "ga\u02CA", "ngin\u02C7") +
+                  "\n<div class=k>天 tien24-11</div>\n")
+        cases = [((), word_of("天光", "tien24", "gong24") +
+                  word_of("客家人", "hag2", "ga24", "ngin11") + "\n"),
+                 (("--sandhi",), word_of("天光", "tien24-11", "gong24") +
+                  word_of("客家人", "hag2", "ga24", "ngin11") + "\n"),
+                 (("--marks", "--sandhi"), marked)]
+        for options, paragraph in cases:
             with self.subTest(options):
                 result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", *options)
                 self.assertEqual((result.stderr, result.status), (b"", 0))
-                self.assertIn(("<p>" + word_of("天光", *heaven) + word_of("客家人", *hakka) +
-                               "</p>").encode("utf-8"), result.files["page.html"])
+                self.assertIn(("<main>\n<p>" + paragraph + "</main>").encode("utf-8"),
+                              result.files["page.html"])
         bare = dict(files, **{"s.txt": source.replace("accent = sixian\n", "").encode("utf-8")})
         result = kit(bare, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks")
         self.assertEqual((result.status, result.stderr.splitlines()[0]),
@@ -1206,24 +1222,22 @@ class Doubtful(KitCase):
         plain = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
         self.assertEqual((plain.stderr, plain.status), (b"", 0))
         plain = plain.files["page.html"].decode("utf-8")
-        count = "<p class=n>0 of the 7 Han characters without a reading</p>"
+        count = "<p class=n>共 7 個漢字，0 個沒有讀音</p>"
         expected = plain
         for before, after, times in [
                 ("</style>", "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px "
                              "dashed #b33; }\n</style>", 1),
-                (count + " " * (128 - len(count)),
-                 "<p class=n>0 of the 7 Han characters without a reading; 3 readings chosen from "
-                 "several by their order or surroundings, marked to check</p>", 1),
-                ('<ruby tabindex=0 title="ka1">甲\u0301<rt>kb2</rt>',
-                 '<ruby class=doubt tabindex=0 title="ka1">甲\u0301<rt>kb2</rt>', 1),
-                ('<ruby tabindex=0 title="kd4">乙<rt>kc3</rt>',
-                 '<ruby class=doubt tabindex=0 title="kd4">乙<rt>kc3</rt>', 1),
-                ('<ruby tabindex=0 title="kb2">甲<rt>ka1</rt>',
-                 '<ruby class=doubt tabindex=0 title="kb2">甲<rt>ka1</rt>', 1),
-                ("has no reading for.</footer>",
-                 "has no reading for. A reading in italics over a dashed line was chosen from "
-                 "several by their order or the character's surroundings, not by a word: check it "
-                 "first.</footer>", 1)]:
+                (count + " " * (128 - len(count.encode("utf-8"))),
+                 "<p class=n>共 7 個漢字，0 個沒有讀音；3 個讀音是從幾個讀音中依上下文選出的，"
+                 "已標出，請先核對</p>", 1),
+                ('<ruby tabindex=0 title=ka1>甲\u0301<rt>kb2</ruby>',
+                 '<ruby class=doubt tabindex=0 title=ka1>甲\u0301<rt>kb2</ruby>', 1),
+                ('<ruby tabindex=0 title=kd4>乙<rt>kc3</ruby>',
+                 '<ruby class=doubt tabindex=0 title=kd4>乙<rt>kc3</ruby>', 1),
+                ('<ruby tabindex=0 title=kb2>甲<rt>ka1</ruby>',
+                 '<ruby class=doubt tabindex=0 title=kb2>甲<rt>ka1</ruby>', 1),
+                ("</footer>", "<p>斜體、下有虛線的讀音，是從幾個讀音中依上下文選出的，不是由詞定的："
+                              "請先核對。\n</footer>", 1)]:
             self.assertEqual(expected.count(before), times, before)
             expected = expected.replace(before, after)
         # The count keeps the room the numbers may take.
@@ -1237,8 +1251,8 @@ class Doubtful(KitCase):
                      "own.txt")
         self.assertEqual(result.stderr, out("own.txt: note: 1 character given its first reading\n"))
         page = result.files["page.html"].decode("utf-8")
-        self.assertIn("; 2 readings chosen from several", page)
-        self.assertIn('<ruby tabindex=0 title="kc3">乙<rt>kd4</rt></ruby>', page)
+        self.assertIn("；2 個讀音是從幾個讀音中", page)
+        self.assertIn('<ruby tabindex=0 title=kc3>乙<rt>kd4</ruby>', page)
 
     def test_missing_lists_each_place_with_its_line_and_column(self):
         files = {"s.txt": self.SOURCE, "text.txt": self.TEXT, "own.txt": "乙: kd4\n".encode()}
@@ -1303,8 +1317,8 @@ class ReadingsInTheText(KitCase):
         result = kit(files, "ruby", "notation.txt", "text.txt", "--also", "also.txt", "-o",
                      "page.html")
         self.assertEqual((result.stderr, result.status), (b"", 0))
-        self.assertIn('<p><ruby class=b><ruby tabindex=0 title="kc3">乙<rt>ke5</rt></ruby>'
-                      '<rt>kq7</rt></ruby></p>', result.files["page.html"].decode("utf-8"))
+        self.assertIn('<p><ruby class=b><ruby tabindex=0 title=kc3>乙<rt>ke5</ruby>'
+                      '<rt>kq7</ruby>', result.files["page.html"].decode("utf-8"))
 
     def test_text_and_the_programs_road_drop_the_notation(self):
         files = {"text.txt": NOTATED_TEXT}
@@ -1337,7 +1351,7 @@ class ReadingsInTheText(KitCase):
                    "left as written\n")
         result = kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (said, 0))
-        self.assertIn("<p>｜" + ruby_of("乙", "kc3") + ruby_of("丙", "kd4") + "《ka1》</p>",
+        self.assertIn("<p>｜" + ruby_of("乙", "kc3") + ruby_of("丙", "kd4") + "《ka1》",
                       result.files["page.html"].decode("utf-8"))
         self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
                        out("wrote t-input.txt: 4 lines\n"), said, 0,
@@ -1672,7 +1686,7 @@ class Import(KitCase):
                 self.assertEqual(result.returncode, 0, (step, result.stderr))
             page = read(os.path.join(folder, "page.html")).decode("utf-8")
             self.assertIn("<p>" + word_of("𠊎兜", "ngai11", "deu24") +
-                          word_of("屋下", "vug2", "ha24") + "</p>", page)
+                          word_of("屋下", "vug2", "ha24") + "", page)
 
     # The Ministry's columns, as its table orders them, and rows written as it writes them: the
     # senses' sentences are the dictionary's kind, every reading a placeholder, one an accent.
