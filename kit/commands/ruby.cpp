@@ -208,7 +208,8 @@ PageWords page_words(const Arguments& arguments, const RubySources& sources,
                      const std::optional<ToneStyle>& style,
                      const std::optional<ToneStyle>& below_style) {
   PageWords words;
-  words.title = arguments.has("--title") ? arguments.value("--title") : "";
+  if (arguments.has("--title"))
+    words.title = arguments.value("--title");
   words.language = arguments.has("--lang") && arguments.value("--lang") == "en"
                        ? PageLanguage::english
                        : PageLanguage::chinese;

@@ -1291,6 +1291,123 @@ NOTATION_UNFIT = ("text.txt:5:2: warning: the reading 《ka1 kb2》 has 2 syllab
                   "character; left as written\n")
 
 
+CHINESE = ('<body>\n'
+           '<h1>第三課\u3000食飯</h1>\n'
+           '<p class=s>讀音：某書局《練習辭典》，加上<bdi>mine.txt</bdi>（四縣腔）；'
+           '下方：<bdi>also.txt</bdi>（海陸腔）</p>\n'
+           '<p class=n>共 5 個漢字，1 個沒有讀音</p>' + " " * 78 + '\n'
+           '<main>\n'
+           '<p><span class=w><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
+           '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
+           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</ruby>，'
+           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</ruby>。\n'
+           '<div class=k>甲 ka24-11 · 甲 kbˇ</div>\n'
+           '<p><span class=u title="沒有讀音">丁</span>\n'
+           '</main>\n'
+           '<div class=l>\n'
+           '<p>字上方是四縣腔讀音，下方是海陸腔讀音。\n'
+           '<p>四縣腔聲調：ˊ 24、ˇ 11、ˋ 31、55 不標、ˋ 2、5 不標、ˆ 53\n'
+           '<p>海陸腔聲調：ˋ 53、55 不標、ˊ 24、ˇ 11、⁺ 33、5 不標、ˋ 2\n'
+           '<p>變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成「本調-變調」，在'
+           '字的提示和段落下的小字裡。\n'
+           '</div>\n'
+           '<footer>\n'
+           '<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n'
+           '<p>資料來源：<bdi>mine.txt</bdi>\n'
+           '<p>資料來源：<bdi>also.txt</bdi>\n'
+           '<p>藍色的字另有讀音或本調：游標移到字上或按 Tab 鍵可看，段落下的小字也列'
+           '出。\n'
+           '<p>上有紅色點線的漢字，字典裡沒有讀音。\n'
+           '</footer>\n'
+           '</body>\n'
+           '</html>\n')
+ENGLISH = ('<body>\n'
+           '<h1>第三課\u3000食飯</h1>\n'
+           '<p class=s lang=en>Hakka readings of 某書局《練習辭典》, with <bdi>mine.t'
+           'xt</bdi> on top, Sixian (四縣); below, of <bdi>also.txt</bdi>, Hailu (海'
+           '陸)</p>\n'
+           '<p class=n lang=en>1 of the 5 Han characters without a reading</p>' + " " * 62 + '\n'
+           '<main>\n'
+           '<p><span class=w><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
+           '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
+           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</ruby>，'
+           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</ruby>。\n'
+           '<div class=k>甲 ka24-11 · 甲 kbˇ</div>\n'
+           '<p><span class=u title="no reading in the dictionary">丁</span>\n'
+           '</main>\n'
+           '<div class=l lang=en>\n'
+           '<p>Above the characters, the readings of Sixian (四縣); below them, of Ha'
+           'ilu (海陸).\n'
+           '<p>Sixian (四縣) tones: ˊ 24, ˇ 11, ˋ 31, 55 no mark, ˋ 2, 5 no mark, ˆ 5'
+           '3\n'
+           '<p>Hailu (海陸) tones: ˋ 53, 55 no mark, ˊ 24, ˇ 11, ⁺ 33, 5 no mark, ˋ 2'
+           '\n'
+           '<p>Tone sandhi: in a word, a syllable whose tone changes bears the mark o'
+           'f the tone it is read in; its citation tone, in digits (citation-spoken),'
+           ' is in its title and in the small type after its paragraph.\n'
+           '</div>\n'
+           '<footer lang=en>\n'
+           '<p>Source: 某書局《練習辭典》, licence: CC BY 4.0\n'
+           '<p>Source: <bdi>mine.txt</bdi>\n'
+           '<p>Source: <bdi>also.txt</bdi>\n'
+           '<p>A character in blue has other readings or a citation tone: hover over '
+           'it or focus it (Tab) to see them; they follow its paragraph in small type'
+           ' too.\n'
+           '<p>A red dotted line over a Han character marks one the dictionary has no'
+           ' reading for.\n'
+           '</footer>\n'
+           '</body>\n'
+           '</html>\n')
+
+
+class Handout(KitCase):
+    """A page a teacher hands out: her title, its own words in Chinese or English, each source
+    named by its origin and licence (or its file's name), a legend of the accents and their
+    marks, and a footer that explains only what the page shows."""
+
+    # Placeholders, and a made-up origin and licence.
+    FILES = {"s.txt": "accent = sixian\nsource = 某書局《練習辭典》\nlicence = CC BY 4.0\n"
+                      "甲: ka24 kb11\n乙: kc24\n甲乙: ka24 kc24\n".encode("utf-8"),
+             "also.txt": "accent = hailu\n甲: kd53\n乙: ke55\n丙: kg24\n".encode("utf-8"),
+             "mine.txt": "丙: kf31\n".encode("utf-8"),
+             "text.txt": "甲乙丙，甲。\n丁\n".encode("utf-8")}
+    OPTIONS = ("--title", "第三課\u3000食飯", "--marks", "--sandhi", "--also", "also.txt", "--add",
+               "mine.txt")
+
+    def page(self, *options):
+        result = kit(self.FILES, "ruby", "s.txt", "text.txt", "-o", "page.html", *options)
+        self.assertEqual((result.stdout, result.status), (out("wrote page.html: 2 lines\n"), 0))
+        return result.files["page.html"].decode("utf-8")
+
+    def test_a_page_of_every_label_in_chinese_and_in_english(self):
+        for language, key, body in [((), "本調、其他讀音：", CHINESE), (("--lang", "en"),
+                                    "Citation tones, other readings: ", ENGLISH)]:
+            with self.subTest(language):
+                page = self.page(*self.OPTIONS, *language)
+                self.assertIn("<title>第三課\u3000食飯</title>\n", page)
+                self.assertIn('.k::before { content: "' + key + '"; }\n', page)
+                self.assertEqual(page[page.index("<body>"):], body)
+
+    def test_only_what_the_page_shows_is_explained(self):
+        files = dict(self.FILES, **{"text.txt": "甲乙\n".encode("utf-8")})
+        result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
+        page = result.files["page.html"].decode("utf-8")
+        self.assertIn("<title>\u2068text.txt\u2069\u3000客家話讀音</title>", page)
+        self.assertEqual(page[page.index("<h1>"):],
+                         "<h1><bdi>text.txt</bdi></h1>\n"
+                         "<p class=s>讀音：某書局《練習辭典》（四縣腔）</p>\n"
+                         "<p class=n>共 2 個漢字，0 個沒有讀音</p>" + " " * 82 + "\n"
+                         "<main>\n<p>" + word_of("甲乙", "ka24", "kc24") + "\n</main>\n"
+                         "<footer>\n<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n</footer>\n"
+                         "</body>\n</html>\n")
+        # Two accents of one dictionary are named once; a source without an origin by its name.
+        files = dict(files, **{"also.txt": files["s.txt"].replace(b"sixian", b"hailu")})
+        page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--also",
+                   "also.txt").files["page.html"].decode("utf-8")
+        self.assertIn("<div class=l>\n<p>字上方是四縣腔讀音，下方是海陸腔讀音。\n</div>\n<footer>\n"
+                      "<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n</footer>", page)
+
+
 class ReadingsInTheText(KitCase):
     def test_the_page_shows_the_readings_written_and_never_the_notation(self):
         # 甲乙 is no word where 乙 has a reading of its own; 乙丙 after ｜ is one.
