@@ -1396,7 +1396,7 @@ class Handout(KitCase):
         self.assertEqual(page[page.index("<h1>"):],
                          "<h1><bdi>text.txt</bdi></h1>\n"
                          "<p class=s>讀音：某書局《練習辭典》（四縣腔）</p>\n"
-                         "<p class=n>共 2 個漢字，0 個沒有讀音</p>" + " " * 82 + "\n"
+                         "<p class=n>共 2 個漢字，0 個沒有讀音</p>" + " " * 78 + "\n"
                          "<main>\n<p>" + word_of("甲乙", "ka24", "kc24") + "\n</main>\n"
                          "<footer>\n<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n</footer>\n"
                          "</body>\n</html>\n")
