@@ -10,6 +10,7 @@ for 𠊎, which is beyond the Basic Multilingual Plane.
 import html
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,7 +31,8 @@ for (const [number, p] of [...document.querySelectorAll('main p')].entries()) {
   const cells = [];
   for (const node of p.childNodes) {
     if (node.nodeType === Node.TEXT_NODE) {
-      for (const c of node.textContent) cells.push([c, null]);
+      // A paragraph's end tag is implied: the line's end is the markup's, not the text's.
+      for (const c of node.textContent.replace(/\n$/, '')) cells.push([c, null]);
     } else if (node.tagName === 'RUBY') {
       const base = node.firstChild;
       const range = document.createRange();
@@ -164,6 +166,18 @@ document.body.replaceChildren(result);
 """
 
 
+def tidy(page_path, *options):
+    """What tidy says of the page, as `tidy OPTIONS PAGE` runs: tidy 5.6 does not know that HTML
+    ends an <rt> at its ruby's end, which the page leaves to it, so it reads the page with those
+    end tags written out; the browser's tests below read the page as it is."""
+    with open(page_path, encoding="utf-8") as page:
+        text = page.read()
+    spelt = page_path + ".tidy.html"
+    with open(spelt, "w", encoding="utf-8") as out:
+        out.write(re.sub(r"(<rt>[^<]*)</ruby>", r"\1</rt></ruby>", text))
+    return subprocess.run(["tidy", *options, spelt], capture_output=True, text=True)
+
+
 def rendered(page_path, script=MEASURE, width=None):
     """What the measuring script finds in the page as Chromium renders it, in a window of the
     width given."""
@@ -247,7 +261,55 @@ for (const outer of document.querySelectorAll('main ruby.b')) {
               under.top >= b.bottom - 0.3 * b.height]);
 }
 const result = document.createElement('pre');
-result.textContent = JSON.stringify({cells, heading: document.querySelector('h1').textContent});
+result.textContent = JSON.stringify({cells, sources: document.querySelector('.s').textContent});
+document.body.replaceChildren(result);
+</script>
+"""
+
+
+# For a page with readings below: how a character with other readings is marked, and whether
+# the mark crosses anything: no line is drawn on it or its boxes (a line under it would cross
+# the reading below), no box is added beside it, its colour differs from an unmarked
+# character's, and its glyphs' box meets no reading below on the page.
+MEASURE_MARK = r"""
+<script>
+const faults = [];
+const box = node => {
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  return range.getBoundingClientRect();
+};
+const belows = [...document.querySelectorAll('main ruby.b > rt')].map(rt => box(rt));
+const plain = document.querySelector('main ruby:not([title]):not(.b)');
+let marked = 0;
+for (const ruby of document.querySelectorAll('main ruby[title]')) {
+  ++marked;
+  for (let node = ruby; node.tagName !== 'P'; node = node.parentElement) {
+    const style = getComputedStyle(node);
+    if (style.textDecorationLine !== 'none')
+      faults.push(`${ruby.textContent}: a line (${style.textDecorationLine}) on ${node.tagName}`);
+  }
+  for (const pseudo of ['::before', '::after']) {
+    if (getComputedStyle(ruby, pseudo).content !== 'none')
+      faults.push(`${ruby.textContent}: a box ${pseudo}`);
+  }
+  if (getComputedStyle(ruby).color === getComputedStyle(plain).color)
+    faults.push(`${ruby.textContent}: the colour of a character without other readings`);
+  for (const node of ruby.childNodes) {
+    if (node.nodeType !== Node.TEXT_NODE)
+      continue;
+    // The base's box is the font's whole line box: its glyphs end some way above its bottom.
+    const b = box(node);
+    const inkBottom = b.bottom - 0.3 * b.height;
+    for (const r of belows) {
+      if (b.left < r.right && r.left < b.right && b.top < r.bottom && r.top < inkBottom)
+        faults.push(`${node.textContent} meets a reading below`);
+    }
+  }
+}
+const result = document.createElement('pre');
+result.textContent = JSON.stringify({faults: faults.slice(0, 20), marked,
+                                     lines: new Set(belows.map(r => Math.round(r.top))).size});
 document.body.replaceChildren(result);
 </script>
 """
@@ -264,9 +326,8 @@ class RubyPage(unittest.TestCase):
         """The kit's page of the folder's dictionary and text, and the program's page."""
         self.run_kit(folder, "ruby", "t-grid1.dat", "t-input.txt", "-o", "page.html")
         subprocess.run([PROGRAM], cwd=folder, check=True, capture_output=True)
-        tidy = subprocess.run(["tidy", "-errors", "-quiet", os.path.join(folder, "page.html")],
-                              capture_output=True, text=True)
-        self.assertEqual((tidy.returncode, tidy.stderr), (0, ""))
+        said = tidy(os.path.join(folder, "page.html"), "-errors", "-quiet")
+        self.assertEqual((said.returncode, said.stderr), (0, ""))
         with open(os.path.join(folder, "t-output.htm"), "rb") as page:
             return rendered(os.path.join(folder, "page.html")), program_readings(page.read())
 
@@ -307,7 +368,7 @@ class RubyPage(unittest.TestCase):
             # after its paragraph.
             self.assertEqual(found["titled"], {"focusable": True, "key": "去 hui5",
                                                "keyShown": True})
-            self.assertEqual(found["unread"], "underline dotted")
+            self.assertEqual(found["unread"], "overline dotted")
 
     def test_a_page_of_words_from_a_source(self):
         # Readings checked in the Ministry of Education's Hakka dictionary (Sixian).
@@ -318,8 +379,7 @@ class RubyPage(unittest.TestCase):
                     out.write(content)
             self.run_kit(folder, "ruby", "hakka.txt", "mine.txt", "-o", "page.html")
             page = os.path.join(folder, "page.html")
-            self.assertEqual(subprocess.run(["tidy", "-q", "-e", page],
-                                            capture_output=True).returncode, 0)
+            self.assertEqual(tidy(page, "-q", "-e").returncode, 0)
             found = rendered(page, MEASURE_WORDS)
         self.assertEqual(found["faults"], [])
         self.assertEqual(found["rubies"], [[["𠊎", "ngai11"], ["兜", "deu24"]], [["个", "ge55"]],
@@ -374,14 +434,35 @@ class RubyPage(unittest.TestCase):
             page = os.path.join(folder, "page.html")
             # A ruby inside a ruby is how HTML writes annotations on both sides; tidy, which
             # knows ruby as one level, warns of it, and of nothing else.
-            tidy = subprocess.run(["tidy", "-q", "-e", page], capture_output=True, text=True)
-            self.assertEqual([line for line in tidy.stderr.splitlines()
+            self.assertEqual([line for line in tidy(page, "-q", "-e").stderr.splitlines()
                               if "nested emphasis <ruby>" not in line], [])
             found = rendered(page, MEASURE_TWO)
         self.assertEqual(found["cells"], [["\U0002028e", "ngai11", "ngai55", True, True],
                                           ["兜", "xxx1", "xxx2", True, True],
                                           ["\U0002028e", "ngai11", "ngai55", True, True]])
-        self.assertIn("Sixian (四縣) and, below, of hailu.txt, Hailu (海陸)", found["heading"])
+        self.assertEqual(found["sources"], "讀音：sixian.txt（四縣腔）；下方：hailu.txt（海陸腔）")
+
+    def test_a_character_of_other_readings_is_marked_where_nothing_else_is_drawn(self):
+        # Placeholder readings: every character has others, some in words, and a second source
+        # below, over lines that wrap at both widths.
+        han = [chr(0x4E00 + 41 * i) for i in range(60)]
+        above = "accent = sixian\n" + "".join(f"{c}: ka{n}1 kb{n}2\n" for n, c in enumerate(han))
+        above += "".join(f"{han[i]}{han[i + 1]}: kw{i}1 kw{i}2\n" for i in range(0, 60, 6))
+        below = "accent = hailu\n" + "".join(f"{c}: kc{n}3\n" for n, c in enumerate(han))
+        text = "\n".join("".join(han[(7 * l + i) % 60] for i in range(40)) + "。"
+                         for l in range(6)) + "\n"
+        with tempfile.TemporaryDirectory() as folder:
+            for name, content in [("above.txt", above), ("below.txt", below), ("text.txt", text)]:
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
+                    out.write(content)
+            self.run_kit(folder, "ruby", "above.txt", "text.txt", "-o", "page.html", "--also",
+                         "below.txt")
+            for width in (390, 1280):
+                with self.subTest(width=width):
+                    found = rendered(os.path.join(folder, "page.html"), MEASURE_MARK, width)
+                    self.assertEqual(found["faults"], [])
+                    self.assertGreater(found["marked"], 150)
+                    self.assertGreater(found["lines"], 6)  # the lines wrap
 
     def test_a_generated_page_of_300_full_lines(self):
         # The benchmark compares the program's pages at 5000 lines; here the browser lays out a
