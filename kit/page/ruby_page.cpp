@@ -3,14 +3,17 @@
 // <rt>, which never breaks across lines; the other readings of a character never widen it: they
 // are its title, shown on hover and focus, and a key after its paragraph lists them, which
 // print keeps. A Han character without a reading is marked with a dotted underline; other
-// characters and blanks stand as they are; where asked, a reading chosen from several by their
-// order or surroundings is marked doubtful, its ruby of the class doubt. The markup is as short as
-// HTML lets it be, since a page is many times its text: every browser that reads the page has ruby,
-// so there are no parentheses for one that has not, and a class name is one letter, unquoted.
+// characters and blanks stand as they are, but punctuation keeps to the box beside it, so that
+// what closes never starts a line and what opens never ends one; where asked, a reading chosen from
+// several by their order or surroundings is marked doubtful, its ruby of the class doubt. The
+// markup is as short as HTML lets it be, since a page is many times its text: every browser that
+// reads the page has ruby, so there are no parentheses for one that has not, and a class name is
+// one letter, unquoted.
 #include "page/ruby_page.h"
 
 #include "system/report.h"
 #include "text/characters.h"
+#include "text/punctuation.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -174,26 +177,59 @@ void append_other_readings(Markup& out, const AnnotatedCharacter& character) {
   out += "</rt>"sv;
 }
 
+// Punctuation keeps to the box beside it, what opens to the box after it and what closes to the
+// box before it: a browser may break a line between a box and the text next to it, where the
+// text itself may not break.
+struct Beside {
+  std::span<const AnnotatedCharacter> opening;
+  std::span<const AnnotatedCharacter> closing;
+};
+
+// Where a box draws nothing over it, punctuation stands inside, which costs no markup: a word's
+// span holds it, and a ruby holds what closes as a base of its own, without a reading. Elsewhere
+// a word joiner, which a browser never breaks beside, holds it to the box: before a ruby, and
+// after one with a title, whose hover, focus and mark are its character's alone.
+constexpr std::string_view kWordJoiner = "\u2060";
+
+void append_punctuation(Markup& out, std::span<const AnnotatedCharacter> punctuation) {
+  for (const AnnotatedCharacter& character : punctuation)
+    append_shown(out, character);
+}
+
 // A word's characters share one <ruby>, each with its own syllable, one box on its line, which
 // the line breaks before or after, never inside; its title is the other readings of all its
 // characters, so that a word read two ways shows the second whole.
-std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t first) {
-  std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
+void append_word(Markup& out, std::span<const AnnotatedCharacter> word, Beside beside) {
   // The box is a span around the ruby: a ruby of a display of its own sets no reading above its
   // character.
   out += "<span class=w>"sv;
-  open_ruby(out, std::span(line).subspan(first, end - first));
-  for (std::size_t i = first; i < end; ++i)
-    append_base(out, line[i]);
-  out += "</ruby></span>"sv;
-  return end;
+  append_punctuation(out, beside.opening);
+  open_ruby(out, word);
+  for (const AnnotatedCharacter& character : word)
+    append_base(out, character);
+  out += "</ruby>"sv;
+  append_punctuation(out, beside.closing);
+  out += "</span>"sv;
+}
+
+// A character with readings, and the punctuation that closes after it.
+void append_ruby(Markup& out, const AnnotatedCharacter& character,
+                 std::span<const AnnotatedCharacter> closing, bool mark_doubtful) {
+  open_ruby(out, std::span(&character, 1), mark_doubtful && is_doubtful(character));
+  append_base(out, character);
+  const bool titled = character.readings.size() > 1;
+  if (!titled)
+    append_punctuation(out, closing);
+  out += "</ruby>"sv;
+  if (titled && !closing.empty()) {
+    out += kWordJoiner;
+    append_punctuation(out, closing);
+  }
 }
 
 void append_character(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
   if (!character.readings.empty()) {
-    open_ruby(out, std::span(&character, 1), mark_doubtful && is_doubtful(character));
-    append_base(out, character);
-    out += "</ruby>"sv;
+    append_ruby(out, character, {}, mark_doubtful);
   } else if (character.looked_up && is_han(character.character)) {
     out += "<span class=u title=\"no reading in the dictionary\">";
     append_shown(out, character);
@@ -233,38 +269,78 @@ void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
 
 // With a second source's readings below, each character is a ruby below of its own around what
 // it is without them (a browser sets one ruby's annotations on one side); a word is then one box
-// of its characters.
-void append_with_below(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful) {
-  if (character.below.empty())
-    return append_character(out, character, mark_doubtful);
+// of its characters. What closes after a ruby below is a base of its own, as after a ruby above.
+void append_with_below(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful,
+                       std::span<const AnnotatedCharacter> closing = {}) {
+  if (character.below.empty()) {
+    if (character.readings.empty())
+      return append_character(out, character, mark_doubtful);
+    return append_ruby(out, character, closing, mark_doubtful);
+  }
   out += "<ruby class=b>"sv;
   append_character(out, character, mark_doubtful);
   out += "<rt>"sv;
   append_escaped(out, character.below);
-  out += "</rt></ruby>"sv;
+  out += "</rt>"sv;
+  append_punctuation(out, closing);
+  out += "</ruby>"sv;
 }
 
-// A line's characters, or a piece of them: whole words.
+// Punctuation that keeps to the box beside it: it has no reading of its own and nothing below.
+bool opens(const AnnotatedCharacter& character) {
+  return character.readings.empty() && character.below.empty() &&
+         is_opening_punctuation(character.character);
+}
+bool closes(const AnnotatedCharacter& character) {
+  return character.readings.empty() && character.below.empty() &&
+         is_closing_punctuation(character.character);
+}
+
+// Whether the piece that starts with a character is a box on its line: a word, a ruby, or a
+// character with a reading below.
+bool is_box(const AnnotatedCharacter& first, bool with_below) {
+  return first.word_length > 0 || !first.readings.empty() || (with_below && !first.below.empty());
+}
+
+// A line's characters, or a piece of them: whole words, each box with the punctuation beside it.
 void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
                        bool mark_doubtful) {
+  const std::span<const AnnotatedCharacter> all(line);
   for (std::size_t i = 0; i < line.size();) {
-    if (with_below) {
-      const std::size_t length = piece_length(line[i]);
-      if (length > 1)
-        out += "<span class=w>"sv;
-      for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
-        append_with_below(out, line[i + k], mark_doubtful);
-      if (length > 1)
-        out += "</span>"sv;
-      i += length;
-      continue;
-    }
-    if (line[i].word_length > 0) {
-      i = append_word(out, line, i);
-    } else {
+    std::size_t first = i;
+    while (first < line.size() && opens(line[first]))
+      ++first;
+    if (first == line.size() || !is_box(line[first], with_below)) {
       append_character(out, line[i], mark_doubtful);
       ++i;
+      continue;
     }
+    const std::size_t end = std::min(first + piece_length(line[first]), line.size());
+    std::size_t last = end;
+    while (last < line.size() && closes(line[last]))
+      ++last;
+    const Beside beside{all.subspan(i, first - i), all.subspan(end, last - end)};
+    const std::span<const AnnotatedCharacter> piece = all.subspan(first, end - first);
+    i = last;
+    // With readings below, a word's characters are each a ruby of their own in a span.
+    if (with_below && piece.size() > 1) {
+      out += "<span class=w>"sv;
+      append_punctuation(out, beside.opening);
+      for (const AnnotatedCharacter& character : piece)
+        append_with_below(out, character, mark_doubtful);
+      append_punctuation(out, beside.closing);
+      out += "</span>"sv;
+      continue;
+    }
+    if (!with_below && line[first].word_length > 0) {
+      append_word(out, piece, beside);
+      continue;
+    }
+    if (!beside.opening.empty()) {
+      append_punctuation(out, beside.opening);
+      out += kWordJoiner;
+    }
+    append_with_below(out, line[first], mark_doubtful, beside.closing);
   }
 }
 
