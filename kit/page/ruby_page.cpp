@@ -33,7 +33,9 @@ constexpr std::string_view kHead =
     "<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
 
-// The style, around the page's fonts (kPageFonts).
+// The style, around the page's fonts (kPageFonts). Printed, it is a handout: A4, as schools
+// print, whatever the printer's default, with margins to hold it by, and no paragraph split from
+// itself or from its key across pages.
 constexpr std::string_view kStyleStart =
     "<style>\n"
     "body { margin: 1.5rem auto; max-width: 42rem; padding: 0 1rem; color: #222; background: #fff;"
@@ -54,8 +56,9 @@ constexpr std::string_view kStyle =
     ".u { text-decoration: underline dotted #b33; text-underline-offset: .3em; }\n"
     "footer { font-size: .8rem; color: #666; line-height: 1.5; border-top: 1px solid #ddd;"
     " margin-top: 2rem; padding-top: .5rem; }\n"
-    "@media print { body { max-width: none; font-size: 14pt; color: #000; } rt, .k { color: #000; }"
-    " }\n";
+    "@page { size: A4 portrait; margin: 20mm 18mm; }\n"
+    "@media print { body { max-width: none; margin: 0; padding: 0; font-size: 14pt; color: #000; }"
+    " rt, .k { color: #000; } p, .k { break-inside: avoid; } .k { break-before: avoid; } }\n";
 // A doubtful reading is set apart by its line and its slant, which print keeps without colour.
 constexpr std::string_view kDoubtfulStyle =
     "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px dashed #b33; }\n";
