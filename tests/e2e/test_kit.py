@@ -925,7 +925,8 @@ class RubyFromASource(KitCase):
     def test_the_longest_word_that_starts_here_gives_each_character_its_syllable(self):
         self.assertEqual(self.paragraphs("𠊎兜屋下个。\n阿爸爸阿爸阿\n"), [
             "<p>" + word_of("𠊎兜", "ngai11", "deu24") + word_of("屋下", "vug2", "ha24") +
-            ruby_of("个", "ge55") + "。</p>",
+            # What closes stands in the ruby before it, so that no line starts with it.
+            ruby_of("个", "ge55").replace("</ruby>", "。</ruby>") + "</p>",
             "<p>" + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") + word_of("阿爸", "a24", "ba24") +
             ruby_of("阿", "a24", "xxx1") + "</p>"])
 
@@ -1068,8 +1069,10 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0))
         page = result.files["page.html"].decode("utf-8")
+        # After a ruby with a title, which is its character's alone, a word joiner holds what
+        # closes to it.
         self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
-                      "，" + ruby_of("兜", "xxx5") + "</p>", page)
+                      "\u2060，" + ruby_of("兜", "xxx5") + "</p>", page)
         self.assertIn("<footer>The readings of <bdi>hakka.txt</bdi>, with <bdi>mine.txt</bdi> on "
                       "top.", page)
         self.assertRun(kit(files, "missing", "hakka.txt", "words.txt", "--add", "mine.txt"),
