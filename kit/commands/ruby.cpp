@@ -286,6 +286,8 @@ const Command kRubyCommand = {
         "paragraph a line of the text: each character with readings in HTML ruby, the\n"
         "first reading above it and the others beside it, smaller; a Han character without\n"
         "a reading with a dotted line under it.\n"
+        "Punctuation keeps to its character: what closes never starts a line, what opens\n"
+        "never ends one. Printed, the page is A4, no paragraph split across pages.\n"
         "\n"
         "DICTIONARY is tarnavelo's dictionary (a name ending in .dat, as t-grid1.dat) or a\n"
         "dictionary source (any other name).\n"
