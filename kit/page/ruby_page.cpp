@@ -305,26 +305,62 @@ bool is_box(const AnnotatedCharacter& first, bool with_below) {
   return first.word_length > 0 || !first.readings.empty() || (with_below && !first.below.empty());
 }
 
+// What the page writes as one: a box, [first, end), with what opens before it from `start` and
+// what closes after it up to `last`; or a character of its own at `start`.
+struct Unit {
+  std::size_t start, first, end, last;
+  bool box;
+};
+
+Unit unit_at(std::span<const AnnotatedCharacter> line, std::size_t start, bool with_below) {
+  std::size_t first = start;
+  while (first < line.size() && opens(line[first]))
+    ++first;
+  if (first == line.size() || !is_box(line[first], with_below))
+    return {start, start, start + 1, start + 1, false};
+  const std::size_t end = std::min(first + piece_length(line[first]), line.size());
+  std::size_t last = end;
+  while (last < line.size() && closes(line[last]))
+    ++last;
+  return {start, first, end, last, true};
+}
+
+// Where the end of a piece of a line starts that the next piece may add to: its last box with
+// what closes after it, or what opens at its end; the piece's size where there is none.
+std::size_t open_end(std::span<const AnnotatedCharacter> piece, bool with_below) {
+  std::size_t from = piece.size();
+  bool opening = false; // what stands from `from` on opens
+  for (std::size_t i = 0; i < piece.size();) {
+    const Unit unit = unit_at(piece, i, with_below);
+    if (unit.box) {
+      from = i;
+      opening = false;
+    } else if (opens(piece[i])) {
+      from = opening ? from : i;
+      opening = true;
+    } else {
+      from = piece.size();
+      opening = false;
+    }
+    i = unit.last;
+  }
+  return from;
+}
+
 // A line's characters, or a piece of them: whole words, each box with the punctuation beside it.
-void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
+void append_characters(Markup& out, std::span<const AnnotatedCharacter> line, bool with_below,
                        bool mark_doubtful) {
-  const std::span<const AnnotatedCharacter> all(line);
   for (std::size_t i = 0; i < line.size();) {
-    std::size_t first = i;
-    while (first < line.size() && opens(line[first]))
-      ++first;
-    if (first == line.size() || !is_box(line[first], with_below)) {
-      append_character(out, line[i], mark_doubtful);
-      ++i;
+    const Unit unit = unit_at(line, i, with_below);
+    i = unit.last;
+    if (!unit.box) {
+      append_character(out, line[unit.start], mark_doubtful);
       continue;
     }
-    const std::size_t end = std::min(first + piece_length(line[first]), line.size());
-    std::size_t last = end;
-    while (last < line.size() && closes(line[last]))
-      ++last;
-    const Beside beside{all.subspan(i, first - i), all.subspan(end, last - end)};
-    const std::span<const AnnotatedCharacter> piece = all.subspan(first, end - first);
-    i = last;
+    const Beside beside{line.subspan(unit.start, unit.first - unit.start),
+                        line.subspan(unit.end, unit.last - unit.end)};
+    const std::span<const AnnotatedCharacter> piece =
+        line.subspan(unit.first, unit.end - unit.first);
     // With readings below, a word's characters are each a ruby of their own in a span.
     if (with_below && piece.size() > 1) {
       out += "<span class=w>"sv;
@@ -335,7 +371,7 @@ void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
       out += "</span>"sv;
       continue;
     }
-    if (!with_below && line[first].word_length > 0) {
+    if (!with_below && piece[0].word_length > 0) {
       append_word(out, piece, beside);
       continue;
     }
@@ -343,7 +379,7 @@ void append_characters(Markup& out, const AnnotatedLine& line, bool with_below,
       append_punctuation(out, beside.opening);
       out += kWordJoiner;
     }
-    append_with_below(out, line[first], mark_doubtful, beside.closing);
+    append_with_below(out, piece[0], mark_doubtful, beside.closing);
   }
 }
 
@@ -419,7 +455,21 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   if (!in_paragraph_)
     pending_ += line.empty() && !line.continues ? "<p><br>"sv : "<p>"sv;
-  append_characters(pending_, line, !sources_.also.empty(), mark_doubtful_);
+  // The end of a piece that the next may add to waits for it, so that the pieces of a line make
+  // the page that the whole line makes.
+  const bool with_below = !sources_.also.empty();
+  const bool joined = !held_.empty();
+  std::span<const AnnotatedCharacter> piece(line);
+  if (joined) {
+    held_.insert(held_.end(), line.begin(), line.end());
+    piece = held_;
+  }
+  const std::size_t written = line.continues ? open_end(piece, with_below) : piece.size();
+  append_characters(pending_, piece.first(written), with_below, mark_doubtful_);
+  if (joined)
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(written));
+  else
+    held_.assign(line.begin() + static_cast<std::ptrdiff_t>(written), line.end());
   add_to_key(line, keyed_);
   in_paragraph_ = line.continues;
   if (!in_paragraph_) {
