@@ -330,6 +330,8 @@ const Command kRubyCommand = {
         "footer names each source by its 'source =' and 'licence =' lines (import writes\n"
         "them), or by its file's name; with --marks, --sandhi or --also a legend under\n"
         "the text says which accent stands where and what the marks mean.\n"
+        "Punctuation keeps to its character: what closes never starts a line, what opens\n"
+        "never ends one. Printed, the page is A4, no paragraph split across pages.\n"
         "\n"
         "DICTIONARY is tarnavelo's dictionary (a name ending in .dat, as t-grid1.dat) or a\n"
         "dictionary source (any other name).\n"

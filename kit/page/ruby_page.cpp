@@ -4,17 +4,18 @@
 // are its title, shown on hover and focus, and a key after its paragraph lists them, which
 // print keeps; its colour marks it, where nothing else is drawn (a line under it would cross the
 // readings below). A Han character without a reading is marked with a dotted line over it, where
-// no reading stands; other
-// characters and blanks stand as they are; where asked, a reading chosen from several by their
-// order or surroundings is marked doubtful, its ruby of the class doubt. The markup is as short as
-// HTML lets it be, since a page is many times its text: every browser that reads the page has ruby,
-// so there are no parentheses for one that has not, a class name is one letter, unquoted, as is
-// a title of one syllable, and the end tags that HTML implies (an <rt>'s before its </ruby>, a
-// paragraph's before the next) are left out.
+// no reading stands; other characters and blanks stand as they are, but punctuation keeps to the
+// box beside it, so that what closes never starts a line and what opens never ends one; where
+// asked, a reading chosen from several by their order or surroundings is marked doubtful, its ruby
+// of the class doubt. The markup is as short as HTML lets it be, since a page is many times its
+// text: every browser that reads the page has ruby, so there are no parentheses for one that has
+// not, a class name is one letter, unquoted, as is a title of one syllable, and the end tags that
+// HTML implies (an <rt>'s before its </ruby>, a paragraph's before the next) are left out.
 #include "page/ruby_page.h"
 
 #include "system/report.h"
 #include "text/characters.h"
+#include "text/punctuation.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -61,7 +62,9 @@ constexpr std::string_view kHead =
     "<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
 
-// The style, around the page's fonts (kPageFonts).
+// The style, around the page's fonts (kPageFonts). Printed, it is a handout: A4, as schools
+// print, whatever the printer's default, with margins to hold it by, and no paragraph split from
+// itself or from its key across pages.
 constexpr std::string_view kStyleStart =
     "<style>\n"
     "body { margin: 1.5rem auto; max-width: 42rem; padding: 0 1rem; color: #222; background: #fff;"
@@ -86,8 +89,9 @@ constexpr std::string_view kStyle =
     ".l { border-top: 1px solid #ddd; margin-top: 2rem; padding-top: .5rem; }\n"
     ".l p, footer p { margin: 0 0 .3rem; }\n"
     "footer { color: #666; border-top: 1px solid #ddd; margin-top: 1rem; padding-top: .5rem; }\n"
-    "@media print { body { max-width: none; font-size: 14pt; color: #000; } rt, .k { color: #000; }"
-    " }\n";
+    "@page { size: A4 portrait; margin: 20mm 18mm; }\n"
+    "@media print { body { max-width: none; margin: 0; padding: 0; font-size: 14pt; color: #000; }"
+    " rt, .k { color: #000; } p, .k { break-inside: avoid; } .k { break-before: avoid; } }\n";
 // A doubtful reading is set apart by its line and its slant, which print keeps without colour.
 constexpr std::string_view kDoubtfulStyle =
     "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px dashed #b33; }\n";
@@ -325,30 +329,65 @@ bool unquotable(std::string_view value) {
   append_escaped(out, character.readings[0]);
 }
 
+// Punctuation keeps to the box beside it, what opens to the box after it and what closes to the
+// box before it: a browser may break a line between a box and the text next to it, where the
+// text itself may not break.
+struct Beside {
+  std::span<const AnnotatedCharacter> opening;
+  std::span<const AnnotatedCharacter> closing;
+};
+
+// Where a box draws nothing over it, punctuation stands inside, which costs no markup: a word's
+// span holds it, and a ruby holds what closes as a base of its own, without a reading. Elsewhere
+// a word joiner, which a browser never breaks beside, holds it to the box: before a ruby, and
+// after one with a title, whose hover, focus and mark are its character's alone.
+constexpr std::string_view kWordJoiner = "\u2060";
+
+void append_punctuation(Markup& out, std::span<const AnnotatedCharacter> punctuation) {
+  for (const AnnotatedCharacter& character : punctuation)
+    append_shown(out, character);
+}
+
 // A word's characters share one <ruby>, each with its own syllable, one box on its line, which
 // the line breaks before or after, never inside; its title is the other readings of all its
 // characters, so that a word read two ways shows the second whole.
-std::size_t append_word(Markup& out, const AnnotatedLine& line, std::size_t first) {
-  std::size_t end = first + static_cast<std::size_t>(line[first].word_length);
+void append_word(Markup& out, std::span<const AnnotatedCharacter> word, Beside beside) {
   // The box is a span around the ruby: a ruby of a display of its own sets no reading above its
   // character.
   out += "<span class=w>"sv;
-  open_ruby(out, std::span(line).subspan(first, end - first));
-  for (std::size_t i = first; i < end; ++i) {
-    if (i > first)
+  append_punctuation(out, beside.opening);
+  open_ruby(out, word);
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (i > 0)
       out += "</rt>"sv;
-    append_base(out, line[i]);
+    append_base(out, word[i]);
   }
-  out += "</ruby></span>"sv;
-  return end;
+  out += "</ruby>"sv;
+  append_punctuation(out, beside.closing);
+  out += "</span>"sv;
+}
+
+// A character with readings, and the punctuation that closes after it.
+void append_ruby(Markup& out, const AnnotatedCharacter& character,
+                 std::span<const AnnotatedCharacter> closing, bool mark_doubtful) {
+  open_ruby(out, std::span(&character, 1), mark_doubtful && is_doubtful(character));
+  append_base(out, character);
+  const bool titled = has_title(character);
+  if (!titled && !closing.empty()) {
+    out += "</rt>"sv;
+    append_punctuation(out, closing);
+  }
+  out += "</ruby>"sv;
+  if (titled && !closing.empty()) {
+    out += kWordJoiner;
+    append_punctuation(out, closing);
+  }
 }
 
 void append_character(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful,
                       const Labels& labels) {
   if (!character.readings.empty()) {
-    open_ruby(out, std::span(&character, 1), mark_doubtful && is_doubtful(character));
-    append_base(out, character);
-    out += "</ruby>"sv;
+    append_ruby(out, character, {}, mark_doubtful);
   } else if (character.looked_up && is_han(character.character)) {
     out += "<span class=u title=\""sv;
     out += labels.no_reading;
@@ -390,39 +429,116 @@ void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
 
 // With a second source's readings below, each character is a ruby below of its own around what
 // it is without them (a browser sets one ruby's annotations on one side); a word is then one box
-// of its characters.
+// of its characters. What closes after a ruby below is a base of its own, as after a ruby above.
 void append_with_below(Markup& out, const AnnotatedCharacter& character, bool mark_doubtful,
-                       const Labels& labels) {
-  if (character.below.empty())
-    return append_character(out, character, mark_doubtful, labels);
+                       const Labels& labels, std::span<const AnnotatedCharacter> closing = {}) {
+  if (character.below.empty()) {
+    if (character.readings.empty())
+      return append_character(out, character, mark_doubtful, labels);
+    return append_ruby(out, character, closing, mark_doubtful);
+  }
   out += "<ruby class=b>"sv;
   append_character(out, character, mark_doubtful, labels);
   out += "<rt>"sv;
   append_escaped(out, character.below);
+  if (!closing.empty()) {
+    out += "</rt>"sv;
+    append_punctuation(out, closing);
+  }
   out += "</ruby>"sv;
 }
 
-// A line's characters, or a piece of them: whole words.
-void append_characters(Markup& out, const AnnotatedLine& line, bool with_below, bool mark_doubtful,
-                       const Labels& labels) {
+// Punctuation that keeps to the box beside it: it has no reading of its own and nothing below.
+bool opens(const AnnotatedCharacter& character) {
+  return character.readings.empty() && character.below.empty() &&
+         is_opening_punctuation(character.character);
+}
+bool closes(const AnnotatedCharacter& character) {
+  return character.readings.empty() && character.below.empty() &&
+         is_closing_punctuation(character.character);
+}
+
+// Whether the piece that starts with a character is a box on its line: a word, a ruby, or a
+// character with a reading below.
+bool is_box(const AnnotatedCharacter& first, bool with_below) {
+  return first.word_length > 0 || !first.readings.empty() || (with_below && !first.below.empty());
+}
+
+// What the page writes as one: a box, [first, end), with what opens before it from `start` and
+// what closes after it up to `last`; or a character of its own at `start`.
+struct Unit {
+  std::size_t start, first, end, last;
+  bool box;
+};
+
+Unit unit_at(std::span<const AnnotatedCharacter> line, std::size_t start, bool with_below) {
+  std::size_t first = start;
+  while (first < line.size() && opens(line[first]))
+    ++first;
+  if (first == line.size() || !is_box(line[first], with_below))
+    return {start, start, start + 1, start + 1, false};
+  const std::size_t end = std::min(first + piece_length(line[first]), line.size());
+  std::size_t last = end;
+  while (last < line.size() && closes(line[last]))
+    ++last;
+  return {start, first, end, last, true};
+}
+
+// Where the end of a piece of a line starts that the next piece may add to: its last box with
+// what closes after it, or what opens at its end; the piece's size where there is none.
+std::size_t open_end(std::span<const AnnotatedCharacter> piece, bool with_below) {
+  std::size_t from = piece.size();
+  bool opening = false; // what stands from `from` on opens
+  for (std::size_t i = 0; i < piece.size();) {
+    const Unit unit = unit_at(piece, i, with_below);
+    if (unit.box) {
+      from = i;
+      opening = false;
+    } else if (opens(piece[i])) {
+      from = opening ? from : i;
+      opening = true;
+    } else {
+      from = piece.size();
+      opening = false;
+    }
+    i = unit.last;
+  }
+  return from;
+}
+
+// A line's characters, or a piece of them: whole words, each box with the punctuation beside it.
+void append_characters(Markup& out, std::span<const AnnotatedCharacter> line, bool with_below,
+                       bool mark_doubtful, const Labels& labels) {
   for (std::size_t i = 0; i < line.size();) {
-    if (with_below) {
-      const std::size_t length = piece_length(line[i]);
-      if (length > 1)
-        out += "<span class=w>"sv;
-      for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
-        append_with_below(out, line[i + k], mark_doubtful, labels);
-      if (length > 1)
-        out += "</span>"sv;
-      i += length;
+    const Unit unit = unit_at(line, i, with_below);
+    i = unit.last;
+    if (!unit.box) {
+      append_character(out, line[unit.start], mark_doubtful, labels);
       continue;
     }
-    if (line[i].word_length > 0) {
-      i = append_word(out, line, i);
-    } else {
-      append_character(out, line[i], mark_doubtful, labels);
-      ++i;
+    const Beside beside{line.subspan(unit.start, unit.first - unit.start),
+                        line.subspan(unit.end, unit.last - unit.end)};
+    const std::span<const AnnotatedCharacter> piece =
+        line.subspan(unit.first, unit.end - unit.first);
+    // With readings below, a word's characters are each a ruby of their own in a span.
+    if (with_below && piece.size() > 1) {
+      out += "<span class=w>"sv;
+      append_punctuation(out, beside.opening);
+      for (const AnnotatedCharacter& character : piece)
+        append_with_below(out, character, mark_doubtful, labels);
+      append_punctuation(out, beside.closing);
+      out += "</span>"sv;
+      continue;
     }
+    if (!with_below && piece[0].word_length > 0) {
+      append_word(out, piece, beside);
+      continue;
+    }
+    if (!beside.opening.empty()) {
+      append_punctuation(out, beside.opening);
+      out += kWordJoiner;
+    }
+    append_with_below(out, piece[0], mark_doubtful, labels, beside.closing);
   }
 }
 
@@ -555,7 +671,21 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
   // An empty line keeps its height with a line break: an empty paragraph would collapse.
   if (!in_paragraph_)
     pending_ += line.empty() && !line.continues ? "<p><br>"sv : "<p>"sv;
-  append_characters(pending_, line, sources_.also.has_value(), mark_doubtful_, labels_);
+  // The end of a piece that the next may add to waits for it, so that the pieces of a line make
+  // the page that the whole line makes.
+  const bool with_below = sources_.also.has_value();
+  const bool joined = !held_.empty();
+  std::span<const AnnotatedCharacter> piece(line);
+  if (joined) {
+    held_.insert(held_.end(), line.begin(), line.end());
+    piece = held_;
+  }
+  const std::size_t written = line.continues ? open_end(piece, with_below) : piece.size();
+  append_characters(pending_, piece.first(written), with_below, mark_doubtful_, labels_);
+  if (joined)
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(written));
+  else
+    held_.assign(line.begin() + static_cast<std::ptrdiff_t>(written), line.end());
   add_to_key(line, keyed_);
   in_paragraph_ = line.continues;
   if (!in_paragraph_) {

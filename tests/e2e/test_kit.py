@@ -933,7 +933,8 @@ class RubyFromASource(KitCase):
     def test_the_longest_word_that_starts_here_gives_each_character_its_syllable(self):
         self.assertEqual(self.paragraphs("𠊎兜屋下个。\n阿爸爸阿爸阿\n"), [
             "<p>" + word_of("𠊎兜", "ngai11", "deu24") + word_of("屋下", "vug2", "ha24") +
-            ruby_of("个", "ge55") + "。",
+            # What closes stands in the ruby before it, so that no line starts with it.
+            ruby_of("个", "ge55").replace("</ruby>", "</rt>。</ruby>"),
             "<p>" + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") + word_of("阿爸", "a24", "ba24") +
             ruby_of("阿", "a24", "xxx1") + ""])
 
@@ -1076,8 +1077,10 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0))
         page = result.files["page.html"].decode("utf-8")
+        # After a ruby with a title, which is its character's alone, a word joiner holds what
+        # closes to it.
         self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
-                      "，" + ruby_of("兜", "xxx5") + "\n", page)
+                      "\u2060，" + ruby_of("兜", "xxx5") + "\n", page)
         self.assertIn("<p class=s>讀音：<bdi>hakka.txt</bdi>，加上<bdi>mine.txt</bdi></p>", page)
         self.assertIn("<footer>\n<p>資料來源：<bdi>hakka.txt</bdi>\n<p>資料來源：<bdi>mine.txt</bdi>\n",
                       page)
@@ -1299,8 +1302,8 @@ CHINESE = ('<body>\n'
            '<main>\n'
            '<p><span class=w><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
            '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
-           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</ruby>，'
-           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</ruby>。\n'
+           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</rt>，</ruby>'
+           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</rt>。</ruby>\n'
            '<div class=k>甲 ka24-11 · 甲 kbˇ</div>\n'
            '<p><span class=u title="沒有讀音">丁</span>\n'
            '</main>\n'
@@ -1330,8 +1333,8 @@ ENGLISH = ('<body>\n'
            '<main>\n'
            '<p><span class=w><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
            '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
-           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</ruby>，'
-           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</ruby>。\n'
+           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</rt>，</ruby>'
+           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</rt>。</ruby>\n'
            '<div class=k>甲 ka24-11 · 甲 kbˇ</div>\n'
            '<p><span class=u title="no reading in the dictionary">丁</span>\n'
            '</main>\n'
