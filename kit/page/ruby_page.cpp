@@ -9,8 +9,9 @@
 // asked, a reading chosen from several by their order or surroundings is marked doubtful, its ruby
 // of the class doubt. The markup is as short as HTML lets it be, since a page is many times its
 // text: every browser that reads the page has ruby, so there are no parentheses for one that has
-// not, a class name is one letter, unquoted, as is a title of one syllable, and the end tags that
-// HTML implies (an <rt>'s before its </ruby>, a paragraph's before the next) are left out.
+// not, a class name is one letter, unquoted, as is a title of one syllable, a word's box is a
+// span of no class, and the end tags that HTML implies (an <rt>'s before its </ruby>, a
+// paragraph's before the next, the key being one) are left out.
 #include "page/ruby_page.h"
 
 #include "system/report.h"
@@ -79,7 +80,7 @@ constexpr std::string_view kStyle =
     "p { margin: 0 0 .5rem; }\n"
     "ruby { ruby-position: over; margin: 0 .05em; }\n"
     "ruby.b { ruby-position: under; margin: 0; }\n"
-    ".w { display: inline-block; }\n"
+    "main span:not(.u) { display: inline-block; }\n"
     "rt { font-family: system-ui, sans-serif; font-size: .5em; color: #333; padding: 0 .2em; }\n"
     "ruby[title] { color: #1c5aa6; }\n"
     ".k { font-size: .7rem; margin: -.4rem 0 .6rem; }\n"
@@ -354,7 +355,7 @@ void append_punctuation(Markup& out, std::span<const AnnotatedCharacter> punctua
 void append_word(Markup& out, std::span<const AnnotatedCharacter> word, Beside beside) {
   // The box is a span around the ruby: a ruby of a display of its own sets no reading above its
   // character.
-  out += "<span class=w>"sv;
+  out += "<span>"sv;
   append_punctuation(out, beside.opening);
   open_ruby(out, word);
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -416,7 +417,7 @@ void add_to_key(const AnnotatedLine& line, std::vector<AnnotatedCharacter>& keye
 void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
   if (keyed.empty())
     return;
-  out += "<div class=k>"sv;
+  out += "<p class=k>"sv;
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     if (i > 0)
       out += " \u00B7 "sv;
@@ -424,7 +425,7 @@ void append_key(Markup& out, const std::vector<AnnotatedCharacter>& keyed) {
     out += ' ';
     append_title_of(out, keyed[i]);
   }
-  out += "</div>\n"sv;
+  out += '\n';
 }
 
 // With a second source's readings below, each character is a ruby below of its own around what
@@ -522,7 +523,7 @@ void append_characters(Markup& out, std::span<const AnnotatedCharacter> line, bo
         line.subspan(unit.first, unit.end - unit.first);
     // With readings below, a word's characters are each a ruby of their own in a span.
     if (with_below && piece.size() > 1) {
-      out += "<span class=w>"sv;
+      out += "<span>"sv;
       append_punctuation(out, beside.opening);
       for (const AnnotatedCharacter& character : piece)
         append_with_below(out, character, mark_doubtful, labels);

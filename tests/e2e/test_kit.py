@@ -907,7 +907,7 @@ def ruby_of(character, *readings):
 
 
 def word_of(characters, *syllables):
-    return "<span class=w><ruby>" + "</rt>".join(f"{c}<rt>{s}"
+    return "<span><ruby>" + "</rt>".join(f"{c}<rt>{s}"
                                                  for c, s in zip(characters, syllables)) + \
         "</ruby></span>"
 
@@ -945,10 +945,10 @@ class RubyFromASource(KitCase):
                  .encode("utf-8"), "text.txt": "甲乙丙丁\n".encode("utf-8")}
         result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (b"", 0))
-        self.assertIn('<p><span class=w><ruby tabindex=0 title="xxx3 xxx4">甲<rt>xxx1</rt>乙'
-                      '<rt>xxx2</ruby></span><span class=w><ruby tabindex=0 title=xxx7>丙'
+        self.assertIn('<p><span><ruby tabindex=0 title="xxx3 xxx4">甲<rt>xxx1</rt>乙'
+                      '<rt>xxx2</ruby></span><span><ruby tabindex=0 title=xxx7>丙'
                       '<rt>xxx5</rt>丁<rt>xxx6</ruby></span>\n'
-                      '<div class=k>甲 xxx3 · 乙 xxx4 · 丁 xxx7</div>\n'.encode("utf-8"),
+                      '<p class=k>甲 xxx3 · 乙 xxx4 · 丁 xxx7\n'.encode("utf-8"),
                       result.files["page.html"])
 
     def test_the_text_stands_as_it_is_written(self):
@@ -1027,7 +1027,7 @@ class RubyFromASource(KitCase):
                      ruby_of("阿\u0301", "a24", "xxx1") + UNREAD.format("秋") + "。")
         page = result.files["page.html"].decode("utf-8")
         self.assertIn(f"<p class=n>共 {10 * times + 1} 個漢字，{times + 1} 個沒有讀音</p>", page)
-        self.assertIn("<p>" + paragraph * times + "\ufffd\n<div class=k>阿\u0301 xxx1</div>\n"
+        self.assertIn("<p>" + paragraph * times + "\ufffd\n<p class=k>阿\u0301 xxx1\n"
                       "<p>" + UNREAD.format("兜") + "\n</main>", page)
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
                        out("text.txt: 2 Han characters without a reading, 10001 times in all\n"
@@ -1133,10 +1133,10 @@ class RubyFromASource(KitCase):
         files = {"s.txt": source.encode("utf-8"), "text.txt": "天光客家人\n".encode("utf-8")}
         # Marked, a changed tone shows the spoken tone's mark; its citation is in its title and
         # its paragraph's key, as the Ministry writes it.
-        marked = ('<span class=w><ruby tabindex=0 title=tien24-11>天<rt>tien\u02C7</rt>光'
+        marked = ('<span><ruby tabindex=0 title=tien24-11>天<rt>tien\u02C7</rt>光'
                   '<rt>gong\u02CA</ruby></span>' +
                   word_of("客家人", "hag\u02CB", "ga\u02CA", "ngin\u02C7") +
-                  "\n<div class=k>天 tien24-11</div>\n")
+                  "\n<p class=k>天 tien24-11\n")
         cases = [((), word_of("天光", "tien24", "gong24") +
                   word_of("客家人", "hag2", "ga24", "ngin11") + "\n"),
                  (("--sandhi",), word_of("天光", "tien24-11", "gong24") +
@@ -1300,11 +1300,11 @@ CHINESE = ('<body>\n'
            '下方：<bdi>also.txt</bdi>（海陸腔）</p>\n'
            '<p class=n>共 5 個漢字，1 個沒有讀音</p>' + " " * 78 + '\n'
            '<main>\n'
-           '<p><span class=w><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
+           '<p><span><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
            '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
            '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</rt>，</ruby>'
            '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</rt>。</ruby>\n'
-           '<div class=k>甲 ka24-11 · 甲 kbˇ</div>\n'
+           '<p class=k>甲 ka24-11 · 甲 kbˇ\n'
            '<p><span class=u title="沒有讀音">丁</span>\n'
            '</main>\n'
            '<div class=l>\n'
@@ -1331,11 +1331,11 @@ ENGLISH = ('<body>\n'
            '陸)</p>\n'
            '<p class=n lang=en>1 of the 5 Han characters without a reading</p>' + " " * 62 + '\n'
            '<main>\n'
-           '<p><span class=w><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
+           '<p><span><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
            '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
            '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</rt>，</ruby>'
            '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</rt>。</ruby>\n'
-           '<div class=k>甲 ka24-11 · 甲 kbˇ</div>\n'
+           '<p class=k>甲 ka24-11 · 甲 kbˇ\n'
            '<p><span class=u title="no reading in the dictionary">丁</span>\n'
            '</main>\n'
            '<div class=l lang=en>\n'

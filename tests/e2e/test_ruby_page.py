@@ -30,7 +30,7 @@ const faults = [];
 const lines = [];
 let unread = null;
 let titled = null;
-for (const [number, p] of [...document.querySelectorAll('main p')].entries()) {
+for (const [number, p] of [...document.querySelectorAll('main p:not(.k)')].entries()) {
   const cells = [];
   for (const node of p.childNodes) {
     if (node.nodeType === Node.TEXT_NODE) {
@@ -87,7 +87,7 @@ const faults = [];
 let words = 0, pairs = 0, width = 0, narrowest = Infinity;
 for (const ruby of document.querySelectorAll('main ruby')) {
   width += ruby.getBoundingClientRect().width;
-  if (!ruby.parentElement.classList.contains('w'))
+  if (ruby.parentElement.tagName !== 'SPAN')
     continue;
   ++words;
   const tops = new Set();
@@ -331,7 +331,7 @@ const closing = new Set([...'、。，．）〉》」』】〕〗〙〛｝］？
 const opening = new Set([...'（〈《「『【〔〖〘〚｛［“‘([{']);
 const starts = [], ends = [];
 let lines = 0;
-for (const p of document.querySelectorAll('main p')) {
+for (const p of document.querySelectorAll('main p:not(.k)')) {
   const glyphs = [];
   const walker = document.createTreeWalker(p, NodeFilter.SHOW_TEXT);
   for (let node; (node = walker.nextNode());) {
@@ -377,7 +377,7 @@ document.body.replaceChildren(result);
 # The key after each paragraph, as its text.
 KEYS = r"""
 <script>
-const keys = [...document.querySelectorAll('main p')].map(
+const keys = [...document.querySelectorAll('main p:not(.k)')].map(
     p => p.nextElementSibling && p.nextElementSibling.classList.contains('k') ?
              p.nextElementSibling.textContent : null);
 const result = document.createElement('pre');
@@ -591,7 +591,7 @@ class RubyPage(unittest.TestCase):
             close = "[、。，）〉》」』？！：；…]+"
             apart = re.sub(f"(</rt>)({close})(</ruby>)", r"\1\3\2", apart)
             apart = re.sub(f"(</ruby>)({close})(</span>)", r"\1\3\2", apart)
-            apart = re.sub("(<span class=w>)([「『（《〈]+)", r"\2\1", apart)
+            apart = re.sub("(<span>)([「『（《〈]+)", r"\2\1", apart)
             with open(os.path.join(folder, "apart.html"), "w", encoding="utf-8") as out:
                 out.write(apart)
             found = rendered(os.path.join(folder, "apart.html"), MEASURE_BREAKS, 390)
