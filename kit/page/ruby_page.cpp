@@ -507,12 +507,40 @@ std::size_t open_end(std::span<const AnnotatedCharacter> piece, bool with_below)
   return from;
 }
 
+// Whether a character outside words joins the run of those before it in one ruby: one with
+// readings and nothing of its own to mark (a title, a doubt), without a reading below or opening
+// punctuation before it. A line breaks between a ruby's pairs as between rubies, and a run is
+// the commonest piece of a text outside words: one ruby for it is much shorter markup.
+bool runs_on(const AnnotatedCharacter& character, bool opened, bool with_below,
+             bool mark_doubtful) {
+  return !with_below && !opened && character.word_length == 0 && !character.readings.empty() &&
+         !has_title(character) && !(mark_doubtful && is_doubtful(character));
+}
+
 // A line's characters, or a piece of them: whole words, each box with the punctuation beside it.
+// `in_run` tells whether a run's ruby is open, its last reading too, and is kept from one piece
+// of a line to the next, so that the pieces write what the whole line does.
 void append_characters(Markup& out, std::span<const AnnotatedCharacter> line, bool with_below,
-                       bool mark_doubtful, const Labels& labels) {
+                       bool mark_doubtful, const Labels& labels, bool& in_run) {
   for (std::size_t i = 0; i < line.size();) {
     const Unit unit = unit_at(line, i, with_below);
     i = unit.last;
+    if (unit.box && unit.end - unit.first == 1 &&
+        runs_on(line[unit.first], unit.first > unit.start, with_below, mark_doubtful)) {
+      out += in_run ? "</rt>"sv : "<ruby>"sv;
+      append_base(out, line[unit.first]);
+      in_run = true;
+      if (unit.last > unit.end) {
+        out += "</rt>"sv;
+        append_punctuation(out, line.subspan(unit.end, unit.last - unit.end));
+        out += "</ruby>"sv;
+        in_run = false;
+      }
+      continue;
+    }
+    if (in_run)
+      out += "</ruby>"sv;
+    in_run = false;
     if (!unit.box) {
       append_character(out, line[unit.start], mark_doubtful, labels);
       continue;
@@ -682,7 +710,7 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
     piece = held_;
   }
   const std::size_t written = line.continues ? open_end(piece, with_below) : piece.size();
-  append_characters(pending_, piece.first(written), with_below, mark_doubtful_, labels_);
+  append_characters(pending_, piece.first(written), with_below, mark_doubtful_, labels_, in_run_);
   if (joined)
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(written));
   else
@@ -690,6 +718,9 @@ void RubyPageWriter::write_line(const AnnotatedLine& line) {
   add_to_key(line, keyed_);
   in_paragraph_ = line.continues;
   if (!in_paragraph_) {
+    if (in_run_)
+      pending_ += "</ruby>"sv;
+    in_run_ = false;
     pending_ += '\n';
     append_key(pending_, keyed_);
     keyed_.clear();

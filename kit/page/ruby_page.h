@@ -76,6 +76,7 @@ private:
   bool in_paragraph_ = false;             // a line's pieces are being written, not its last
   std::vector<AnnotatedCharacter> keyed_; // the paragraph's key so far
   std::vector<AnnotatedCharacter> held_;  // the end of a line's piece, which the next may add to
+  bool in_run_ = false;                   // the ruby of a run of characters is open
   std::uint64_t count_at_;                // where the count's room starts
   long long looked_up_ = 0;               // the Han characters looked up
   long long without_ = 0;                 // those without a reading

@@ -906,6 +906,11 @@ def ruby_of(character, *readings):
     return f"<ruby{title_of(*readings[1:])}>{character}<rt>{readings[0]}</ruby>"
 
 
+def run_of(*pairs):
+    """Characters outside words, each of one reading and nothing marked: one ruby."""
+    return "<ruby>" + "</rt>".join(f"{c}<rt>{s}" for c, s in pairs) + "</ruby>"
+
+
 def word_of(characters, *syllables):
     return "<span><ruby>" + "</rt>".join(f"{c}<rt>{s}"
                                                  for c, s in zip(characters, syllables)) + \
@@ -956,7 +961,7 @@ class RubyFromASource(KitCase):
         self.assertEqual(self.paragraphs("Hakka 2024 兜 <佢>\r\n\n" + long_line + "\n"), [
             "<p>Hakka 2024 " + UNREAD.format("兜") + " &lt;" + ruby_of("佢", "gi11") + "&gt;",
             "<p><br>",
-            "<p>" + ruby_of("佢", "gi11") * 60 + ""])
+            "<p>" + run_of(*[("佢", "gi11")] * 60)])
 
     def test_bytes_that_are_not_utf8_and_controls_are_shown_as_unknown_with_a_warning(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\x01\t\n"}
@@ -1058,7 +1063,7 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("text.txt:1:8: warning: the reordering control U+202E is shown as "
                               "\ufffd, since it would turn the page's text around\n"), 0))
-        self.assertIn(("<p>" + ruby_of("个\u0301", "ge55") + ruby_of("佢\U000E0100", "gi11") +
+        self.assertIn(("<p>" + run_of(("个\u0301", "ge55"), ("佢\U000E0100", "gi11")) +
                        word_of(["阿\ufe00", "爸"], "a24", "ba24") +
                        "\ufffd" + UNREAD.format("兜\u0301") + "").encode("utf-8"),
                       result.files["page.html"])
@@ -1471,7 +1476,7 @@ class ReadingsInTheText(KitCase):
                    "left as written\n")
         result = kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (said, 0))
-        self.assertIn("<p>｜" + ruby_of("乙", "kc3") + ruby_of("丙", "kd4") + "《ka1》",
+        self.assertIn("<p>｜" + run_of(("乙", "kc3"), ("丙", "kd4")) + "《ka1》",
                       result.files["page.html"].decode("utf-8"))
         self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
                        out("wrote t-input.txt: 4 lines\n"), said, 0,

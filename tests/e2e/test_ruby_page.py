@@ -38,26 +38,35 @@ for (const [number, p] of [...document.querySelectorAll('main p:not(.k)')].entri
       // joiner holds punctuation to a ruby; it is no cell of the text.
       for (const c of node.textContent.replace(/\n$/, '')) if (c !== '\u2060') cells.push([c, null]);
     } else if (node.tagName === 'RUBY') {
-      const base = node.firstChild;
-      const range = document.createRange();
-      range.selectNodeContents(base);
-      const b = range.getBoundingClientRect();
-      const rt = node.querySelector('rt');
-      const r = rt.getBoundingClientRect();
+      // A run of characters outside words is one ruby, a base and its reading for each; what
+      // closes after the last stands in it too, a base without a reading.
       const others = node.title ? node.title.split(' ') : [];
-      cells.push([base.textContent, [rt.textContent, ...others]]);
-      // What closes after the character stands in its ruby, a base without a reading.
-      for (let after = rt.nextSibling; after; after = after.nextSibling)
-        for (const c of after.textContent) cells.push([c, null]);
-      // The base's box is the font's whole line box; its glyphs start a little below its top.
-      if (!(r.height > 0 && r.bottom <= b.top + 0.3 * (b.bottom - b.top)))
-        faults.push(`line ${number + 1}: the reading of ${base.textContent} is not above it`);
-      if (Math.abs((r.left + r.right) / 2 - (b.left + b.right) / 2) > 2)
-        faults.push(`line ${number + 1}: the reading of ${base.textContent} is not centred on it`);
+      let base = null;
+      for (const part of node.childNodes) {
+        if (part.nodeType === Node.TEXT_NODE) {
+          if (base !== null)
+            for (const c of base.textContent) cells.push([c, null]);
+          base = part;
+          continue;
+        }
+        const range = document.createRange();
+        range.selectNodeContents(base);
+        const b = range.getBoundingClientRect();
+        const r = part.getBoundingClientRect();
+        cells.push([base.textContent, [part.textContent, ...others]]);
+        // The base's box is the font's whole line box; its glyphs start a little below its top.
+        if (!(r.height > 0 && r.bottom <= b.top + 0.3 * (b.bottom - b.top)))
+          faults.push(`line ${number + 1}: the reading of ${base.textContent} is not above it`);
+        if (Math.abs((r.left + r.right) / 2 - (b.left + b.right) / 2) > 2)
+          faults.push(`line ${number + 1}: the reading of ${base.textContent} is not centred on it`);
+        base = null;
+      }
+      if (base !== null)
+        for (const c of base.textContent) cells.push([c, null]);
       if (others.length > 0 && titled === null) {
         const key = p.nextElementSibling;
         titled = {focusable: node.tabIndex === 0,
-                  key: key && key.classList.contains('k') ? key.textContent : null,
+                  key: key && key.classList.contains('k') ? key.textContent.replace(/\n$/, '') : null,
                   keyShown: key ? getComputedStyle(key).display !== 'none' : false};
       }
     } else if (node.classList && node.classList.contains('u')) {
