@@ -1408,7 +1408,15 @@ class Handout(KitCase):
                          "<main>\n<p>" + word_of("甲乙", "ka24", "kc24") + "\n</main>\n"
                          "<footer>\n<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n</footer>\n"
                          "</body>\n</html>\n")
-        # Two accents of one dictionary are named once; a source without an origin by its name.
+        # A title is text, escaped, a control in it shown as unknown (under wine, no control
+        # goes through the command line).
+        control = "" if WINDOWS else "\x1b"
+        page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--title",
+                   "第1課 <a&b>" + control).files["page.html"].decode("utf-8")
+        shown = "第1課 &lt;a&amp;b&gt;" + ("\ufffd" if control else "")
+        self.assertIn(f"<title>{shown}</title>", page)
+        self.assertIn(f"<h1>{shown}</h1>", page)
+        # Two accents of one dictionary are named once.
         files = dict(files, **{"also.txt": files["s.txt"].replace(b"sixian", b"hailu")})
         page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--also",
                    "also.txt").files["page.html"].decode("utf-8")
