@@ -170,8 +170,9 @@ private:
       }
       if (taken_below_ == line_below_.size())
         break;
-      const Readings& readings = line_below_[taken_below_++].readings;
-      line[x].below = readings.empty() ? std::string_view() : readings[0];
+      const AnnotatedCharacter& under = line_below_[taken_below_++];
+      line[x].below = under.readings.empty() ? std::string_view() : under.readings[0];
+      line[x].below_citation = under.citation;
     }
     if (line.continues)
       return;

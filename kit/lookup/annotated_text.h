@@ -48,6 +48,8 @@ struct AnnotatedCharacter {
   // reading as the Ministry writes a changed tone, citation then spoken (tien24-11), which its
   // title and its paragraph's key give; else empty.
   std::string_view citation = {};
+  // The same of the reading below, which that reading's title gives.
+  std::string_view below_citation = {};
   Chosen chosen = Chosen::only;
 };
 

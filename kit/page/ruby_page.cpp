@@ -440,7 +440,18 @@ void append_with_below(Markup& out, const AnnotatedCharacter& character, bool ma
   }
   out += "<ruby class=b>"sv;
   append_character(out, character, mark_doubtful, labels);
-  out += "<rt>"sv;
+  // A reading below shows its citation tone on hover: the ruby's title is the reading above's.
+  if (character.below_citation.empty()) {
+    out += "<rt>"sv;
+  } else if (unquotable(character.below_citation)) {
+    out += "<rt title="sv;
+    out += character.below_citation;
+    out += '>';
+  } else {
+    out += "<rt title=\""sv;
+    append_escaped(out, character.below_citation);
+    out += "\">"sv;
+  }
   append_escaped(out, character.below);
   if (!closing.empty()) {
     out += "</rt>"sv;

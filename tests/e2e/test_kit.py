@@ -1317,7 +1317,7 @@ CHINESE = ('<body>\n'
            '<p>四縣腔聲調：ˊ 24、ˇ 11、ˋ 31、55 不標、ˋ 2、5 不標、ˆ 53\n'
            '<p>海陸腔聲調：ˋ 53、55 不標、ˊ 24、ˇ 11、⁺ 33、5 不標、ˋ 2\n'
            '<p>變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成「本調-變調」，在'
-           '字的提示和段落下的小字裡。\n'
+           '字的提示和段落下的小字裡，下方讀音的本調在讀音的提示裡。\n'
            '</div>\n'
            '<footer>\n'
            '<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n'
@@ -1350,9 +1350,10 @@ ENGLISH = ('<body>\n'
            '3\n'
            '<p>Hailu (海陸) tones: ˋ 53, 55 no mark, ˊ 24, ˇ 11, ⁺ 33, 5 no mark, ˋ 2'
            '\n'
-           '<p>Tone sandhi: in a word, a syllable whose tone changes bears the mark o'
-           'f the tone it is read in; its citation tone, in digits (citation-spoken),'
-           ' is in its title and in the small type after its paragraph.\n'
+           '<p>Tone sandhi: in a word, a syllable whose tone changes bears the mark of '
+           'the tone it is read in; its citation tone, in digits (citation-spoken), is '
+           "in its title and in the small type after its paragraph, and that of a "
+           "reading below in the reading's title.\n"
            '</div>\n'
            '<footer lang=en>\n'
            '<p>Source: 某書局《練習辭典》, licence: CC BY 4.0\n'
@@ -1395,6 +1396,18 @@ class Handout(KitCase):
                 self.assertIn("<title>第三課\u3000食飯</title>\n", page)
                 self.assertIn('.k::before { content: "' + key + '"; }\n', page)
                 self.assertEqual(page[page.index("<body>"):], body)
+
+    def test_a_reading_below_gives_its_citation_tone_in_its_title(self):
+        # Placeholders: Hailu's 24 before any tone is read 33, written with its mark.
+        files = dict(self.FILES, **{"also.txt": "accent = hailu\n甲乙: kd24 ke55\n".encode("utf-8"),
+                                    "text.txt": "甲乙\n".encode("utf-8")})
+        page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks", "--sandhi",
+                   "--also", "also.txt").files["page.html"].decode("utf-8")
+        self.assertIn("<p><span><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>ka\u02C7</ruby>"
+                      "<rt title=kd24-33>kd\u207A</ruby><ruby class=b><ruby>乙<rt>kc\u02CA</ruby>"
+                      "<rt>ke</ruby></span>\n<p class=k>甲 ka24-11\n</main>", page)
+        self.assertIn("<p>變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成「本調-變調」，在字的提示"
+                      "和段落下的小字裡，下方讀音的本調在讀音的提示裡。\n", page)
 
     def test_only_what_the_page_shows_is_explained(self):
         files = dict(self.FILES, **{"text.txt": "甲乙\n".encode("utf-8")})
