@@ -6,6 +6,7 @@
 #include "hakka/tones.h"
 #include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
+#include "page/legend.h"
 #include "source/dictionary_source.h"
 #include "source/importer.h"
 #include "source/source_merge.h"
@@ -704,22 +705,14 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
        {"koi53", "zhoi11", "tai33", "sii53"},
        "koi53 zhoi11 tai33 sii53",
        "koi\u02CB zhoi\u02C7 tai\u207A sii\u02CB"},
-      {Accent::sixian,
-       U"天光",
-       {"tien24", "gong24"},
-       "tien24-11 gong24",
-       "tien\u02CA\u02C7 gong\u02CA"},
-      {Accent::sixian, U"添飯", {"tiam24", "fan55"}, "tiam24-11 fan55", "tiam\u02CA\u02C7 fan"},
-      {Accent::sixian, U"遷入", {"qien24", "ngib5"}, "qien24-11 ngib5", "qien\u02CA\u02C7 ngib"},
-      {Accent::sixian, U"棗仔", {"zo31", "e31"}, "zo31 e31-11", "zo\u02CB e\u02CB\u02C7"},
-      {Accent::sixian, U"桌仔", {"zog2", "e31"}, "zog2 e31-11", "zog\u02CB e\u02CB\u02C7"},
-      {Accent::hailu, U"打單", {"da24", "dan53"}, "da24-33 dan53", "da\u02CA\u207A dan\u02CB"},
-      {Accent::hailu, U"目珠", {"mug5", "zhu53"}, "mug5-2 zhu53", "mug\u02C9\u02CB zhu\u02CB"},
-      {Accent::dapu,
-       U"上粉",
-       {"shong33", "fun31"},
-       "shong33-35 fun31",
-       "shong\u207A\u02CA fun\u02C6"},
+      {Accent::sixian, U"天光", {"tien24", "gong24"}, "tien24-11 gong24", "tien\u02C7 gong\u02CA"},
+      {Accent::sixian, U"添飯", {"tiam24", "fan55"}, "tiam24-11 fan55", "tiam\u02C7 fan"},
+      {Accent::sixian, U"遷入", {"qien24", "ngib5"}, "qien24-11 ngib5", "qien\u02C7 ngib"},
+      {Accent::sixian, U"棗仔", {"zo31", "e31"}, "zo31 e31-11", "zo\u02CB e\u02C7"},
+      {Accent::sixian, U"桌仔", {"zog2", "e31"}, "zog2 e31-11", "zog\u02CB e\u02C7"},
+      {Accent::hailu, U"打單", {"da24", "dan53"}, "da24-33 dan53", "da\u207A dan\u02CB"},
+      {Accent::hailu, U"目珠", {"mug5", "zhu53"}, "mug5-2 zhu53", "mug\u02CB zhu\u02CB"},
+      {Accent::dapu, U"上粉", {"shong33", "fun31"}, "shong33-35 fun31", "shong\u02CA fun\u02C6"},
       // The tones of the other two accents, their syllables placeholders.
       {Accent::raoping,
        U"一二三四五六",
@@ -751,6 +744,45 @@ TEST(Tones, MarksAndSandhiAsTheMinistryWritesThem) {
   EXPECT_EQ(kit::accent_named("海陸"), Accent::hailu);
   EXPECT_EQ(kit::accent_of_column("南四縣腔音讀"), Accent::south_sixian);
   EXPECT_EQ(kit::accent_of_column("四縣腔音讀"), Accent::sixian);
+}
+
+// The legend under a page: which accent stands where, each accent's marks in the order of its
+// tones (Dapu's, whose sources name no accent below, by a source's name), and how a changed tone
+// is written in digits and in marks; nothing it need not say.
+TEST(Legend, SaysWhereEachAccentStandsItsMarksAndHowAChangedToneIsWritten) {
+  using kit::Accent;
+  using kit::PageLanguage;
+  const kit::LegendSide sixian{Accent::sixian, "s.txt", kit::marks_of(Accent::sixian)};
+  const kit::LegendSide dapu{Accent::dapu, "d.txt", kit::marks_of(Accent::dapu)};
+  const kit::LegendSide unnamed{std::nullopt, "mine.txt"};
+  struct Case {
+    kit::LegendOf legend;
+    PageLanguage language;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{sixian, std::nullopt, false, false}, PageLanguage::chinese, {}},
+      {{sixian, std::nullopt, false, true},
+       PageLanguage::chinese,
+       {"四縣腔聲調：ˊ 24、ˇ 11、ˋ 31、55 不標、ˋ 2、5 不標、ˆ 53"}},
+      {{dapu, unnamed, true, true},
+       PageLanguage::chinese,
+       {"字上方是大埔腔讀音，下方是mine.txt讀音。",
+        "大埔腔聲調：⁺ 33、ˊ 35、ˇ 113、ˆ 31、ˋ 53、ˆ 21、ˋ 54",
+        "變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成「本調-"
+        "變調」，在字的提示和段落下的小字裡。"}},
+      {{sixian, dapu, true, false},
+       PageLanguage::english,
+       {"Above the characters, the readings of Sixian (四縣); below them, of Dapu (大埔).",
+        "Tone sandhi: in a word, a syllable whose tone changes is written citation tone-spoken "
+        "tone; read the spoken one."}},
+      {{unnamed, sixian, false, true},
+       PageLanguage::english,
+       {"Above the characters, the readings of mine.txt; below them, of Sixian (四縣).",
+        "Sixian (四縣) tones: ˊ 24, ˇ 11, ˋ 31, 55 no mark, ˋ 2, 5 no mark, ˆ 53"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::legend_lines(c.legend, c.language), c.lines);
 }
 
 // A table of one's own: its tones Sixian's, or of at most 3 digits where the accent lists none;

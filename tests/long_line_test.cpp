@@ -107,8 +107,8 @@ TEST(LongLine, InPiecesIsWhatTheWholeLineGives) {
       kit::AnnotatedText whole_text, pieces_text;
       whole_text.lines = expected;
       pieces_text.lines = got;
-      EXPECT_EQ(kit::ruby_page(pieces_text, {"t", "source.txt"}),
-                kit::ruby_page(whole_text, {"t", "source.txt"}))
+      EXPECT_EQ(kit::ruby_page(pieces_text, {"t", {{"source.txt", "", ""}}}),
+                kit::ruby_page(whole_text, {"t", {{"source.txt", "", ""}}}))
           << line;
     }
   }

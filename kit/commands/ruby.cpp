@@ -21,6 +21,8 @@ namespace kit {
 
 namespace {
 
+constexpr std::string_view kLanguageNames[] = {"zh", "en"};
+
 constexpr Option kOptions[] = {
     {"-o", true},
     {"--from", true, kEncodingNames},
@@ -31,7 +33,9 @@ constexpr Option kOptions[] = {
     {"--sandhi"},
     {.name = "--mark-table", .takes_value = true, .input = true},
     {.name = "--also", .takes_value = true, .input = true},
-    {"--doubtful"}};
+    {"--doubtful"},
+    {"--title", true},
+    {"--lang", true, kLanguageNames}};
 constexpr std::string_view kRequired[] = {"-o"};
 
 // The table of tone marks; nothing after its mistakes, each said, and that the page is not
@@ -166,8 +170,9 @@ private:
       }
       if (taken_below_ == line_below_.size())
         break;
-      const Readings& readings = line_below_[taken_below_++].readings;
-      line[x].below = readings.empty() ? std::string_view() : readings[0];
+      const AnnotatedCharacter& under = line_below_[taken_below_++];
+      line[x].below = under.readings.empty() ? std::string_view() : under.readings[0];
+      line[x].below_citation = under.citation;
     }
     if (line.continues)
       return;
@@ -187,6 +192,39 @@ private:
   std::size_t taken_below_ = 0; // of line_below_'s characters
   bool below_continues_ = true; // more of the line's readings below are to come
 };
+
+// The side of the characters that a source's readings stand on, for the legend.
+LegendSide legend_side(const SourceOrigin& source, std::optional<Accent> accent,
+                       const std::optional<ToneStyle>& style) {
+  LegendSide side{style ? std::optional(style->accent) : accent,
+                  source.origin.empty() ? source.file : source.origin};
+  if (style && style->with_marks)
+    side.marks = style->marks;
+  return side;
+}
+
+// What the page says besides its text: a legend where the readings are written in a way to
+// explain (marks, sandhi, a second source below).
+PageWords page_words(const Arguments& arguments, const RubySources& sources,
+                     const std::optional<ToneStyle>& style,
+                     const std::optional<ToneStyle>& below_style) {
+  PageWords words;
+  if (arguments.has("--title"))
+    words.title = arguments.value("--title");
+  words.language = arguments.has("--lang") && arguments.value("--lang") == "en"
+                       ? PageLanguage::english
+                       : PageLanguage::chinese;
+  words.doubtful = arguments.has("--doubtful") ? Doubtful::marked : Doubtful::unmarked;
+  words.citations = style && style->with_marks && style->sandhi;
+  if (!style && !sources.also)
+    return words;
+  LegendOf legend{legend_side(sources.dictionary.front(), sources.accent, style), std::nullopt,
+                  style && style->sandhi, style && style->with_marks};
+  if (sources.also)
+    legend.below = legend_side(*sources.also, sources.also_accent, below_style);
+  words.legend = legend_lines(legend, words.language);
+  return words;
+}
 
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
@@ -244,10 +282,13 @@ int ruby(const Arguments& arguments) {
   std::unique_ptr<OutputFile> out = OutputFile::create(output, arguments.inputs, report);
   if (!out)
     return 1;
-  const RubySources sources{text_file, dictionary, text->accent,
-                            added,     also,       below ? below->accent : std::nullopt};
-  RubyPageWriter page(*out, sources,
-                      arguments.has("--doubtful") ? Doubtful::marked : Doubtful::unmarked);
+  RubySources sources{text_file, text->origins, text->accent};
+  if (below) {
+    sources.also = below->origins.front();
+    sources.also_accent = below->accent;
+  }
+  const PageWords words = page_words(arguments, sources, style, below_style);
+  RubyPageWriter page(*out, sources, words);
   // The lines are looked up while the page is written.
   std::unique_ptr<AnnotatedLines> shown = lines_ahead(std::make_unique<ShownLines>(
       std::move(text), std::move(style), std::move(below), std::move(below_style)));
@@ -284,8 +325,14 @@ const Command kRubyCommand = {
     .help =
         "PAGE is a standalone UTF-8 page, without scripts or outside resources, one\n"
         "paragraph a line of the text: each character with readings in HTML ruby, the\n"
-        "first reading above it and the others beside it, smaller; a Han character without\n"
-        "a reading with a dotted line under it.\n"
+        "first reading above it; one with other readings in blue, those in its title and\n"
+        "after its paragraph, smaller; a Han character without a reading with a dotted\n"
+        "line over it. The page's own words are Chinese (--lang en for English); its\n"
+        "footer names each source by its 'source =' and 'licence =' lines (import writes\n"
+        "them), or by its file's name; with --marks, --sandhi or --also a legend under\n"
+        "the text says which accent stands where and what the marks mean.\n"
+        "Punctuation keeps to its character: what closes never starts a line, what opens\n"
+        "never ends one. Printed, the page is A4, no paragraph split across pages.\n"
         "\n"
         "DICTIONARY is tarnavelo's dictionary (a name ending in .dat, as t-grid1.dat) or a\n"
         "dictionary source (any other name).\n"
@@ -327,7 +374,8 @@ const Command kRubyCommand = {
         "               \u02CA \u02CB \u02C6 \u207A); each tone once, one of the accent's;\n"
         "               UTF-8, without control characters\n"
         "  --sandhi     inside each word, the tone sandhi of the Ministry's notes, citation\n"
-        "               tone then spoken (tien24-11 gong24; with --marks tien\u02CA\u02C7):\n"
+        "               tone then spoken (tien24-11 gong24; with --marks the spoken tone's\n"
+        "               mark, tien\u02C7, and tien24-11 in its title and the key):\n"
         "               Sixian 24 before 24, 55 or 5 is 11, and 仔 e31 after 31 or 2 is 11;\n"
         "               Hailu 24 is 33 and 5 is 2 before any tone; Dapu 33 before 31, 21\n"
         "               or 113 is 35; no rule is given for South Sixian, Raoping, Zhao'an\n"
@@ -341,7 +389,9 @@ const Command kRubyCommand = {
         "               unless yours lists the word)\n"
         "  --doubtful   mark each reading chosen from several by their order or the\n"
         "               character's surroundings, not by a word, a single reading or your\n"
-        "               source, and count them above the text: those to check first\n",
+        "               source, and count them above the text: those to check first\n"
+        "  --title TEXT the page's title and heading (else the text's name)\n"
+        "  --lang LANG  the language of the page's own words: zh (the default) or en\n",
     .options = kOptions,
     .operands = 2,
     .required = kRequired,

@@ -31,7 +31,6 @@ constexpr std::string_view kCaron = "\xCB\x87";      // ˇ U+02C7
 constexpr std::string_view kGrave = "\xCB\x8B";      // ˋ U+02CB
 constexpr std::string_view kCircumflex = "\xCB\x86"; // ˆ U+02C6
 constexpr std::string_view kPlus = "\xE2\x81\xBA";   // ⁺ U+207A
-constexpr std::string_view kMacron = "\xCB\x89";     // ˉ U+02C9, a high level tone beside another
 
 // The citation tone after the sandhi of the accent, before the next syllable's; "" where it
 // stays.
@@ -161,12 +160,8 @@ std::string shown_syllable(std::string_view syllable, std::string_view spoken,
       shown += "-" + std::string(spoken);
     return shown;
   }
-  std::string shown(split.letters);
-  if (spoken.empty())
-    return shown + *citation;
-  shown += citation->empty() ? std::string(kMacron) : *citation;
-  shown += changed->empty() ? std::string(kMacron) : *changed;
-  return shown;
+  // Marked, a syllable shows the tone that is read: the spoken one where the tone changes.
+  return std::string(split.letters) + (spoken.empty() ? *citation : *changed);
 }
 
 } // namespace kit

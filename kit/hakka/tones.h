@@ -52,8 +52,8 @@ std::vector<std::string> spoken_tones(Accent accent, std::u32string_view charact
                                       std::span<const std::string> syllables);
 
 // A syllable as the page shows it: its citation tone and, after a hyphen, its spoken one
-// (tien24-11), or, with marks, the citation mark, then the spoken one (tienˊˇ), a high level tone
-// then written ˉ; a tone the marks lack keeps its digits.
+// (tien24-11), as the Ministry writes it, or, with marks, the mark of the tone it is read in
+// alone, the spoken one (tienˇ); a tone the marks lack keeps its digits.
 std::string shown_syllable(std::string_view syllable, std::string_view spoken,
                            const std::vector<ToneMark>* marks);
 

@@ -8,6 +8,7 @@
 #include "hakka/tones.h"
 #include "lookup/readings.h"
 #include "lookup/syllable_pool.h"
+#include "source/dictionary_source.h"
 #include "text/utf8.h"
 
 #include <cstddef>
@@ -43,6 +44,12 @@ struct AnnotatedCharacter {
   bool looked_up = true; // false for a blank, which no lookup is made for
   // The first reading a second source gives it, shown below it; empty where there is none.
   std::string_view below = {};
+  // Where the page shows only the tone a syllable is read in (marks, with sandhi), its first
+  // reading as the Ministry writes a changed tone, citation then spoken (tien24-11), which its
+  // title and its paragraph's key give; else empty.
+  std::string_view citation = {};
+  // The same of the reading below, which that reading's title gives.
+  std::string_view below_citation = {};
   Chosen chosen = Chosen::only;
 };
 
@@ -85,6 +92,8 @@ public:
   virtual bool next(AnnotatedLine& line) = 0;
   virtual bool failed() const = 0;
   std::optional<Accent> accent; // of the readings, where the source names it
+  // Where the readings come from: the dictionary, then each source added on top of it.
+  std::vector<SourceOrigin> origins;
 };
 
 } // namespace kit

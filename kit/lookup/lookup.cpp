@@ -92,7 +92,10 @@ std::unique_ptr<AnnotatedLines> look_up_as_the_program(const LookupRequest& requ
       annotate_program_text(dictionary->loaded, *text_bytes, request.text, report);
   if (!text)
     return nullptr;
-  return std::make_unique<ProgramLines>(std::move(*text));
+  auto lines = std::make_unique<ProgramLines>(std::move(*text));
+  // The program's dictionary says nothing of where its readings come from.
+  lines->origins = {{request.dictionary, "", ""}};
+  return lines;
 }
 
 } // namespace

@@ -381,9 +381,10 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
                                              Report& text_report, bool text_readings) {
   std::string mistaken;
+  std::vector<SourceOrigin> origins;
   // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
   std::optional<DictionarySource> source =
-      read_source_files(sources, false, SourceLimits::none, report, mistaken);
+      read_source_files(sources, false, SourceLimits::none, report, mistaken, &origins);
   if (!source) {
     if (!mistaken.empty())
       report.conclusion({mistaken}, counted(report.errors(), "mistake") +
@@ -393,8 +394,10 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
   std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
   if (!text)
     return nullptr;
-  return std::make_unique<SourceLines>(*source, std::move(text), text_path, report, text_report,
-                                       text_readings);
+  auto lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, report,
+                                             text_report, text_readings);
+  lines->origins = std::move(origins);
+  return lines;
 }
 
 } // namespace kit

@@ -31,8 +31,15 @@ void ShownReadings::show(AnnotatedLine& line) {
     std::vector<std::string> spoken = style_.sandhi && length > 1
                                           ? spoken_tones(style_.accent, characters, syllables)
                                           : std::vector<std::string>(length);
-    for (std::size_t k = 0; k < length && i + k < line.size(); ++k)
-      line[i + k].readings = shown(line[i + k].readings, spoken[k]);
+    for (std::size_t k = 0; k < length && i + k < line.size(); ++k) {
+      AnnotatedCharacter& character = line[i + k];
+      const Readings cited = character.readings;
+      character.readings = shown(cited, spoken[k]);
+      // A tone the marks lack shows its digits, the citation tone among them.
+      if (!spoken[k].empty() && !cited.empty() &&
+          character.readings[0].find('-') == std::string_view::npos)
+        character.citation = kept_.keep(std::string(cited[0]) + "-" + spoken[k]);
+    }
     i += length;
   }
 }

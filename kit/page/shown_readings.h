@@ -1,6 +1,7 @@
 // The readings as the page shows them: in the tone digits of the source, or in the tone marks of
-// the accent's romanisation, and, inside each word, with the tone sandhi of the accent (the
-// citation tone, then the spoken one).
+// the accent's romanisation, and, inside each word, with the tone sandhi of the accent: in
+// digits the citation tone, then the spoken one; in marks the spoken one, the citation kept
+// beside it (AnnotatedCharacter::citation).
 #pragma once
 
 #include "hakka/tones.h"

@@ -92,6 +92,14 @@ struct DictionarySource {
   std::set<std::u32string> own_words;
 };
 
+// A source file as a page names it: by where its readings come from and their licence, as its
+// source and licence lines give them, or by its name where it has none.
+struct SourceOrigin {
+  std::string file;
+  std::string origin;
+  std::string licence;
+};
+
 // The word that starts the trailer's line: "trailer = 0".
 inline constexpr std::string_view kTrailerWord = "trailer";
 // The word that starts the line naming the accent of the readings: "accent = sixian".

@@ -9,8 +9,8 @@ namespace kit {
 namespace {
 
 std::optional<DictionarySource> read_one(const std::string& path, bool allow_duplicates,
-                                         SourceLimits limits, Report& report,
-                                         std::string& mistaken) {
+                                         SourceLimits limits, Report& report, std::string& mistaken,
+                                         std::vector<SourceOrigin>* origins) {
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
     return std::nullopt;
@@ -18,6 +18,8 @@ std::optional<DictionarySource> read_one(const std::string& path, bool allow_dup
       parse_source(*bytes, path, allow_duplicates, limits, report);
   if (!source)
     mistaken = path;
+  else if (origins != nullptr)
+    origins->push_back({path, source->origin, source->licence});
   return source;
 }
 
@@ -25,14 +27,15 @@ std::optional<DictionarySource> read_one(const std::string& path, bool allow_dup
 
 std::optional<DictionarySource> read_source_files(const SourceFiles& files, bool allow_duplicates,
                                                   SourceLimits limits, Report& report,
-                                                  std::string& mistaken) {
+                                                  std::string& mistaken,
+                                                  std::vector<SourceOrigin>* origins) {
   std::optional<DictionarySource> source =
-      read_one(files.path, allow_duplicates, limits, report, mistaken);
+      read_one(files.path, allow_duplicates, limits, report, mistaken, origins);
   if (!source)
     return std::nullopt;
   for (const std::string& path : files.added) {
     std::optional<DictionarySource> added =
-        read_one(path, allow_duplicates, limits, report, mistaken);
+        read_one(path, allow_duplicates, limits, report, mistaken, origins);
     if (!added)
       return std::nullopt;
     report.note({path}, merge_note(merge_source(*source, *added)));

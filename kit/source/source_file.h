@@ -18,9 +18,11 @@ struct SourceFiles {
 };
 
 // The merged source; nothing after an error in one of the files, which says why. A file that was
-// read and holds mistakes is named in `mistaken`, for the caller's last line.
+// read and holds mistakes is named in `mistaken`, for the caller's last line. Where asked, each
+// file's origin, in turn, goes to `origins`: the merged source keeps only the first's.
 std::optional<DictionarySource> read_source_files(const SourceFiles& files, bool allow_duplicates,
                                                   SourceLimits limits, Report& report,
-                                                  std::string& mistaken);
+                                                  std::string& mistaken,
+                                                  std::vector<SourceOrigin>* origins = nullptr);
 
 } // namespace kit

@@ -403,7 +403,7 @@ class Interrupted(KitCase):
     def test_every_ending_signal_leaves_the_old_output(self):
         """On a file's first write, and inside a long page, whose lines are looked up on a
         thread of their own while its fonts are read beside them."""
-        text = "".join(f"{number} 个\n" for number in range(1, 3001)).encode("utf-8")
+        text = "".join(f"{number} 个\n" for number in range(1, 5001)).encode("utf-8")
         cases = [({"s.txt": sample("dictionary.txt"), "d.dat": b"old"},
                   ("build", "s.txt", "-o", "d.dat"), 0),
                  ({"hakka.txt": HAKKA_SOURCE, "text.txt": text, "page.html": b"old"},
@@ -866,8 +866,8 @@ class Ruby(KitCase):
         result = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html")
         page = result.files["page.html"]
         page.decode("utf-8")
-        self.assertIn("<title>\u2068\ufffd\ufffd-text.txt\u2069 \u2014".encode("utf-8"), page)
-        self.assertIn("<h1><bdi>\ufffd\ufffd-text.txt</bdi>, with".encode("utf-8"), page)
+        self.assertIn("<title>\u2068\ufffd\ufffd-text.txt\u2069\u3000".encode("utf-8"), page)
+        self.assertIn("<h1><bdi>\ufffd\ufffd-text.txt</bdi></h1>".encode("utf-8"), page)
 
     @unittest.skipIf(WINDOWS, "not under wine: a Windows name holds no control character")
     def test_a_name_with_controls_is_harmless_on_the_page_and_the_terminal(self):
@@ -875,7 +875,7 @@ class Ruby(KitCase):
         name = "\x1b]0;x\x07\u202egnp.txt"
         files = {"t-grid1.dat": sample("t-grid1.dat"), name: sample("t-input.txt")}
         page = kit(files, "ruby", "t-grid1.dat", name, "-o", "page.html").files["page.html"]
-        self.assertIn("<h1><bdi>\ufffd]0;x\ufffd\ufffdgnp.txt</bdi>, with".encode("utf-8"), page)
+        self.assertIn("<h1><bdi>\ufffd]0;x\ufffd\ufffdgnp.txt</bdi></h1>".encode("utf-8"), page)
         self.assertRun(kit({}, "missing", "t-grid1.dat", name), b"",
                        out("t-grid1.dat: no such file\n"), 1, {})
         self.assertRun(kit({}, "check", name), b"",
@@ -894,18 +894,30 @@ HAKKA_SOURCE = ("𠊎: ngai11\n个: ge55\n佢: gi11\n阿: a24 xxx1\n𠊎兜: nga
                 "屋下: vug2 ha24\n阿爸: a24 ba24\n阿爸爸: xxx1 xxx1 xxx2\n").encode("utf-8")
 
 
+def title_of(*readings):
+    """A ruby's title attribute: one syllable unquoted, several quoted."""
+    if not readings:
+        return ""
+    return f" tabindex=0 title={readings[0]}" if len(readings) == 1 else \
+        f' tabindex=0 title="{" ".join(readings)}"'
+
+
 def ruby_of(character, *readings):
-    title = f' tabindex=0 title="{" ".join(readings[1:])}"' if len(readings) > 1 else ""
-    return f"<ruby{title}>{character}<rt>{readings[0]}</rt></ruby>"
+    return f"<ruby{title_of(*readings[1:])}>{character}<rt>{readings[0]}</ruby>"
+
+
+def run_of(*pairs):
+    """Characters outside words, each of one reading and nothing marked: one ruby."""
+    return "<ruby>" + "</rt>".join(f"{c}<rt>{s}" for c, s in pairs) + "</ruby>"
 
 
 def word_of(characters, *syllables):
-    return "<span class=w><ruby>" + "".join(f"{c}<rt>{s}</rt>"
-                                            for c, s in zip(characters, syllables)) + \
+    return "<span><ruby>" + "</rt>".join(f"{c}<rt>{s}"
+                                                 for c, s in zip(characters, syllables)) + \
         "</ruby></span>"
 
 
-UNREAD = '<span class=u title="no reading in the dictionary">{}</span>'
+UNREAD = '<span class=u title="沒有讀音">{}</span>'
 
 
 def no_threads():
@@ -920,14 +932,16 @@ class RubyFromASource(KitCase):
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html", *options)
         self.assertEqual((result.stderr, result.status), (b"", 0))
         page = result.files["page.html"].decode("utf-8")
-        return [line for line in page.split("\n") if line.startswith("<p>")]
+        main = page[page.index("<main>"):page.index("</main>")]
+        return [line for line in main.split("\n") if line.startswith("<p>")]
 
     def test_the_longest_word_that_starts_here_gives_each_character_its_syllable(self):
         self.assertEqual(self.paragraphs("𠊎兜屋下个。\n阿爸爸阿爸阿\n"), [
             "<p>" + word_of("𠊎兜", "ngai11", "deu24") + word_of("屋下", "vug2", "ha24") +
-            ruby_of("个", "ge55") + "。</p>",
+            # What closes stands in the ruby before it, so that no line starts with it.
+            ruby_of("个", "ge55").replace("</ruby>", "</rt>。</ruby>"),
             "<p>" + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") + word_of("阿爸", "a24", "ba24") +
-            ruby_of("阿", "a24", "xxx1") + "</p>"])
+            ruby_of("阿", "a24", "xxx1") + ""])
 
     def test_a_word_of_several_readings_shows_them_all(self):
         # Placeholder syllables: the word's title holds the other readings of all its characters,
@@ -936,18 +950,18 @@ class RubyFromASource(KitCase):
                  .encode("utf-8"), "text.txt": "甲乙丙丁\n".encode("utf-8")}
         result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (b"", 0))
-        self.assertIn('<p><span class=w><ruby tabindex=0 title="xxx3 xxx4">甲<rt>xxx1</rt>乙'
-                      '<rt>xxx2</rt></ruby></span><span class=w><ruby tabindex=0 title="xxx7">丙'
-                      '<rt>xxx5</rt>丁<rt>xxx6</rt></ruby></span></p>\n'
-                      '<div class=k>甲 xxx3 · 乙 xxx4 · 丁 xxx7</div>\n'.encode("utf-8"),
+        self.assertIn('<p><span><ruby tabindex=0 title="xxx3 xxx4">甲<rt>xxx1</rt>乙'
+                      '<rt>xxx2</ruby></span><span><ruby tabindex=0 title=xxx7>丙'
+                      '<rt>xxx5</rt>丁<rt>xxx6</ruby></span>\n'
+                      '<p class=k>甲 xxx3 · 乙 xxx4 · 丁 xxx7\n'.encode("utf-8"),
                       result.files["page.html"])
 
     def test_the_text_stands_as_it_is_written(self):
         long_line = "佢" * 60
         self.assertEqual(self.paragraphs("Hakka 2024 兜 <佢>\r\n\n" + long_line + "\n"), [
-            "<p>Hakka 2024 " + UNREAD.format("兜") + " &lt;" + ruby_of("佢", "gi11") + "&gt;</p>",
-            "<p><br></p>",
-            "<p>" + ruby_of("佢", "gi11") * 60 + "</p>"])
+            "<p>Hakka 2024 " + UNREAD.format("兜") + " &lt;" + ruby_of("佢", "gi11") + "&gt;",
+            "<p><br>",
+            "<p>" + run_of(*[("佢", "gi11")] * 60)])
 
     def test_bytes_that_are_not_utf8_and_controls_are_shown_as_unknown_with_a_warning(self):
         files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个".encode("utf-8") + b"\xff\x01\t\n"}
@@ -956,7 +970,7 @@ class RubyFromASource(KitCase):
                          (out("text.txt:1:2: warning: byte FF is not UTF-8; shown as \ufffd\n"
                               "text.txt:1:3: warning: the control character U+0001 is shown as "
                               "\ufffd, since a page cannot hold it\n"), 0))
-        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t</p>").encode("utf-8"),
+        self.assertIn(("<p>" + ruby_of("个", "ge55") + "\ufffd\ufffd\t").encode("utf-8"),
                       result.files["page.html"])
 
     def test_a_long_text_keeps_its_order_and_says_the_same_however_far_its_page_gets(self):
@@ -969,10 +983,11 @@ class RubyFromASource(KitCase):
         result = kit(files, "ruby", "hakka.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stdout, result.stderr, result.status),
                          (out("wrote page.html: 3000 lines\n"), out(warning), 0))
-        paragraphs = [line for line in result.files["page.html"].decode("utf-8").split("\n")
-                      if line.startswith("<p>")]
+        page = result.files["page.html"].decode("utf-8")
+        paragraphs = [line for line in page[page.index("<main>"):].split("\n")
+                      if line.startswith("<p>") and "<ruby" in line]
         self.assertEqual(paragraphs, [f"<p>{number} " + ruby_of("个", "ge55") +
-                                      ("\ufffd" if number == 2500 else "") + "</p>"
+                                      ("\ufffd" if number == 2500 else "")
                                       for number in range(1, 3001)])
         if WINDOWS:
             return  # no limits under wine
@@ -1016,10 +1031,9 @@ class RubyFromASource(KitCase):
                      ruby_of("个", "ge55") + word_of("阿爸爸", "xxx1", "xxx1", "xxx2") +
                      ruby_of("阿\u0301", "a24", "xxx1") + UNREAD.format("秋") + "。")
         page = result.files["page.html"].decode("utf-8")
-        self.assertIn(f"<p class=n>{times + 1} of the {10 * times + 1} Han characters without a "
-                      "reading</p>", page)
-        self.assertIn("<p>" + paragraph * times + "\ufffd</p>\n<div class=k>阿\u0301 xxx1</div>\n"
-                      "<p>" + UNREAD.format("兜") + "</p>\n</main>", page)
+        self.assertIn(f"<p class=n>共 {10 * times + 1} 個漢字，{times + 1} 個沒有讀音</p>", page)
+        self.assertIn("<p>" + paragraph * times + "\ufffd\n<p class=k>阿\u0301 xxx1\n"
+                      "<p>" + UNREAD.format("兜") + "\n</main>", page)
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
                        out("text.txt: 2 Han characters without a reading, 10001 times in all\n"
                            "  10000  秋  U+79CB  first on line 1\n"
@@ -1049,9 +1063,9 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("text.txt:1:8: warning: the reordering control U+202E is shown as "
                               "\ufffd, since it would turn the page's text around\n"), 0))
-        self.assertIn(("<p>" + ruby_of("个\u0301", "ge55") + ruby_of("佢\U000E0100", "gi11") +
+        self.assertIn(("<p>" + run_of(("个\u0301", "ge55"), ("佢\U000E0100", "gi11")) +
                        word_of(["阿\ufe00", "爸"], "a24", "ba24") +
-                       "\ufffd" + UNREAD.format("兜\u0301") + "</p>").encode("utf-8"),
+                       "\ufffd" + UNREAD.format("兜\u0301") + "").encode("utf-8"),
                       result.files["page.html"])
         self.assertRun(kit(files, "missing", "hakka.txt", "text.txt"),
                        out("text.txt: 1 Han character without a reading, 1 time in all\n"
@@ -1068,10 +1082,13 @@ class RubyFromASource(KitCase):
         self.assertEqual((result.stderr, result.status),
                          (out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0))
         page = result.files["page.html"].decode("utf-8")
+        # After a ruby with a title, which is its character's alone, a word joiner holds what
+        # closes to it.
         self.assertIn("<p>" + word_of("阿爸", "xxx7", "xxx8") + ruby_of("阿", "xxx9", "a24", "xxx1") +
-                      "，" + ruby_of("兜", "xxx5") + "</p>", page)
-        self.assertIn("<footer>The readings of <bdi>hakka.txt</bdi>, with <bdi>mine.txt</bdi> on "
-                      "top.", page)
+                      "\u2060，" + ruby_of("兜", "xxx5") + "\n", page)
+        self.assertIn("<p class=s>讀音：<bdi>hakka.txt</bdi>，加上<bdi>mine.txt</bdi></p>", page)
+        self.assertIn("<footer>\n<p>資料來源：<bdi>hakka.txt</bdi>\n<p>資料來源：<bdi>mine.txt</bdi>\n",
+                      page)
         self.assertRun(kit(files, "missing", "hakka.txt", "words.txt", "--add", "mine.txt"),
                        out("words.txt: every character of the 1 line has a reading\n"),
                        out("mine.txt: note: 1 character added, 1 character given its first reading, 1 word given its readings\n"), 0, files)
@@ -1111,7 +1128,7 @@ class RubyFromASource(KitCase):
                 page = kit(dict(files, **{"t.dat": built.files["t.dat"]}), "ruby", "t.dat",
                            "t.txt", "-o", "page.html").files["page.html"].decode("utf-8")
                 for character, reading in zip("甲乙", shown):
-                    self.assertIn(f">{character}<rt>{reading}</rt>", page)
+                    self.assertIn(f">{character}<rt>{reading}</ruby>", page)
 
     # The examples of the Ministry of Education's Hakka dictionary's transcription notes
     # (標音原則) and its romanisation (客家語拼音方案): 天光 tien24 gong24, read tien24-11 gong24;
@@ -1119,16 +1136,23 @@ class RubyFromASource(KitCase):
     def test_tone_marks_and_sandhi_in_the_accent_the_source_names(self):
         source = "accent = sixian\n天光: tien24 gong24\n客家人: hag2 ga24 ngin11\n"
         files = {"s.txt": source.encode("utf-8"), "text.txt": "天光客家人\n".encode("utf-8")}
-        cases = [((), ["tien24", "gong24"], ["hag2", "ga24", "ngin11"]),
-                 (("--sandhi",), ["tien24-11", "gong24"], ["hag2", "ga24", "ngin11"]),
-                 (("--marks", "--sandhi"), ["tien\u02CA\u02C7", "gong\u02CA"],
-                  ["hag\u02CB", "ga\u02CA", "ngin\u02C7"])]
-        for options, heaven, hakka in cases:
+        # Marked, a changed tone shows the spoken tone's mark; its citation is in its title and
+        # its paragraph's key, as the Ministry writes it.
+        marked = ('<span><ruby tabindex=0 title=tien24-11>天<rt>tien\u02C7</rt>光'
+                  '<rt>gong\u02CA</ruby></span>' +
+                  word_of("客家人", "hag\u02CB", "ga\u02CA", "ngin\u02C7") +
+                  "\n<p class=k>天 tien24-11\n")
+        cases = [((), word_of("天光", "tien24", "gong24") +
+                  word_of("客家人", "hag2", "ga24", "ngin11") + "\n"),
+                 (("--sandhi",), word_of("天光", "tien24-11", "gong24") +
+                  word_of("客家人", "hag2", "ga24", "ngin11") + "\n"),
+                 (("--marks", "--sandhi"), marked)]
+        for options, paragraph in cases:
             with self.subTest(options):
                 result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", *options)
                 self.assertEqual((result.stderr, result.status), (b"", 0))
-                self.assertIn(("<p>" + word_of("天光", *heaven) + word_of("客家人", *hakka) +
-                               "</p>").encode("utf-8"), result.files["page.html"])
+                self.assertIn(("<main>\n<p>" + paragraph + "</main>").encode("utf-8"),
+                              result.files["page.html"])
         bare = dict(files, **{"s.txt": source.replace("accent = sixian\n", "").encode("utf-8")})
         result = kit(bare, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks")
         self.assertEqual((result.status, result.stderr.splitlines()[0]),
@@ -1206,24 +1230,22 @@ class Doubtful(KitCase):
         plain = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
         self.assertEqual((plain.stderr, plain.status), (b"", 0))
         plain = plain.files["page.html"].decode("utf-8")
-        count = "<p class=n>0 of the 7 Han characters without a reading</p>"
+        count = "<p class=n>共 7 個漢字，0 個沒有讀音</p>"
         expected = plain
         for before, after, times in [
                 ("</style>", "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px "
                              "dashed #b33; }\n</style>", 1),
-                (count + " " * (128 - len(count)),
-                 "<p class=n>0 of the 7 Han characters without a reading; 3 readings chosen from "
-                 "several by their order or surroundings, marked to check</p>", 1),
-                ('<ruby tabindex=0 title="ka1">甲\u0301<rt>kb2</rt>',
-                 '<ruby class=doubt tabindex=0 title="ka1">甲\u0301<rt>kb2</rt>', 1),
-                ('<ruby tabindex=0 title="kd4">乙<rt>kc3</rt>',
-                 '<ruby class=doubt tabindex=0 title="kd4">乙<rt>kc3</rt>', 1),
-                ('<ruby tabindex=0 title="kb2">甲<rt>ka1</rt>',
-                 '<ruby class=doubt tabindex=0 title="kb2">甲<rt>ka1</rt>', 1),
-                ("has no reading for.</footer>",
-                 "has no reading for. A reading in italics over a dashed line was chosen from "
-                 "several by their order or the character's surroundings, not by a word: check it "
-                 "first.</footer>", 1)]:
+                (count + " " * (128 - len(count.encode("utf-8"))),
+                 "<p class=n>共 7 個漢字，0 個沒有讀音；3 個讀音是從幾個讀音中依上下文選出的，"
+                 "已標出，請先核對</p>", 1),
+                ('<ruby tabindex=0 title=ka1>甲\u0301<rt>kb2</ruby>',
+                 '<ruby class=doubt tabindex=0 title=ka1>甲\u0301<rt>kb2</ruby>', 1),
+                ('<ruby tabindex=0 title=kd4>乙<rt>kc3</ruby>',
+                 '<ruby class=doubt tabindex=0 title=kd4>乙<rt>kc3</ruby>', 1),
+                ('<ruby tabindex=0 title=kb2>甲<rt>ka1</ruby>',
+                 '<ruby class=doubt tabindex=0 title=kb2>甲<rt>ka1</ruby>', 1),
+                ("</footer>", "<p>斜體、下有虛線的讀音，是從幾個讀音中依上下文選出的，不是由詞定的："
+                              "請先核對。\n</footer>", 1)]:
             self.assertEqual(expected.count(before), times, before)
             expected = expected.replace(before, after)
         # The count keeps the room the numbers may take.
@@ -1237,8 +1259,8 @@ class Doubtful(KitCase):
                      "own.txt")
         self.assertEqual(result.stderr, out("own.txt: note: 1 character given its first reading\n"))
         page = result.files["page.html"].decode("utf-8")
-        self.assertIn("; 2 readings chosen from several", page)
-        self.assertIn('<ruby tabindex=0 title="kc3">乙<rt>kd4</rt></ruby>', page)
+        self.assertIn("；2 個讀音是從幾個讀音中", page)
+        self.assertIn('<ruby tabindex=0 title=kc3>乙<rt>kd4</ruby>', page)
 
     def test_missing_lists_each_place_with_its_line_and_column(self):
         files = {"s.txt": self.SOURCE, "text.txt": self.TEXT, "own.txt": "乙: kd4\n".encode()}
@@ -1277,6 +1299,144 @@ NOTATION_UNFIT = ("text.txt:5:2: warning: the reading 《ka1 kb2》 has 2 syllab
                   "character; left as written\n")
 
 
+CHINESE = ('<body>\n'
+           '<h1>第三課\u3000食飯</h1>\n'
+           '<p class=s>讀音：某書局《練習辭典》，加上<bdi>mine.txt</bdi>（四縣腔）；'
+           '下方：<bdi>also.txt</bdi>（海陸腔）</p>\n'
+           '<p class=n>共 5 個漢字，1 個沒有讀音</p>' + " " * 78 + '\n'
+           '<main>\n'
+           '<p><span><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
+           '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
+           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</rt>，</ruby>'
+           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</rt>。</ruby>\n'
+           '<p class=k>甲 ka24-11 · 甲 kbˇ\n'
+           '<p><span class=u title="沒有讀音">丁</span>\n'
+           '</main>\n'
+           '<div class=l>\n'
+           '<p>字上方是四縣腔讀音，下方是海陸腔讀音。\n'
+           '<p>四縣腔聲調：ˊ 24、ˇ 11、ˋ 31、55 不標、ˋ 2、5 不標、ˆ 53\n'
+           '<p>海陸腔聲調：ˋ 53、55 不標、ˊ 24、ˇ 11、⁺ 33、5 不標、ˋ 2\n'
+           '<p>變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成「本調-變調」，在'
+           '字的提示和段落下的小字裡，下方讀音的本調在讀音的提示裡。\n'
+           '</div>\n'
+           '<footer>\n'
+           '<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n'
+           '<p>資料來源：<bdi>mine.txt</bdi>\n'
+           '<p>資料來源：<bdi>also.txt</bdi>\n'
+           '<p>藍色的字另有讀音或本調：游標移到字上或按 Tab 鍵可看，段落下的小字也列'
+           '出。\n'
+           '<p>上有紅色點線的漢字，字典裡沒有讀音。\n'
+           '</footer>\n'
+           '</body>\n'
+           '</html>\n')
+ENGLISH = ('<body>\n'
+           '<h1>第三課\u3000食飯</h1>\n'
+           '<p class=s lang=en>Hakka readings of 某書局《練習辭典》, with <bdi>mine.t'
+           'xt</bdi> on top, Sixian (四縣); below, of <bdi>also.txt</bdi>, Hailu (海'
+           '陸)</p>\n'
+           '<p class=n lang=en>1 of the 5 Han characters without a reading</p>' + " " * 62 + '\n'
+           '<main>\n'
+           '<p><span><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>kaˇ</ruby>'
+           '<rt>kdˋ</ruby><ruby class=b><ruby>乙<rt>kcˊ</ruby><rt>ke</ruby></span>'
+           '<ruby class=b><ruby>丙<rt>kfˋ</ruby><rt>kgˊ</rt>，</ruby>'
+           '<ruby class=b><ruby tabindex=0 title=kbˇ>甲<rt>kaˊ</ruby><rt>kdˋ</rt>。</ruby>\n'
+           '<p class=k>甲 ka24-11 · 甲 kbˇ\n'
+           '<p><span class=u title="no reading in the dictionary">丁</span>\n'
+           '</main>\n'
+           '<div class=l lang=en>\n'
+           '<p>Above the characters, the readings of Sixian (四縣); below them, of Ha'
+           'ilu (海陸).\n'
+           '<p>Sixian (四縣) tones: ˊ 24, ˇ 11, ˋ 31, 55 no mark, ˋ 2, 5 no mark, ˆ 5'
+           '3\n'
+           '<p>Hailu (海陸) tones: ˋ 53, 55 no mark, ˊ 24, ˇ 11, ⁺ 33, 5 no mark, ˋ 2'
+           '\n'
+           '<p>Tone sandhi: in a word, a syllable whose tone changes bears the mark of '
+           'the tone it is read in; its citation tone, in digits (citation-spoken), is '
+           "in its title and in the small type after its paragraph, and that of a "
+           "reading below in the reading's title.\n"
+           '</div>\n'
+           '<footer lang=en>\n'
+           '<p>Source: 某書局《練習辭典》, licence: CC BY 4.0\n'
+           '<p>Source: <bdi>mine.txt</bdi>\n'
+           '<p>Source: <bdi>also.txt</bdi>\n'
+           '<p>A character in blue has other readings or a citation tone: hover over '
+           'it or focus it (Tab) to see them; they follow its paragraph in small type'
+           ' too.\n'
+           '<p>A red dotted line over a Han character marks one the dictionary has no'
+           ' reading for.\n'
+           '</footer>\n'
+           '</body>\n'
+           '</html>\n')
+
+
+class Handout(KitCase):
+    """A page a teacher hands out: her title, its own words in Chinese or English, each source
+    named by its origin and licence (or its file's name), a legend of the accents and their
+    marks, and a footer that explains only what the page shows."""
+
+    # Placeholders, and a made-up origin and licence.
+    FILES = {"s.txt": "accent = sixian\nsource = 某書局《練習辭典》\nlicence = CC BY 4.0\n"
+                      "甲: ka24 kb11\n乙: kc24\n甲乙: ka24 kc24\n".encode("utf-8"),
+             "also.txt": "accent = hailu\n甲: kd53\n乙: ke55\n丙: kg24\n".encode("utf-8"),
+             "mine.txt": "丙: kf31\n".encode("utf-8"),
+             "text.txt": "甲乙丙，甲。\n丁\n".encode("utf-8")}
+    OPTIONS = ("--title", "第三課\u3000食飯", "--marks", "--sandhi", "--also", "also.txt", "--add",
+               "mine.txt")
+
+    def page(self, *options):
+        result = kit(self.FILES, "ruby", "s.txt", "text.txt", "-o", "page.html", *options)
+        self.assertEqual((result.stdout, result.status), (out("wrote page.html: 2 lines\n"), 0))
+        return result.files["page.html"].decode("utf-8")
+
+    def test_a_page_of_every_label_in_chinese_and_in_english(self):
+        for language, key, body in [((), "本調、其他讀音：", CHINESE), (("--lang", "en"),
+                                    "Citation tones, other readings: ", ENGLISH)]:
+            with self.subTest(language):
+                page = self.page(*self.OPTIONS, *language)
+                self.assertIn("<title>第三課\u3000食飯</title>\n", page)
+                self.assertIn('.k::before { content: "' + key + '"; }\n', page)
+                self.assertEqual(page[page.index("<body>"):], body)
+
+    def test_a_reading_below_gives_its_citation_tone_in_its_title(self):
+        # Placeholders: Hailu's 24 before any tone is read 33, written with its mark.
+        files = dict(self.FILES, **{"also.txt": "accent = hailu\n甲乙: kd24 ke55\n".encode("utf-8"),
+                                    "text.txt": "甲乙\n".encode("utf-8")})
+        page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks", "--sandhi",
+                   "--also", "also.txt").files["page.html"].decode("utf-8")
+        self.assertIn("<p><span><ruby class=b><ruby tabindex=0 title=ka24-11>甲<rt>ka\u02C7</ruby>"
+                      "<rt title=kd24-33>kd\u207A</ruby><ruby class=b><ruby>乙<rt>kc\u02CA</ruby>"
+                      "<rt>ke</ruby></span>\n<p class=k>甲 ka24-11\n</main>", page)
+        self.assertIn("<p>變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成「本調-變調」，在字的提示"
+                      "和段落下的小字裡，下方讀音的本調在讀音的提示裡。\n", page)
+
+    def test_only_what_the_page_shows_is_explained(self):
+        files = dict(self.FILES, **{"text.txt": "甲乙\n".encode("utf-8")})
+        result = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html")
+        page = result.files["page.html"].decode("utf-8")
+        self.assertIn("<title>\u2068text.txt\u2069\u3000客家話讀音</title>", page)
+        self.assertEqual(page[page.index("<h1>"):],
+                         "<h1><bdi>text.txt</bdi></h1>\n"
+                         "<p class=s>讀音：某書局《練習辭典》（四縣腔）</p>\n"
+                         "<p class=n>共 2 個漢字，0 個沒有讀音</p>" + " " * 78 + "\n"
+                         "<main>\n<p>" + word_of("甲乙", "ka24", "kc24") + "\n</main>\n"
+                         "<footer>\n<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n</footer>\n"
+                         "</body>\n</html>\n")
+        # A title is text, escaped, a control in it shown as unknown (under wine, no control
+        # goes through the command line).
+        control = "" if WINDOWS else "\x1b"
+        page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--title",
+                   "第1課 <a&b>" + control).files["page.html"].decode("utf-8")
+        shown = "第1課 &lt;a&amp;b&gt;" + ("\ufffd" if control else "")
+        self.assertIn(f"<title>{shown}</title>", page)
+        self.assertIn(f"<h1>{shown}</h1>", page)
+        # Two accents of one dictionary are named once.
+        files = dict(files, **{"also.txt": files["s.txt"].replace(b"sixian", b"hailu")})
+        page = kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--also",
+                   "also.txt").files["page.html"].decode("utf-8")
+        self.assertIn("<div class=l>\n<p>字上方是四縣腔讀音，下方是海陸腔讀音。\n</div>\n<footer>\n"
+                      "<p>資料來源：某書局《練習辭典》，授權：CC BY 4.0\n</footer>", page)
+
+
 class ReadingsInTheText(KitCase):
     def test_the_page_shows_the_readings_written_and_never_the_notation(self):
         # 甲乙 is no word where 乙 has a reading of its own; 乙丙 after ｜ is one.
@@ -1303,8 +1463,8 @@ class ReadingsInTheText(KitCase):
         result = kit(files, "ruby", "notation.txt", "text.txt", "--also", "also.txt", "-o",
                      "page.html")
         self.assertEqual((result.stderr, result.status), (b"", 0))
-        self.assertIn('<p><ruby class=b><ruby tabindex=0 title="kc3">乙<rt>ke5</rt></ruby>'
-                      '<rt>kq7</rt></ruby></p>', result.files["page.html"].decode("utf-8"))
+        self.assertIn('<p><ruby class=b><ruby tabindex=0 title=kc3>乙<rt>ke5</ruby>'
+                      '<rt>kq7</ruby>', result.files["page.html"].decode("utf-8"))
 
     def test_text_and_the_programs_road_drop_the_notation(self):
         files = {"text.txt": NOTATED_TEXT}
@@ -1337,7 +1497,7 @@ class ReadingsInTheText(KitCase):
                    "left as written\n")
         result = kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (said, 0))
-        self.assertIn("<p>｜" + ruby_of("乙", "kc3") + ruby_of("丙", "kd4") + "《ka1》</p>",
+        self.assertIn("<p>｜" + run_of(("乙", "kc3"), ("丙", "kd4")) + "《ka1》",
                       result.files["page.html"].decode("utf-8"))
         self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
                        out("wrote t-input.txt: 4 lines\n"), said, 0,
@@ -1672,7 +1832,7 @@ class Import(KitCase):
                 self.assertEqual(result.returncode, 0, (step, result.stderr))
             page = read(os.path.join(folder, "page.html")).decode("utf-8")
             self.assertIn("<p>" + word_of("𠊎兜", "ngai11", "deu24") +
-                          word_of("屋下", "vug2", "ha24") + "</p>", page)
+                          word_of("屋下", "vug2", "ha24") + "", page)
 
     # The Ministry's columns, as its table orders them, and rows written as it writes them: the
     # senses' sentences are the dictionary's kind, every reading a placeholder, one an accent.

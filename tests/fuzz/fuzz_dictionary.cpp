@@ -26,7 +26,7 @@ void check_ruby_page(std::string_view bytes) {
   std::memset(text->grid[0], ' ', sizeof text->grid[0]);
   std::memcpy(text->grid[0], bytes.data(), std::min(bytes.size(), sizeof text->grid[0]));
   std::string page = kit::ruby_page(kit::annotate_program_text(*text, *dictionary),
-                                    {"t-input.txt", "t-grid1.dat"});
+                                    {"t-input.txt", {{"t-grid1.dat", "", ""}}});
   check_page_text(page);
 }
 

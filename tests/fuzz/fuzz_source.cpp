@@ -127,6 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lookup.annotate(line, {"text.txt", static_cast<int>(annotated.lines.size()) + 1}, report,
                     annotated.lines.emplace_back());
   }
-  check_page_text(kit::ruby_page(annotated, {"text.txt", "source.txt"}));
+  check_page_text(kit::ruby_page(annotated, {"text.txt", {{"source.txt", "", ""}}}));
   return 0;
 }
