@@ -594,10 +594,17 @@ TEST(SourceLookup, ALineLookedUpAfterOthersIsAsIfLookedUpAlone) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const kit::AnnotatedCharacter &a = line[i], &b = alone[i];
       EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up,
-                         a.below, a.chosen),
+                         a.below, a.chosen, a.citation, a.below_citation),
                 std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up,
-                         b.below, b.chosen))
+                         b.below, b.chosen, b.citation, b.below_citation))
           << text << " at " << i;
+    }
+    // What the page adds to a line after the lookup (a second source's reading, the tones'
+    // citations) is gone from the next.
+    for (kit::AnnotatedCharacter& character : line) {
+      character.below = "xxx9";
+      character.citation = "xxx1-9";
+      character.below_citation = "xxx9-1";
     }
   }
   // The mark stays with its character, and with the one that stands for broken bytes.

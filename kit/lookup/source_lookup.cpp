@@ -41,6 +41,8 @@ next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::str
   character.looked_up = true;
   character.below = {};
   character.chosen = Chosen::only;
+  character.citation = {};
+  character.below_citation = {};
   return character;
 }
 
