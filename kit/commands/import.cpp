@@ -240,8 +240,18 @@ std::optional<ImportColumns> import_columns(const Arguments& arguments,
   picked.characters = *characters_column;
   picked.readings = *readings_column;
   picked.senses = ministry && !arguments.has("--examples");
-  // The accent: as given, or as the readings' column names it (四縣腔音讀 is Sixian's).
-  picked.accent = asked ? asked : accent_of_column(trimmed_field(names[picked.readings]));
+  // The accent: as given, or as the readings' column names it (四縣腔音讀 is Sixian's); the
+  // source would otherwise name its readings as what they are not.
+  const std::optional<Accent> of_column = accent_of_column(trimmed_field(names[picked.readings]));
+  if (asked && of_column && asked != of_column) {
+    report.error({table, 1}, "--accent " + arguments.value("--accent") +
+                                 " names another accent "
+                                 "than the readings' column " +
+                                 std::string(trimmed_field(names[picked.readings])) + " (" +
+                                 std::string(accent_name(*of_column)) + ")");
+    return std::nullopt;
+  }
+  picked.accent = asked ? asked : of_column;
   // The columns as the options name them, or by their names in the first row.
   auto named = [&](std::string_view option, std::size_t at) {
     return arguments.has(option) ? arguments.value(option) : std::string(trimmed_field(names[at]));
@@ -453,7 +463,8 @@ const Command kImportCommand = {
             "                     south-sixian, hailu, dapu, raoping, zhaoan, or 四縣 南四縣\n"
             "                     海陸 大埔 饒平 詔安. In the Ministry's table, the accent\n"
             "                     whose column is read (sixian by default); in another, by\n"
-            "                     default the one the readings' column names (四縣腔音讀)\n",
+            "                     default the one the readings' column names (四縣腔音讀),\n"
+            "                     which it may not contradict\n",
     .options = kOptions,
     .operands = 1,
     .required = kRequired,

@@ -55,8 +55,6 @@ std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Ac
 // mistake, which is said.
 std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Accent> accent,
                                     Report& report, bool& mistaken) {
-  if (arguments.has("--accent"))
-    accent = accent_named(arguments.value("--accent"));
   const bool marks = arguments.has("--marks") || arguments.has("--mark-table");
   if (!marks && !arguments.has("--sandhi"))
     return std::nullopt;
@@ -258,8 +256,20 @@ int ruby(const Arguments& arguments) {
                                                  report);
   if (!text)
     return 1;
+  // The readings' accent: the source's, or the option's where the source names none. An option
+  // that names another would mark and name readings as what they are not.
+  std::optional<Accent> accent = text->accent;
+  if (arguments.has("--accent")) {
+    const std::optional<Accent> asked = accent_named(arguments.value("--accent"));
+    if (accent && asked != accent)
+      return usage_mistake(kRubyCommand, "option '--accent " + arguments.value("--accent") +
+                                             "' names another accent than the source's own (" +
+                                             std::string(accent_name(*accent)) +
+                                             "); give its own, or none");
+    accent = asked;
+  }
   bool mistaken = false;
-  std::optional<ToneStyle> style = tone_style(arguments, text->accent, report, mistaken);
+  std::optional<ToneStyle> style = tone_style(arguments, accent, report, mistaken);
   if (mistaken)
     return report.errors() > 0 ? 1 : kUsageStatus;
   // The second source's lookup reads the text beside the first; the text's own warnings were
@@ -282,7 +292,7 @@ int ruby(const Arguments& arguments) {
   std::unique_ptr<OutputFile> out = OutputFile::create(output, arguments.inputs, report);
   if (!out)
     return 1;
-  RubySources sources{text_file, text->origins, text->accent};
+  RubySources sources{text_file, text->origins, accent};
   if (below) {
     sources.also = below->origins.front();
     sources.also_accent = below->accent;
@@ -366,7 +376,7 @@ const Command kRubyCommand = {
         "               page 950 lacks\n"
         "  --accent NAME  the accent of the readings: sixian, south-sixian, hailu, dapu,\n"
         "               raoping, zhaoan (or 四縣 南四縣 海陸 大埔 饒平 詔安); a source made by\n"
-        "               import names its own\n"
+        "               import names its own, which --accent may not contradict\n"
         "  --marks      the tone marks of the Ministry's romanisation (客家語拼音方案) after\n"
         "               each syllable instead of its digits, in every accent\n"
         "  --mark-table FILE  marks of your own, a line a tone: its digits, then its mark\n"

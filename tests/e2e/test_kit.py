@@ -1161,6 +1161,15 @@ class RubyFromASource(KitCase):
         result = kit(bare, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks", "--accent",
                      "\u56db\u7e23")
         self.assertEqual(result.status, 0)
+        # The source's own accent, given again, is no mistake; another is, and no page is written.
+        self.assertEqual(kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks",
+                             "--accent", "\u56db\u7e23").status, 0)
+        self.assertRun(kit(files, "ruby", "s.txt", "text.txt", "-o", "page.html", "--marks",
+                           "--accent", "hailu"), b"",
+                       out("tarnavelo-kit ruby: option '--accent hailu' names another accent "
+                           "than the source's own (sixian); give its own, or none\n"
+                           "Usage: tarnavelo-kit ruby DICTIONARY TEXT -o PAGE [OPTION]...\n"
+                           "Try 'tarnavelo-kit ruby --help'.\n"), 2, files)
         # A table of one's own (its marks placeholders), ^ and + standing for the marks a
         # keyboard lacks; a mistake in it is named.
         table = dict(bare, **{"marks.txt": b"# tone mark\n24 +\n11 ^\n"})
@@ -1891,6 +1900,11 @@ class Import(KitCase):
                                 "SOURCE [--characters COLUMN --readings COLUMN] [--parts COLUMN] "
                                 "[--examples COLUMN] [--tab] [--accent NAME]\nTry 'tarnavelo-kit "
                                 "import --help'.\n"), 2, files)
+        # A column of one accent's readings named with another accent is refused.
+        self.assertRun(kit(files, "import", "moe.ods", "-o", "hakka.txt", "--characters", "詞目",
+                           "--readings", "四縣腔音讀", "--accent", "hailu"),
+                       b"", out("moe.ods:1: --accent hailu names another accent than the "
+                                "readings' column 四縣腔音讀 (sixian)\n"), 1, files)
 
     def test_any_table_names_its_parts_of_speech_and_examples_by_options(self):
         table = ("字,音,詞類,例句\n"
