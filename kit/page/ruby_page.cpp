@@ -111,7 +111,7 @@ constexpr Labels kChinese = {
     .count_of = "共 ",
     .count_among = " 個漢字，",
     .count_end = " 個沒有讀音",
-    .doubtful_count = " 個讀音是從幾個讀音中依上下文選出的，已標出，請先核對",
+    .doubtful_count = " 個讀音是從幾個讀音中依順序或上下文選出的，已標出，請先核對",
     .no_reading = "沒有讀音",
     .key = "其他讀音：",
     .key_cited = "本調、其他讀音：",
@@ -121,7 +121,7 @@ constexpr Labels kChinese = {
     .titled = "藍色的字另有讀音：游標移到字上或按 Tab 鍵可看，段落下的小字也列出。",
     .titled_cited = "藍色的字另有讀音或本調：游標移到字上或按 Tab 鍵可看，段落下的小字也列出。",
     .unread = "上有紅色點線的漢字，字典裡沒有讀音。",
-    .doubtful = "斜體、下有虛線的讀音，是從幾個讀音中依上下文選出的，不是由詞定的：請先核對。",
+    .doubtful = "斜體、下有虛線的讀音，是從幾個讀音中依順序或上下文選出的，不是由詞定的：請先核對。",
 };
 
 constexpr Labels kEnglish = {

@@ -1245,7 +1245,7 @@ class Doubtful(KitCase):
                 ("</style>", "ruby.doubt rt { color: #b33; font-style: italic; border-bottom: 1px "
                              "dashed #b33; }\n</style>", 1),
                 (count + " " * (128 - len(count.encode("utf-8"))),
-                 "<p class=n>共 7 個漢字，0 個沒有讀音；3 個讀音是從幾個讀音中依上下文選出的，"
+                 "<p class=n>共 7 個漢字，0 個沒有讀音；3 個讀音是從幾個讀音中依順序或上下文選出的，"
                  "已標出，請先核對</p>", 1),
                 ('<ruby tabindex=0 title=ka1>甲\u0301<rt>kb2</ruby>',
                  '<ruby class=doubt tabindex=0 title=ka1>甲\u0301<rt>kb2</ruby>', 1),
@@ -1253,7 +1253,7 @@ class Doubtful(KitCase):
                  '<ruby class=doubt tabindex=0 title=kd4>乙<rt>kc3</ruby>', 1),
                 ('<ruby tabindex=0 title=kb2>甲<rt>ka1</ruby>',
                  '<ruby class=doubt tabindex=0 title=kb2>甲<rt>ka1</ruby>', 1),
-                ("</footer>", "<p>斜體、下有虛線的讀音，是從幾個讀音中依上下文選出的，不是由詞定的："
+                ("</footer>", "<p>斜體、下有虛線的讀音，是從幾個讀音中依順序或上下文選出的，不是由詞定的："
                               "請先核對。\n</footer>", 1)]:
             self.assertEqual(expected.count(before), times, before)
             expected = expected.replace(before, after)
