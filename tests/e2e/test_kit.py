@@ -660,8 +660,8 @@ class Check(KitCase):
         for name, data, stderr, warnings in cases:
             with self.subTest(name):
                 result = self.check(data)
-                self.assertEqual(result.stderr.decode("utf-8"), out(stderr).decode("utf-8"))
-                self.assertEqual(result.status, 1)
+                self.assertEqual((result.stderr.decode("utf-8"), result.status),
+                                 (out(stderr).decode("utf-8"), 1), result.stdout)
                 self.assertTrue(result.stdout.endswith(
                     out(f"; {warnings}: tarnavelo reads it otherwise than it seems meant\n")),
                     result.stdout)
