@@ -181,6 +181,13 @@ TEST(SenseExamples, TakesTheSentencesAfterEachExampleMarkWithoutTheDictionarysNo
        {"會館", "佢會去。佢會來"}},
       {"無例句。", {}},
       {"", {}},
+      // A bracket never closed ends with its example, and takes nothing of the examples or
+      // senses after it; senses numbered 1. 2. on one line part as on lines of their own.
+      {"1.x。例：會館（a）、茶會﹝unclosed；會員〔x〕。2.例：佢會去！（b）",
+       {"會館", "茶會", "會員", "佢會去！"}},
+      {"例：佢會去（（（unclosed", {"佢會去"}},
+      {"例：佢會去（unclosed。例：佢會來。", {"佢會去", "佢會來"}},
+      {"例：佢會去（a（b）。（2）例：會館〔c", {"佢會去", "會館"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(kit::sense_examples(c.cell, "會"), c.examples) << c.cell;
