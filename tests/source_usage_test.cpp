@@ -124,6 +124,18 @@ TEST(SourceUsage, NamesEachMistakeOfItsLinesWhereItStands) {
       {"licence = a \xFF", "source.txt:1:13: byte FF is not UTF-8; save the source as UTF-8\n"},
       {"example 會 ka1 = 甲 # \xE2\x98", "source.txt:1:21: bytes E2 98 are not UTF-8; save the "
                                          "source as UTF-8\n"},
+      // The texts are shown as written: no control character, nothing that reorders them.
+      {std::string("source = a\0b", 12),
+       "source.txt:1:11: the control character U+0000 cannot stand in a source's text: the text is "
+       "shown as written\n"},
+      {"licence = a\x01", "source.txt:1:12: the control character U+0001 cannot stand in a "
+                          "source's text: the text is shown as written\n"},
+      {"part 會 ka1 = 副\x7F", "source.txt:1:15: the control character U+007F cannot stand in a "
+                               "source's text: the text is shown as written\n"},
+      {"example 會 ka1 = 甲\u202E乙", "source.txt:1:18: the reordering control U+202E cannot stand "
+                                      "in a source's text: the text is shown as written\n"},
+      {"source = \u202E", "source.txt:1:10: the reordering control U+202E cannot stand in a "
+                          "source's text: the text is shown as written\n"},
   };
   for (const auto& [text, said] : cases) {
     std::string messages;
@@ -133,6 +145,8 @@ TEST(SourceUsage, NamesEachMistakeOfItsLinesWhereItStands) {
     EXPECT_EQ(messages, said) << text;
     EXPECT_FALSE(source.has_value()) << text;
   }
+  // A tab is a blank, and may stand inside a text.
+  EXPECT_EQ(parsed("source = a\tb\t\n").origin, "a\tb");
 }
 
 TEST(SourceUsage, AnAddedSourcesUsageReplacesTheSameReadingsAndTheFirstOriginStands) {
@@ -181,6 +195,13 @@ TEST(SenseExamples, TakesTheSentencesAfterEachExampleMarkWithoutTheDictionarysNo
        {"會館", "佢會去。佢會來"}},
       {"無例句。", {}},
       {"", {}},
+      // A bracket never closed ends with its example, and takes nothing of the examples or
+      // senses after it; senses numbered 1. 2. on one line part as on lines of their own.
+      {"1.x。例：會館（a）、茶會﹝unclosed；會員〔x〕。2.例：佢會去！（b）",
+       {"會館", "茶會", "會員", "佢會去！"}},
+      {"例：佢會去（（（unclosed", {"佢會去"}},
+      {"例：佢會去（unclosed。例：佢會來。", {"佢會去", "佢會來"}},
+      {"例：佢會去（a（b）。（2）例：會館〔c", {"佢會去", "會館"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(kit::sense_examples(c.cell, "會"), c.examples) << c.cell;

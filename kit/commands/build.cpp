@@ -100,10 +100,11 @@ const Command kBuildCommand = {
             "  -o FILE              the dictionary to write\n"
             "  --allow-duplicates   keep a character listed twice under one syllable (the page\n"
             "                       then shows that reading twice)\n"
-            "  --add SOURCE         a source of your own on top of SOURCE, repeatable: its\n"
-            "                       readings of a character come first, its words replace the\n"
-            "                       same words; the syllables are then ordered as for\n"
-            "                       entries, your first readings kept first over others'\n",
+            "  --add SOURCE         a source of your own on top of SOURCE, repeatable, each\n"
+            "                       file once: its readings of a character come first, its\n"
+            "                       words replace the same words; the syllables are then\n"
+            "                       ordered as for entries, your first readings kept first\n"
+            "                       over others'\n",
     .options = kOptions,
     .operands = 1,
     .required = kRequired,

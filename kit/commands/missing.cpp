@@ -155,7 +155,7 @@ const Command kMissingCommand = {
             "build it again, or to a source of your own given with --add.\n"
             "\n"
             "  --add SOURCE   a source of your own on top of DICTIONARY (a source),\n"
-            "                 repeatable: its readings win, as with 'ruby'\n"
+            "                 repeatable, each file once: its readings win, as with 'ruby'\n"
             "  --doubtful     then each place whose reading was chosen from several by their\n"
             "                 order or the character's surroundings, not by a word, a single\n"
             "                 reading or your source, in the text's order, with its line and\n"

@@ -40,12 +40,14 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// Where a sense numbered inside a line starts at `at`, "（2）": its length, or 0.
+// Where a sense numbered inside a line starts at `at`, "（2）", or "2." after the 。 that closes
+// the sense before: its length, or 0.
 std::size_t sense_number_at(std::string_view text, std::size_t at) {
   utf8::Decoded open = utf8::decode(text, at);
-  if (open.code_point != U'（' && open.code_point != '(')
+  const bool bracketed = open.code_point == U'（' || open.code_point == '(';
+  if (!bracketed && !(at == 0 || text.substr(0, at).ends_with(kFullStop)))
     return 0;
-  std::size_t end = at + open.length;
+  std::size_t end = bracketed ? at + open.length : at;
   std::size_t digits = 0;
   for (;; ++digits) {
     if (end >= text.size())
@@ -56,9 +58,35 @@ std::size_t sense_number_at(std::string_view text, std::size_t at) {
     end += next.length;
   }
   utf8::Decoded close = utf8::decode(text, end);
-  return digits > 0 && (close.code_point == U'）' || close.code_point == ')')
-             ? end + close.length - at
-             : 0;
+  const bool closes = bracketed ? close.code_point == U'）' || close.code_point == ')'
+                                : close.code_point == '.' || close.code_point == U'．';
+  return digits > 0 && closes ? end + close.length - at : 0;
+}
+
+bool list_mark_at(std::string_view text, std::size_t at) {
+  return std::any_of(std::begin(kListMarks), std::end(kListMarks),
+                     [&](std::string_view m) { return text.substr(at).starts_with(m); });
+}
+
+// Where the note opened at `at` ends: after its closing bracket, which may stand past a 例： or
+// a list mark, as a translation's own do. A note never closed ends with its example, at the
+// next list mark, 例：, numbered sense or the line's end, so that a bracket the dictionary
+// forgot to close takes nothing of the examples after it.
+std::size_t note_end(std::string_view line, std::size_t at) {
+  int depth = 0;
+  for (std::size_t end = at; end < line.size();) {
+    utf8::Decoded decoded = utf8::decode(line, end);
+    end += decoded.length;
+    if (opens_note(decoded.code_point))
+      ++depth;
+    else if (closes_note(decoded.code_point) && --depth == 0)
+      return end;
+  }
+  std::size_t end = at + utf8::decode(line, at).length;
+  while (end < line.size() && !list_mark_at(line, end) &&
+         !line.substr(end).starts_with(kExampleMark) && sense_number_at(line, end) == 0)
+    end += utf8::decode(line, end).length;
+  return end;
 }
 
 // The examples' texts of a line: each after a 例： up to where it ends, its notes left out. A
@@ -66,25 +94,24 @@ std::size_t sense_number_at(std::string_view text, std::size_t at) {
 std::vector<std::string> examples_texts(std::string_view line) {
   std::vector<std::string> texts;
   bool in_examples = false;
-  int depth = 0;
   for (std::size_t at = 0; at < line.size();) {
-    if (depth == 0 && line.substr(at).starts_with(kExampleMark)) {
+    if (line.substr(at).starts_with(kExampleMark)) {
       texts.emplace_back();
       in_examples = true;
       at += kExampleMark.size();
       continue;
     }
-    if (depth == 0 && sense_number_at(line, at) > 0) {
+    if (std::size_t number = sense_number_at(line, at); number > 0) {
       in_examples = false;
-      at += sense_number_at(line, at);
+      at += number;
       continue;
     }
     utf8::Decoded decoded = utf8::decode(line, at);
-    if (opens_note(decoded.code_point))
-      ++depth;
-    else if (closes_note(decoded.code_point) && depth > 0)
-      --depth;
-    else if (depth == 0 && in_examples)
+    if (opens_note(decoded.code_point)) {
+      at = note_end(line, at);
+      continue;
+    }
+    if (in_examples && !closes_note(decoded.code_point))
       texts.back() += line.substr(at, decoded.length);
     at += decoded.length;
   }
@@ -103,14 +130,12 @@ std::vector<std::string_view> list_pieces(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
   for (std::size_t at = 0; at < text.size();) {
-    auto mark = std::find_if(std::begin(kListMarks), std::end(kListMarks),
-                             [&](std::string_view m) { return text.substr(at).starts_with(m); });
-    if (mark == std::end(kListMarks)) {
+    if (!list_mark_at(text, at)) {
       at += utf8::decode(text, at).length;
       continue;
     }
     pieces.push_back(text.substr(start, at - start));
-    at += mark->size();
+    at += utf8::decode(text, at).length;
     start = at;
   }
   pieces.push_back(text.substr(start));

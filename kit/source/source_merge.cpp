@@ -92,9 +92,13 @@ MergeCount merge_source(DictionarySource& base, const DictionarySource& added) {
                 [&](const SourceWord& word) { return added_words.count(word.characters) > 0; });
   base.words.insert(base.words.end(), added.words.begin(), added.words.end());
   regroup(base, changed);
-  std::set<std::pair<std::u32string, std::vector<std::string>>> added_usages;
+  std::set<std::pair<std::u32string, std::vector<std::string>>> added_usages, base_usages;
   for (const SourceUsage& usage : added.usages)
     added_usages.insert({usage.headword, usage.syllables});
+  for (const SourceUsage& usage : base.usages)
+    base_usages.insert({usage.headword, usage.syllables});
+  for (const auto& usage : added_usages)
+    ++(base_usages.count(usage) > 0 ? count.usages_replaced : count.usages_added);
   std::erase_if(base.usages, [&](const SourceUsage& usage) {
     return added_usages.count({usage.headword, usage.syllables}) > 0;
   });
@@ -119,7 +123,9 @@ std::string merge_note(const MergeCount& count) {
               {count.characters_given_first, "character", " given its first reading",
                " given their first reading"},
               {count.words_added, "word", " added", " added"},
-              {count.words_replaced, "word", " given its readings", " given their readings"}};
+              {count.words_replaced, "word", " given its readings", " given their readings"},
+              {count.usages_added, "usage", " added", " added"},
+              {count.usages_replaced, "usage", " replaced", " replaced"}};
   std::string note;
   for (const auto& part : said) {
     if (part.times == 0)
@@ -128,7 +134,7 @@ std::string merge_note(const MergeCount& count) {
       note += ", ";
     note += counted(part.times, part.what) + (part.times == 1 ? part.one_is : part.several_are);
   }
-  return note.empty() ? "adds no character and no word" : note;
+  return note.empty() ? "adds no character, no word and no usage" : note;
 }
 
 } // namespace kit

@@ -13,13 +13,16 @@
 namespace kit {
 
 // What an added source did, each of its entries counted once: characters new to the source
-// below, characters it had that now come with the added source's reading first, new words, and
-// words whose readings the added source's replace.
+// below, characters it had that now come with the added source's reading first, new words,
+// words whose readings the added source's replace, and the usages of readings (their parts of
+// speech and examples) new to the source below or put in place of its own.
 struct MergeCount {
   long long characters_added = 0;
   long long characters_given_first = 0;
   long long words_added = 0;
   long long words_replaced = 0;
+  long long usages_added = 0;
+  long long usages_replaced = 0;
 };
 
 // Merges `added` into `base`. The groups of the program's dictionary are made again from the

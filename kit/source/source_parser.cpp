@@ -151,7 +151,7 @@ private:
 
   // The text of a line after its '=' at `equals`, without the separators around it, to the end
   // of the line: a '#' there is the text's, not a comment's. Nothing after an error, where it is
-  // not UTF-8 or is empty.
+  // not UTF-8, holds a control character or is empty.
   std::optional<std::string> value_after(std::string_view content, const SourceCharacter& equals,
                                          int line, std::string_view empty) {
     std::size_t at = 0;
@@ -165,6 +165,14 @@ private:
         error(line, column,
               bytes_not_in(content.substr(at, decoded.length), "UTF-8") +
                   "; save the source as UTF-8");
+        return std::nullopt;
+      }
+      // The text is shown on the page as written: a control character there is a mistake,
+      // and one that reorders text would turn what follows around.
+      if (is_control(decoded.code_point) || is_bidirectional_control(decoded.code_point)) {
+        error(line, column,
+              utf8::described(decoded.code_point) +
+                  " cannot stand in a source's text: the text is shown as written");
         return std::nullopt;
       }
       at += decoded.length;

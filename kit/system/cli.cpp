@@ -109,6 +109,10 @@ std::optional<std::string> take_option(const Command& command,
     return "option '" + name + "' takes no value";
   if (arguments.has(name) && !option->repeatable)
     return "option '" + name + "' given twice";
+  // A repeated option gathers things, each once: the same one twice is a slip of the hand.
+  if (const std::vector<std::string> given = arguments.all(name);
+      option->repeatable && std::find(given.begin(), given.end(), value) != given.end())
+    return "option '" + name + "' given '" + value + "' twice";
   arguments.values[name].push_back(value);
   return std::nullopt;
 }

@@ -18,8 +18,8 @@ struct Option {
   std::string_view name;
   bool takes_value = false;
   std::span<const std::string_view> values = {}; // the values it takes, when not any
-  bool repeatable = false;                       // may be given more than once
-  bool input = false; // its value names a file the command reads, which it never writes over
+  bool repeatable = false; // may be given more than once, each time with another value
+  bool input = false;      // its value names a file the command reads, which it never writes over
 };
 
 struct Arguments {

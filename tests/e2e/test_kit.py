@@ -1105,7 +1105,8 @@ class RubyFromASource(KitCase):
                   "2 words given their readings"),
                  ("兜: xxx6\n个: xxx5\n", "1 character added, 1 character given its first reading"),
                  ("阿爸: xxx7 xxx8\n", "1 word given its readings"),
-                 ("# nothing yet\n", "adds no character and no word")]
+                 ("part 个 xxx5 = 助\nexample 个 xxx5 = 个\n", "1 usage added"),
+                 ("# nothing yet\n", "adds no character, no word and no usage")]
         for mine, note in cases:
             with self.subTest(mine):
                 files = {"hakka.txt": HAKKA_SOURCE, "mine.txt": mine.encode("utf-8"),
@@ -1113,6 +1114,31 @@ class RubyFromASource(KitCase):
                 self.assertRun(kit(files, "missing", "hakka.txt", "text.txt", "--add", "mine.txt"),
                                out("text.txt: every character of the 1 line has a reading\n"),
                                out(f"mine.txt: note: {note}\n"), 0, files)
+
+    def test_a_second_source_says_which_usages_it_replaced_and_none_is_added_twice(self):
+        # Placeholders. The second source added gives 个 xxx5 a part of speech the first gave it.
+        files = {"hakka.txt": HAKKA_SOURCE, "text.txt": "个\n".encode("utf-8"),
+                 "one.txt": "part 个 xxx5 = 助\n".encode("utf-8"),
+                 "two.txt": "part 个 xxx5 = 副\npart 佢 gi11 = 代\n".encode("utf-8")}
+        self.assertRun(kit(files, "missing", "hakka.txt", "text.txt", "--add", "one.txt",
+                           "--add", "two.txt"),
+                       out("text.txt: every character of the 1 line has a reading\n"),
+                       out("one.txt: note: 1 usage added\n"
+                           "two.txt: note: 1 usage added, 1 usage replaced\n"), 0, files)
+        for command, synopsis in [
+                (("ruby", "hakka.txt", "text.txt", "-o", "page.html"),
+                 "ruby DICTIONARY TEXT -o PAGE [OPTION]..."),
+                (("missing", "hakka.txt", "text.txt"),
+                 "missing DICTIONARY TEXT [--add SOURCE]... [--doubtful]"),
+                (("build", "hakka.txt", "-o", "d.dat"),
+                 "build SOURCE -o FILE [--allow-duplicates] [--add SOURCE]...")]:
+            with self.subTest(command[0]):
+                result = kit(files, *command, "--add", "one.txt", "--add=two.txt", "--add",
+                             "one.txt")
+                self.assertRun(result, b"",
+                               out(f"tarnavelo-kit {command[0]}: option '--add' given 'one.txt' "
+                                   f"twice\nUsage: tarnavelo-kit {synopsis}\n"
+                                   f"Try 'tarnavelo-kit {command[0]} --help'.\n"), 2, files)
 
     def test_build_keeps_the_first_reading_of_ones_own_first_over_anothers(self):
         # Placeholders. 甲 and 乙 want their syllables in opposite orders: the source's 甲 keeps
