@@ -98,9 +98,9 @@ TEST(LongLine, InPiecesIsWhatTheWholeLineGives) {
         const kit::AnnotatedCharacter &a = joined[i], &b = expected[0][i];
         given += b.chosen == kit::Chosen::text;
         EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up,
-                           a.chosen),
+                           a.chosen, a.hidden_before),
                   std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up,
-                           b.chosen))
+                           b.chosen, b.hidden_before))
             << line << " at " << i << ", pieces of " << piece_characters;
       }
       // The page: a paragraph of the line's pieces, its key after the last.

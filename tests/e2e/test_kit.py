@@ -1288,6 +1288,22 @@ class Doubtful(KitCase):
                            "surroundings, to check:\n"
                            "t.txt:1:3: 甲 ka1, the first of ka1 kb2\n"
                            "t.txt:1:5: 乙 kc3, the first of kc3 kd4\n"), b"", 0, program)
+        # A place's column counts the characters of the file, a reading written in it too.
+        notated = {"s.txt": "甲: ka1 kb2\n乙: kc3\n丙: kd4 ke5\n丁: kf1\n甲乙: kb2 kc3\n"
+                            "丙丁: ke5 kf1\n".encode("utf-8"),
+                   "c.txt": "甲《ka1》乙《ka1 kb2》丙\n乙《kc3》丙\n｜甲乙《ka1 kc3》丙\n".encode("utf-8")}
+        self.assertRun(kit(notated, "missing", "s.txt", "c.txt", "--doubtful"),
+                       out("c.txt: 2 other characters (punctuation, symbols, letters) without a "
+                           "reading, 2 times in all\n"
+                           "      1  《  U+300A  first on line 1\n"
+                           "      1  》  U+300B  first on line 1\n"
+                           "c.txt: 3 readings chosen from several by their order or "
+                           "surroundings, to check:\n"
+                           "c.txt:1:17: 丙 kd4, the first of kd4 ke5\n"
+                           "c.txt:2:7: 丙 kd4, the first of kd4 ke5\n"
+                           "c.txt:3:13: 丙 kd4, the first of kd4 ke5\n"),
+                       out("c.txt:1:8: warning: the reading 《ka1 kb2》 has 2 syllables for 1 "
+                           "character; left as written\n"), 0, notated)
 
 
 # Placeholder readings, and a text that writes its own: a character's, a ｜ run's, a book's
