@@ -1501,7 +1501,7 @@ class ReadingsInTheText(KitCase):
                        left_behind(files, {"page.html": golden}))
 
     def test_each_notation_that_does_not_fit_is_said_where_it_starts(self):
-        text = "｜甲\n乙《kc3\n 《ka1》\n｜乙丙《ka1》\n".encode("utf-8")
+        text = "｜甲\n乙《kc3\n 《ka1》\n｜乙丙《ka1》\n甲，《ka1》\n".encode("utf-8")
         files = {"notation.txt": NOTATION_SOURCE, "text.txt": text}
         said = out("text.txt:1:1: warning: ｜ marks characters that no reading 《…》 follows; "
                    "left as written\n"
@@ -1510,15 +1510,18 @@ class ReadingsInTheText(KitCase):
                    "text.txt:3:2: warning: the reading 《ka1》 follows no character to give it "
                    "to; left as written\n"
                    "text.txt:4:1: warning: the reading 《ka1》 has 1 syllable for 2 characters; "
-                   "left as written\n")
+                   "left as written\n"
+                   "text.txt:5:3: warning: the reading 《ka1》 is written for ， (U+FF0C), which "
+                   "takes no reading; left as written\n")
         result = kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (said, 0))
         self.assertIn("<p>｜" + run_of(("乙", "kc3"), ("丙", "kd4")) + "《ka1》",
                       result.files["page.html"].decode("utf-8"))
         self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
-                       out("wrote t-input.txt: 4 lines\n"), said, 0,
+                       out("wrote t-input.txt: 5 lines\n"), said, 0,
                        left_behind(files, {"t-input.txt": big5(
-                           "｜甲\r\n乙《ｋｃ３\r\n  《ｋａ１》\r\n｜乙丙《ｋａ１》\r\n")}))
+                           "｜甲\r\n乙《ｋｃ３\r\n  《ｋａ１》\r\n｜乙丙《ｋａ１》\r\n"
+                           "甲，《ｋａ１》\r\n")}))
 
 
 OPENDOCUMENT_NAMESPACES = (
