@@ -34,14 +34,15 @@ bool is_blank(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpa
 // The blocks of punctuation and symbols beyond ASCII that a Chinese text uses, the emoji's, and
 // the specials (U+FFFD among them); 々 and 〆, which stand for or with a written word, are not.
 constexpr std::pair<char32_t, char32_t> kNoReading[] = {
-    {0x0080, 0x00BF},   // Latin-1 controls, punctuation and symbols
-    {0x00D7, 0x00D7},   // ×
-    {0x00F7, 0x00F7},   // ÷
-    {0x2000, 0x2BFF},   // general punctuation to the miscellaneous symbols and arrows
-    {0x2E00, 0x2E7F},   // supplemental punctuation
-    {0x3000, 0x3004},   // CJK symbols and punctuation, but 々〆〇
-    {0x3008, 0x3020},   //
-    {0x3030, 0x303F},   //
+    {0x0080, 0x00BF}, // Latin-1 controls, punctuation and symbols
+    {0x00D7, 0x00D7}, // ×
+    {0x00F7, 0x00F7}, // ÷
+    {0x2000, 0x2BFF}, // general punctuation to the miscellaneous symbols and arrows
+    {0x2E00, 0x2E7F}, // supplemental punctuation
+    // CJK symbols and punctuation, but 々〆〇, the Suzhou numerals and the tone marks
+    {0x3000, 0x3004},
+    {0x3008, 0x3020},
+    {0x3030, 0x303F},
     {0x3200, 0x33FF},   // enclosed CJK letters, CJK compatibility (㈱, ㎡)
     {0xFE10, 0xFE1F},   // vertical forms
     {0xFE30, 0xFE6F},   // CJK compatibility forms, small form variants
