@@ -25,11 +25,11 @@ constexpr std::string_view kSource = "甲: xxx1 xxx2\n乙: xxx3 xxx4\n丙: xxx5\
 
 // What a line is made of: the source's characters, one it lacks, ASCII, a mark, broken bytes (a
 // lone FF, a character cut short), a control, punctuation, and readings written in the text and
-// their parts, which the pieces' ends cut too.
-constexpr std::string_view kParts[] = {"甲",    "乙", "丙",     "丁",   "戊",       "己",
-                                       "a",     "<",  "\u0301", "\xff", "\xe4\xb8", "\x01",
-                                       "。",    "｜", "《",     "》",   "《xxx9》", "《xxx1 xxx3》",
-                                       "《書》"};
+// their parts, which the pieces' ends cut too (and one that fits whatever stands before it).
+constexpr std::string_view kParts[] = {
+    "甲",     "乙",        "丙",   "丁", "戊", "己", "a",  "<",        "\u0301",
+    "\xff",   "\xe4\xb8",  "\x01", "。", "｜", "《", "》", "《xxx9》", "《xxx1 xxx3》",
+    "《書》", "乙《xxx9》"};
 
 using Lines = std::vector<kit::AnnotatedLine>;
 
@@ -98,9 +98,9 @@ TEST(LongLine, InPiecesIsWhatTheWholeLineGives) {
         const kit::AnnotatedCharacter &a = joined[i], &b = expected[0][i];
         given += b.chosen == kit::Chosen::text;
         EXPECT_EQ(std::tie(a.character, a.marks, a.named, a.readings, a.word_length, a.looked_up,
-                           a.chosen),
+                           a.chosen, a.hidden_before),
                   std::tie(b.character, b.marks, b.named, b.readings, b.word_length, b.looked_up,
-                           b.chosen))
+                           b.chosen, b.hidden_before))
             << line << " at " << i << ", pieces of " << piece_characters;
       }
       // The page: a paragraph of the line's pieces, its key after the last.

@@ -14,7 +14,8 @@ namespace {
 // given a reading in [] with its syllables in (), after | for a ｜ run, and the characters
 // hidden after a part as ~N. Text split into parts reads as one.
 std::string parts_of(const kit::NotatedBytes& notated) {
-  static constexpr const char* kKinds[] = {"unclosed", "count", "no_character", "no_reading"};
+  static constexpr const char* kKinds[] = {"unclosed", "count", "no_character", "no_reading",
+                                           "takes_none"};
   std::string out;
   for (const kit::NotationPart& part : notated.parts) {
     if (part.mistake)
@@ -39,13 +40,14 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    // Readings that fit: the character before 《, with its marks; a run after ｜, whose
-    // characters may be any.
+    // Readings that fit: the character before 《, with its marks; a run after ｜, of any
+    // characters a source may hold.
     {"甲乙《ka1》丙", "甲[乙](ka1)~5丙"},
     {"甲《ka1》", "[甲](ka1)~5"},
-    {"e\u0301《ka1》", "[e\u0301](ka1)~5"},
+    {"甲\u0301《ka1》", "[甲\u0301](ka1)~5"},
+    {"ㄅ《ka1》", "[ㄅ](ka1)~5"},
     {"｜甲乙《ka1  kb22》丙", "~1[甲乙]|(ka1 kb22)~11丙"},
-    {"丙｜a甲《ka1 kb2》", "丙~1[a甲]|(ka1 kb2)~9"},
+    {"丙｜〇é《ka1 kb2》", "丙~1[〇é]|(ka1 kb2)~9"},
     {"｜甲《 ka1 》", "~1[甲]|(ka1)~7"},
     {"甲《ka1》乙《kb2》", "[甲](ka1)~5[乙](kb2)~5"},
     // Text: what is not a list of syllables, a book's title among them.
@@ -72,6 +74,15 @@ constexpr Case kCases[] = {
     {"｜甲乙", "!no_reading ｜甲乙"},
     {"｜甲《書名》", "!no_reading ｜甲《書名》"},
     {"｜甲｜乙《ka1》", "!no_reading ｜甲~1[乙]|(ka1)~5"},
+    // Syllables for what takes no reading: ASCII, punctuation, a symbol, an emoji, the 《 of a
+    // title.
+    {"，《ka1》", "，!takes_none 《ka1》"},
+    {"e\u0301《ka1》", "e\u0301!takes_none 《ka1》"},
+    {"甲①《ka1》", "甲①!takes_none 《ka1》"},
+    {"\U0001F600《ka1》", "\U0001F600!takes_none 《ka1》"},
+    {"甲《《ka1》", "甲《!takes_none 《ka1》"},
+    {"｜a甲《ka1 kb2》", "!takes_none ｜a甲《ka1 kb2》"},
+    {"丙｜甲，《ka1 kb2》", "丙!takes_none ｜甲，《ka1 kb2》"},
 };
 
 TEST(RubyNotation, ReadsWhatFitsAndLeavesTheRestAsWritten) {
@@ -97,6 +108,12 @@ TEST(RubyNotation, SaysEachMistake) {
   EXPECT_EQ(said("《ka1》"),
             "the reading 《ka1》 follows no character to give it to; left as written");
   EXPECT_EQ(said("｜甲"), "｜ marks characters that no reading 《…》 follows; left as written");
+  EXPECT_EQ(
+      said("，《ka1》"),
+      "the reading 《ka1》 is written for ， (U+FF0C), which takes no reading; left as written");
+  EXPECT_EQ(said("｜a甲《ka1 kb2》"),
+            "the reading 《ka1 kb2》 is written for a (U+0061), which takes no reading; left as "
+            "written");
 }
 
 TEST(RubyNotation, ANotationPastItsRoomIsText) {
@@ -139,8 +156,8 @@ std::string in_pieces(std::string_view line, std::mt19937& random) {
 }
 
 TEST(RubyNotation, ALineInPiecesReadsAsTheWholeLine) {
-  constexpr std::string_view kBits[] = {"甲", "乙",  "｜",     "《", "》",      "ka1",
-                                        " ",  "kb2", "\u0301", "書", "\xe4\xb8"};
+  constexpr std::string_view kBits[] = {"甲", "乙",  "｜",     "《", "》",       "ka1",
+                                        " ",  "kb2", "\u0301", "書", "\xe4\xb8", "，"};
   std::mt19937 random(33);
   for (int n = 0; n < 3000; ++n) {
     std::string line;

@@ -90,12 +90,14 @@ int missing(const Arguments& arguments) {
   std::string doubtful_places;
   long long doubtful_count = 0;
   // A place's column as the kit's messages count it: in the program's text, its bytes, two a
-  // cell; in a UTF-8 text, its characters, a mark after a character one of them.
+  // cell; in a UTF-8 text, its characters as written, a mark after a character one of them and
+  // the characters of a reading written in the text too.
   int column = 1;
   AnnotatedLine line;
   long long lines = 0;
   while (text->next(line)) {
     for (const AnnotatedCharacter& character : line) {
+      column += character.hidden_before;
       if (doubtful && is_doubtful(character)) {
         ++doubtful_count;
         list_doubtful(doubtful_places, text_file, lines + 1, column, character);

@@ -40,7 +40,10 @@ struct AnnotatedCharacter {
   // The first above the character, the others in its title and its paragraph's key; for a
   // character of a word, the word's syllable for it first.
   Readings readings;
-  int word_length = 0;   // at the first character of a word, its characters; else 0
+  int word_length = 0; // at the first character of a word, its characters; else 0
+  // The columns of a notation (ruby_notation.h) that the text holds just before it and the page
+  // does not show: what a place's column in the file counts beside the characters shown.
+  int hidden_before = 0;
   bool looked_up = true; // false for a blank, which no lookup is made for
   // The first reading a second source gives it, shown below it; empty where there is none.
   std::string_view below = {};

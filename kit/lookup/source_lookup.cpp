@@ -38,6 +38,7 @@ next_character(AnnotatedLine& annotated, std::size_t& used, char32_t c, std::str
   character.named = {};
   character.readings = {};
   character.word_length = 0;
+  character.hidden_before = 0;
   character.looked_up = true;
   character.below = {};
   character.chosen = Chosen::only;
@@ -105,6 +106,13 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     }
     return std::string_view();
   };
+  std::size_t next_hidden = 0;
+  auto hidden_before = [&](std::size_t i, AnnotatedCharacter& character) {
+    while (next_hidden < hidden_.size() && hidden_[next_hidden].character < i)
+      ++next_hidden;
+    if (next_hidden < hidden_.size() && hidden_[next_hidden].character == i)
+      character.hidden_before = hidden_[next_hidden++].columns;
+  };
   auto readings_written = [&](const Piece& piece) -> const WrittenReadings& {
     return written_readings_[static_cast<std::size_t>(piece.written - written_.data())];
   };
@@ -122,6 +130,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
         const char32_t c = line[piece.start + i];
         AnnotatedCharacter& character =
             next_character(annotated, used, c, marks_after(piece.start + i));
+        hidden_before(piece.start + i, character);
         character.readings = Readings(written_list(c, written.syllables[i]));
         character.chosen = Chosen::text;
       }
@@ -133,6 +142,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
       for (std::size_t i = 0; i < piece.length; ++i) {
         AnnotatedCharacter& character =
             next_character(annotated, used, line[piece.start + i], marks_after(piece.start + i));
+        hidden_before(piece.start + i, character);
         character.readings = Readings(piece.word->of_character[i]);
         character.chosen = piece.word->own ? Chosen::own : Chosen::word;
       }
@@ -141,6 +151,7 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     }
     const char32_t c = line[piece.start];
     AnnotatedCharacter& single = next_character(annotated, used, c, marks_after(piece.start));
+    hidden_before(piece.start, single);
     single.looked_up = is_looked_up(c);
     const CharacterReadings* found = readings_.find(c);
     if (found == nullptr)
@@ -194,6 +205,9 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
   }
   marks_.resize(kept);
   marks_bytes_ = std::move(bytes);
+  std::erase_if(hidden_, [&](const HiddenBefore& hidden) { return hidden.character < not_given; });
+  for (HiddenBefore& hidden : hidden_)
+    hidden.character -= characters;
   // So do the stretches written before them.
   std::size_t written_kept = 0;
   for (std::size_t i = 0; i < written_.size(); ++i) {
@@ -234,6 +248,13 @@ void SourceLookup::decode(std::string_view bytes, bool ends, Place place, Report
     const std::size_t first = line_.size();
     decode_characters(part.shown, part.syllables.empty() ? 0 : first, place, report);
     column_ += part.hidden;
+    if (part.hidden > 0) {
+      // Before the next character; notation hidden twice there (a reading, then a ｜) adds up.
+      if (!hidden_.empty() && hidden_.back().character == line_.size())
+        hidden_.back().columns += part.hidden;
+      else
+        hidden_.push_back({line_.size(), part.hidden});
+    }
     if (part.syllables.empty() || !text_readings_)
       continue;
     // A character for each syllable, as the notation counts them; what the text gives is its
@@ -304,6 +325,7 @@ bool SourceLookup::annotate_piece(std::string_view bytes, bool ends, Place place
     column_ = 0;
     marks_.clear();
     marks_bytes_.clear();
+    hidden_.clear();
     written_.clear();
     written_readings_.clear();
     return true;

@@ -103,6 +103,13 @@ private:
   };
   std::vector<MarksAfter> marks_;
   std::string marks_bytes_;
+  // The columns of notation hidden before a character of the line, in the line's order: few
+  // lines have any.
+  struct HiddenBefore {
+    std::size_t character;
+    int columns;
+  };
+  std::vector<HiddenBefore> hidden_;
   // The stretches of the line that the text writes readings for, in its order, and those
   // readings (views of syllables_).
   struct WrittenReadings {

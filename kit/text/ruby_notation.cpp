@@ -9,6 +9,8 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace kit {
 
@@ -28,6 +30,26 @@ bool is_reading_byte(char c) {
 }
 
 bool is_blank(char32_t c) { return c == ' ' || c == '\t' || c == kIdeographicSpace; }
+
+// The blocks of punctuation and symbols beyond ASCII that a Chinese text uses, the emoji's, and
+// the specials (U+FFFD among them); 々 and 〆, which stand for or with a written word, are not.
+constexpr std::pair<char32_t, char32_t> kNoReading[] = {
+    {0x0080, 0x00BF}, // Latin-1 controls, punctuation and symbols
+    {0x00D7, 0x00D7}, // ×
+    {0x00F7, 0x00F7}, // ÷
+    {0x2000, 0x2BFF}, // general punctuation to the miscellaneous symbols and arrows
+    {0x2E00, 0x2E7F}, // supplemental punctuation
+    // CJK symbols and punctuation, but 々〆〇, the Suzhou numerals and the tone marks
+    {0x3000, 0x3004},
+    {0x3008, 0x3020},
+    {0x3030, 0x303F},
+    {0x3200, 0x33FF},   // enclosed CJK letters, CJK compatibility (㈱, ㎡)
+    {0xFE10, 0xFE1F},   // vertical forms
+    {0xFE30, 0xFE6F},   // CJK compatibility forms, small form variants
+    {0xFF00, 0xFF65},   // full-width ASCII and half-width CJK punctuation
+    {0xFFE0, 0xFFFF},   // full-width symbols, specials
+    {0x1F000, 0x1FAFF}, // game symbols, enclosed supplements, emoji and pictographs
+};
 
 // The syllables of the text between 《 and 》; none where it is not a list of them.
 std::vector<std::string_view> syllables_of(std::string_view reading) {
@@ -107,10 +129,13 @@ private:
       last_takes_none_ = !decoded.valid || is_blank(decoded.code_point) ||
                          is_control(decoded.code_point) ||
                          is_bidirectional_control(decoded.code_point);
+      last_code_point_ = decoded.valid ? decoded.code_point : kUnknownCharacter;
     }
     characters_before_ = true;
     if (run_ == kNone)
       return;
+    if (!mark && run_unreadable_ == 0 && !takes_reading(last_code_point_))
+      run_unreadable_ = last_code_point_;
     run_characters_ += !mark;
     if (++run_columns_ > kMostRunColumns)
       no_reading_after_run();
@@ -122,6 +147,7 @@ private:
     run_ = at;
     run_columns_ = 0;
     run_characters_ = 0;
+    run_unreadable_ = 0;
     last_character_ = kNone;
     characters_before_ = true;
   }
@@ -171,6 +197,15 @@ private:
         take(at, decoded);
         return from;
       }
+      if (run_unreadable_ != 0) {
+        const std::size_t run = run_;
+        run_ = kNone;
+        mistaken(run, {.kind = NotationMistake::Kind::takes_none,
+                       .reading = std::string(reading),
+                       .character = run_unreadable_});
+        take(at, decoded);
+        return from;
+      }
       emit(run_, kRunMarkBytes.size(), 1);
       emit(at, after - at, hidden, std::move(syllables), true);
       run_ = kNone;
@@ -180,6 +215,13 @@ private:
     if (last_character_ == kNone || last_takes_none_ ||
         marks_after_last_ > kMostMarksBeforeReading) {
       mistaken(at, {.kind = NotationMistake::Kind::no_character, .reading = std::string(reading)});
+      take(at, decoded);
+      return from;
+    }
+    if (!takes_reading(last_code_point_)) {
+      mistaken(at, {.kind = NotationMistake::Kind::takes_none,
+                    .reading = std::string(reading),
+                    .character = last_code_point_});
       take(at, decoded);
       return from;
     }
@@ -236,6 +278,8 @@ private:
   std::size_t last_character_ = kNone;
   int marks_after_last_ = 0;
   bool last_takes_none_ = false; // a blank, a control or broken bytes take no reading
+  char32_t last_code_point_ = 0; // U+FFFD for broken bytes
+  char32_t run_unreadable_ = 0;  // the run's first character that takes no reading, if any
   bool characters_before_;       // a character stands before in the line, which a mark is part of
 };
 
@@ -251,10 +295,22 @@ std::string described(const NotationMistake& mistake) {
              counted(mistake.characters, "character") + "; left as written";
     case NotationMistake::Kind::no_character:
       return "the reading " + reading + " follows no character to give it to; left as written";
+    case NotationMistake::Kind::takes_none:
+      return "the reading " + reading + " is written for " + utf8::described(mistake.character) +
+             ", which takes no reading; left as written";
     case NotationMistake::Kind::no_reading:
       break;
   }
   return "\uFF5C marks characters that no reading \u300A\u2026\u300B follows; left as written";
+}
+
+bool takes_reading(char32_t c) {
+  if (is_han(c))
+    return true;
+  if (c < 0x80 || is_mark(c))
+    return false;
+  return std::none_of(std::begin(kNoReading), std::end(kNoReading),
+                      [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
 NotatedBytes read_notation(std::string_view bytes, bool ends, bool line_starts) {

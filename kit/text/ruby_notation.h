@@ -3,7 +3,8 @@
 // syllables, one each. The text is shown without the notation. Only syllables between 《 and 》
 // make a reading (a blank-separated list, each ASCII letters then tone digits, as a source holds
 // them): Chinese texts mark a book's title 《書名》, and any other text between them is text.
-// A notation of syllables that does not fit is text too, and a mistake said at its column.
+// A notation of syllables that does not fit, or written for a character that takes no reading, is
+// text too, and a mistake said at its column.
 #pragma once
 
 #include <cstddef>
@@ -32,12 +33,19 @@ struct NotationMistake {
     no_character, // 《 after no character (a line's start, a blank, a control, broken bytes,
                   // another reading)
     no_reading,   // ｜ whose characters no reading follows
+    takes_none,   // for a character no source gives a reading (takes_reading)
   };
   Kind kind;
   std::string reading = {}; // between 《 and 》, where there is one
   int syllables = 0;
   int characters = 0;
+  char32_t character = 0; // the first that takes none, of a mistake of that kind
 };
+
+// Whether a reading may be written for a character: a Han character, or one beyond ASCII that a
+// source may hold; not ASCII, a blank, punctuation, a symbol or an emoji, which a source gives
+// none.
+bool takes_reading(char32_t c);
 
 // What a message says of it.
 std::string described(const NotationMistake& mistake);

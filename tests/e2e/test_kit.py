@@ -1323,6 +1323,22 @@ class Doubtful(KitCase):
                            "surroundings, to check:\n"
                            "t.txt:1:3: 甲 ka1, the first of ka1 kb2\n"
                            "t.txt:1:5: 乙 kc3, the first of kc3 kd4\n"), b"", 0, program)
+        # A place's column counts the characters of the file, a reading written in it too.
+        notated = {"s.txt": "甲: ka1 kb2\n乙: kc3\n丙: kd4 ke5\n丁: kf1\n甲乙: kb2 kc3\n"
+                            "丙丁: ke5 kf1\n".encode("utf-8"),
+                   "c.txt": "甲《ka1》乙《ka1 kb2》丙\n乙《kc3》丙\n｜甲乙《ka1 kc3》丙\n".encode("utf-8")}
+        self.assertRun(kit(notated, "missing", "s.txt", "c.txt", "--doubtful"),
+                       out("c.txt: 2 other characters (punctuation, symbols, letters) without a "
+                           "reading, 2 times in all\n"
+                           "      1  《  U+300A  first on line 1\n"
+                           "      1  》  U+300B  first on line 1\n"
+                           "c.txt: 3 readings chosen from several by their order or "
+                           "surroundings, to check:\n"
+                           "c.txt:1:17: 丙 kd4, the first of kd4 ke5\n"
+                           "c.txt:2:7: 丙 kd4, the first of kd4 ke5\n"
+                           "c.txt:3:13: 丙 kd4, the first of kd4 ke5\n"),
+                       out("c.txt:1:8: warning: the reading 《ka1 kb2》 has 2 syllables for 1 "
+                           "character; left as written\n"), 0, notated)
 
 
 # Placeholder readings, and a text that writes its own: a character's, a ｜ run's, a book's
@@ -1520,7 +1536,7 @@ class ReadingsInTheText(KitCase):
                        left_behind(files, {"page.html": golden}))
 
     def test_each_notation_that_does_not_fit_is_said_where_it_starts(self):
-        text = "｜甲\n乙《kc3\n 《ka1》\n｜乙丙《ka1》\n".encode("utf-8")
+        text = "｜甲\n乙《kc3\n 《ka1》\n｜乙丙《ka1》\n甲，《ka1》\n".encode("utf-8")
         files = {"notation.txt": NOTATION_SOURCE, "text.txt": text}
         said = out("text.txt:1:1: warning: ｜ marks characters that no reading 《…》 follows; "
                    "left as written\n"
@@ -1529,15 +1545,18 @@ class ReadingsInTheText(KitCase):
                    "text.txt:3:2: warning: the reading 《ka1》 follows no character to give it "
                    "to; left as written\n"
                    "text.txt:4:1: warning: the reading 《ka1》 has 1 syllable for 2 characters; "
-                   "left as written\n")
+                   "left as written\n"
+                   "text.txt:5:3: warning: the reading 《ka1》 is written for ， (U+FF0C), which "
+                   "takes no reading; left as written\n")
         result = kit(files, "ruby", "notation.txt", "text.txt", "-o", "page.html")
         self.assertEqual((result.stderr, result.status), (said, 0))
         self.assertIn("<p>｜" + run_of(("乙", "kc3"), ("丙", "kd4")) + "《ka1》",
                       result.files["page.html"].decode("utf-8"))
         self.assertRun(kit(files, "text", "text.txt", "-o", "t-input.txt"),
-                       out("wrote t-input.txt: 4 lines\n"), said, 0,
+                       out("wrote t-input.txt: 5 lines\n"), said, 0,
                        left_behind(files, {"t-input.txt": big5(
-                           "｜甲\r\n乙《ｋｃ３\r\n  《ｋａ１》\r\n｜乙丙《ｋａ１》\r\n")}))
+                           "｜甲\r\n乙《ｋｃ３\r\n  《ｋａ１》\r\n｜乙丙《ｋａ１》\r\n"
+                           "甲，《ｋａ１》\r\n")}))
 
 
 OPENDOCUMENT_NAMESPACES = (
