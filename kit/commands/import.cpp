@@ -52,6 +52,23 @@ struct RowsOfAKind {
   }
 };
 
+// The quoted fields that run over more lines than a field plausibly holds, and the longest.
+struct LongQuotes {
+  long long count = 0;
+  int line = 0; // where the longest opens
+  int lines = 0;
+  int record = 0;
+
+  void add(const TableRow& row) {
+    ++count;
+    if (row.longest_quote_lines > lines) {
+      line = row.longest_quote_line;
+      lines = row.longest_quote_lines;
+      record = row.record;
+    }
+  }
+};
+
 // The spreadsheet's row beside the file's line, where the two differ: a person looks a row up
 // in the spreadsheet by its number.
 std::string row_named(int line, int record) {
@@ -306,6 +323,7 @@ int import(const Arguments& arguments) {
   Importer importer;
   std::array<RowsOfAKind, static_cast<std::size_t>(Skipped::count)> skipped{};
   RowsOfAKind other_widths, stray_quotes;
+  LongQuotes long_quotes;
   std::size_t first_other_width = 0;
   int first_stray_line = 0;
   int first_stray_column = 0;
@@ -316,11 +334,10 @@ int import(const Arguments& arguments) {
       continue;
     ++rows;
     // A quote that lost its pair takes the rows after it into one field: said, never silent.
+    // The longest of such fields is the one to look at; a table whose cells hold many lines
+    // (the Ministry's senses) has many a little over the mark, which are counted with it.
     if (row.longest_quote_lines > kMostLinesOfAField)
-      report.warning({table, row.longest_quote_line},
-                     "a quoted field opens here" + row_named(row.longest_quote_line, row.record) +
-                         " and runs over " + std::to_string(row.longest_quote_lines) +
-                         " lines; if its closing quote is missing, the rows it holds are lost");
+      long_quotes.add(row);
     if (row.stray_quote_line != 0) {
       if (stray_quotes.count == 0) {
         first_stray_line = row.stray_quote_line;
@@ -363,6 +380,15 @@ int import(const Arguments& arguments) {
                        (stray_quotes.count > 1
                             ? " (and in " + counted(stray_quotes.count - 1, "other row") + ")"
                             : std::string()));
+  if (long_quotes.count > 0)
+    report.warning({table, long_quotes.line},
+                   "a quoted field opens here" + row_named(long_quotes.line, long_quotes.record) +
+                       " and runs over " + std::to_string(long_quotes.lines) + " lines" +
+                       (long_quotes.count > 1
+                            ? " (and " + counted(long_quotes.count - 1, "other field") + " over " +
+                                  std::to_string(kMostLinesOfAField) + " lines)"
+                            : "") +
+                       "; if its closing quote is missing, the rows it holds are lost");
   if (other_widths.count > 0)
     report.note({table, other_widths.first_line},
                 "this row" + row_named(other_widths.first_line, other_widths.first_record) +

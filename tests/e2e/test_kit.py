@@ -1855,7 +1855,13 @@ class Import(KitCase):
                  ("long.csv", header.replace("\t", ",") + "阿,a24,\"" + "\n" * 6 + "\"\n" +
                   rows.replace("\t", ","),
                   out("long.csv:2: warning: a quoted field opens here and runs over 7 lines; if "
-                      "its closing quote is missing, the rows it holds are lost\n"))]
+                      "its closing quote is missing, the rows it holds are lost\n")),
+                 # Of several, the longest is named and the others counted with it.
+                 ("longer.csv", header.replace("\t", ",") + "阿,a24,\"" + "\n" * 6 + "\"\n" +
+                  "爸,ba24,\"" + "\n" * 8 + "\"\n" + rows.replace("\t", ",").split("\n", 1)[1],
+                  out("longer.csv:9: warning: a quoted field opens here (row 3) and runs over 9 "
+                      "lines (and 1 other field over 5 lines); if its closing quote is missing, "
+                      "the rows it holds are lost\n"))]
         for name, table, stderr in cases:
             with self.subTest(name):
                 result = kit({name: table.encode("utf-8")}, "import", name, "-o", "s.txt",
