@@ -1,9 +1,9 @@
 // The OpenDocument reader's layers in-process: a zip member read in pieces and checked, the XML
 // reader over a document that comes a byte at a time, and the sheet's rows within their budget.
 #include "one_member_zip.h"
-#include "source/spreadsheet.h"
-#include "source/xml_reader.h"
-#include "source/zip_archive.h"
+#include "tables/spreadsheet.h"
+#include "tables/xml_reader.h"
+#include "tables/zip_archive.h"
 
 #include <gtest/gtest.h>
 #include <string>

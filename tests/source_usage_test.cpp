@@ -3,11 +3,11 @@
 // examples and parts of speech a dictionary's cells give. Every reading here is a placeholder;
 // the senses' sentences are written as the Ministry's dictionary writes its own.
 #include "source/dictionary_source.h"
-#include "source/sense_examples.h"
+#include "tables/sense_examples.h"
 #include "source/source_merge.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <gtest/gtest.h>
 #include <string>

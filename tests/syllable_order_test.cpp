@@ -3,7 +3,7 @@
 #include "source/most_kept.h"
 #include "source/source_parser.h"
 #include "source/syllable_order.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // words' statistics. Every reading here is a placeholder.
 #include "lookup/source_lookup.h"
 #include "source/source_parser.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <gtest/gtest.h>
 #include <string>

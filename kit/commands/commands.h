@@ -2,7 +2,7 @@
 #pragma once
 
 #include "system/cli.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <optional>
 #include <string>

@@ -3,16 +3,16 @@
 // words, and each reading's parts of speech and examples. The Ministry's table is known by its
 // first row; any other names its columns by options.
 #include "commands/commands.h"
-#include "source/importer.h"
-#include "source/ministry_table.h"
-#include "source/sense_examples.h"
+#include "tables/importer.h"
+#include "tables/ministry_table.h"
+#include "tables/sense_examples.h"
 #include "source/source_writer.h"
-#include "source/spreadsheet.h"
-#include "source/table.h"
+#include "tables/spreadsheet.h"
+#include "tables/table.h"
 #include "system/files.h"
 #include "text/characters.h"
 #include "text/cp950.h"
-#include "text/person_file.h"
+#include "text/user_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "source/dictionary_source.h"
-#include "system/report.h"
+#include "messages/report.h"
 #include "tarnavelo_readers.h"
 
 #include <optional>

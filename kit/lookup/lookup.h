@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lookup/annotated_text.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <memory>
 #include <string>

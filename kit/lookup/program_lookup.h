@@ -4,7 +4,7 @@
 
 #include "dictionary/dictionary_file.h"
 #include "lookup/annotated_text.h"
-#include "system/report.h"
+#include "messages/report.h"
 #include "tarnavelo_readers.h"
 
 #include <optional>

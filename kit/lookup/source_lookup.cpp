@@ -4,8 +4,8 @@
 #include "lookup/groups.h"
 #include "source/source_parser.h"
 #include "text/characters.h"
-#include "text/person_file.h"
-#include "text/person_lines.h"
+#include "text/user_file.h"
+#include "text/user_lines.h"
 #include "text/ruby_notation.h"
 #include "text/utf8.h"
 

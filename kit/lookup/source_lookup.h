@@ -17,7 +17,7 @@
 #include "lookup/word_tree.h"
 #include "source/dictionary_source.h"
 #include "source/source_file.h"
-#include "system/report.h"
+#include "messages/report.h"
 #include "text/cut_character.h"
 
 #include <map>

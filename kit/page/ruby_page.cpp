@@ -14,7 +14,7 @@
 // paragraph's before the next, the key being one) are left out.
 #include "page/ruby_page.h"
 
-#include "system/report.h"
+#include "messages/report.h"
 #include "text/characters.h"
 #include "text/punctuation.h"
 #include "text/utf8.h"

@@ -7,7 +7,7 @@
 #include "page/legend.h"
 #include "page/markup.h"
 #include "page/page_language.h"
-#include "system/byte_output.h"
+#include "page/byte_output.h"
 
 #include <cstdint>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "source/source_tokens.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Merging a source's readings and words into another's.
 #include "source/source_merge.h"
 
-#include "system/report.h"
+#include "messages/report.h"
 #include "text/characters.h"
 #include "text/cp950.h"
 

@@ -7,7 +7,7 @@
 #include "source/source_tokens.h"
 #include "text/characters.h"
 #include "text/cp950.h"
-#include "text/person_file.h"
+#include "text/user_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>

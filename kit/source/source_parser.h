@@ -2,7 +2,7 @@
 #pragma once
 
 #include "source/dictionary_source.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <optional>
 #include <string_view>

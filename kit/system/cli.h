@@ -2,7 +2,7 @@
 // subcommand takes before it runs.
 #pragma once
 
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <map>
 #include <optional>

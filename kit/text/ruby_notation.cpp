@@ -3,7 +3,7 @@
 #include "text/ruby_notation.h"
 
 #include "source/dictionary_source.h"
-#include "system/report.h"
+#include "messages/report.h"
 #include "text/characters.h"
 #include "text/cut_character.h"
 #include "text/utf8.h"

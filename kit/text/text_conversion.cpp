@@ -2,13 +2,13 @@
 #include "text/text_conversion.h"
 
 #include "system/files.h"
-#include "system/report.h"
+#include "messages/report.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
 #include "text/cut_character.h"
-#include "text/person_file.h"
-#include "text/person_lines.h"
+#include "text/user_file.h"
+#include "text/user_lines.h"
 #include "text/ruby_notation.h"
 #include "text/utf8.h"
 

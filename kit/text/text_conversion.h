@@ -3,7 +3,7 @@
 // CR LF line ends.
 #pragma once
 
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <optional>
 #include <string>

@@ -13,7 +13,7 @@
 #include "source/source_writer.h"
 #include "text/characters.h"
 #include "text/cp950.h"
-#include "text/person_file.h"
+#include "text/user_file.h"
 
 #include <algorithm>
 #include <cstdint>

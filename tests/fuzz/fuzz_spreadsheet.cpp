@@ -3,7 +3,7 @@
 // gives rows or a failure, never a crash or a hang, and every row it gives has a number past the
 // last, ends in a cell that holds something, and keeps within the budget.
 #include "../one_member_zip.h"
-#include "source/spreadsheet.h"
+#include "tables/spreadsheet.h"
 
 #include <cstdint>
 #include <cstdlib>

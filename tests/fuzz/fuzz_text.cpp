@@ -2,7 +2,7 @@
 // which, and whether to replace). A text it would write is read back by the program's text
 // reader to the same cells, within the program's limits. The same bytes, read as a table (the
 // first byte says which separator), give rows that each start on a later line.
-#include "source/table.h"
+#include "tables/table.h"
 #include "tarnavelo_readers.h"
 #include "text/text_conversion.h"
 

@@ -1,5 +1,5 @@
 // Walking content.xml's first table as it is inflated, a row at a time.
-#include "source/spreadsheet.h"
+#include "tables/spreadsheet.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The rules of a person's file, in one place.
-#include "text/person_file.h"
+#include "text/user_file.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Reading XML's markup and its entities, the open elements and their namespaces.
-#include "source/xml_reader.h"
+#include "tables/xml_reader.h"
 
 #include "text/utf8.h"
 

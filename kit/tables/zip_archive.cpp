@@ -1,5 +1,5 @@
 // The central directory, the local header, and the inflating and checking of one member.
-#include "source/zip_archive.h"
+#include "tables/zip_archive.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Reading a table of tone marks, line by line, every mistake said.
-#include "hakka/mark_table_file.h"
+#include "hakka/tone_mark_file.h"
 
 #include "text/characters.h"
-#include "text/person_file.h"
+#include "text/user_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>

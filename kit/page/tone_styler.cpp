@@ -1,5 +1,5 @@
 // Each word's sandhi from its first readings, and every reading written in the style.
-#include "page/shown_readings.h"
+#include "page/tone_styler.h"
 
 namespace kit {
 

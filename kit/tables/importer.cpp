@@ -1,9 +1,9 @@
 // Pairing a row's headword with its reading, and counting the readings.
-#include "source/importer.h"
+#include "tables/importer.h"
 
-#include "source/table.h"
+#include "tables/table.h"
 #include "text/characters.h"
-#include "text/person_file.h"
+#include "text/user_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "hakka/tones.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <optional>
 #include <string_view>

@@ -1,11 +1,11 @@
-// A person's file (person_file.h) read a line at a time, and a long line a piece at a time, so
+// A person's file (user_file.h) read a line at a time, and a long line a piece at a time, so
 // that a text of any length, and a line of any length, takes no more memory than a piece: the
 // same rules as for the file read whole, the byte order mark, UTF-16 refused, and LF, CR LF or a
 // lone CR as a line end.
 #pragma once
 
 #include "system/files.h"
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 // Knowing the Ministry's table by its first row.
-#include "source/ministry_table.h"
+#include "tables/ministry_table.h"
 
-#include "source/table.h"
+#include "tables/table.h"
 
 #include <algorithm>
 #include <array>

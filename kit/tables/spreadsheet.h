@@ -7,9 +7,9 @@
 // file that claims a huge sheet is refused at once, and memory stays that of one row.
 #pragma once
 
-#include "source/table.h"
-#include "source/xml_reader.h"
-#include "source/zip_archive.h"
+#include "tables/table.h"
+#include "tables/xml_reader.h"
+#include "tables/zip_archive.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 // Taking the examples out of a dictionary's senses.
-#include "source/sense_examples.h"
+#include "tables/sense_examples.h"
 
 #include "text/characters.h"
 #include "text/utf8.h"

@@ -1,5 +1,5 @@
 // Messages on standard error.
-#include "system/report.h"
+#include "messages/report.h"
 
 #include "text/characters.h"
 #include "text/utf8.h"

@@ -1,7 +1,7 @@
 // Reading a person's file line by line, a piece of it in memory at a time.
-#include "text/person_lines.h"
+#include "text/user_lines.h"
 
-#include "text/person_file.h"
+#include "text/user_file.h"
 
 namespace kit {
 

@@ -4,7 +4,7 @@
 // longest broken sequences they hold (maximal subparts), each one mistake.
 #pragma once
 
-#include "system/report.h"
+#include "messages/report.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
 // Reading a table's rows, field by field. A quote inside an unquoted field, or text after a
 // closing quote, is kept as it stands: spreadsheet programs never write them, and a person's
 // table is read as it was meant rather than refused.
-#include "source/table.h"
+#include "tables/table.h"
 
-#include "text/person_file.h"
+#include "text/user_file.h"
 
 #include <algorithm>
 
