@@ -6,21 +6,21 @@
 #include "hakka/tones.h"
 #include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
+#include "messages/report.h"
 #include "page/legend.h"
 #include "source/dictionary_source.h"
-#include "tables/importer.h"
 #include "source/source_merge.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
-#include "tables/table.h"
 #include "system/posix_thread.h"
-#include "messages/report.h"
+#include "tables/importer.h"
+#include "tables/table.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
-#include "text/user_file.h"
 #include "text/text_conversion.h"
+#include "text/user_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -331,9 +331,9 @@ TEST(Utf8, DecodesInlineAsByTheLeadBytesShape) {
 TEST(Characters, AMarkIsOneOfTheTablesRunsAtEveryCodePoint) {
   long differing = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-    const bool in_a_run = std::any_of(kit::kMarks.begin(), kit::kMarks.end(), [&](const auto& run) {
-      return run.first <= c && c <= run.last;
-    });
+    const bool in_a_run =
+        std::any_of(kit::kCombiningMarks.begin(), kit::kCombiningMarks.end(),
+                    [&](const auto& run) { return run.first <= c && c <= run.last; });
     differing += kit::is_mark(c) != in_a_run;
   }
   EXPECT_EQ(differing, 0);
@@ -794,11 +794,11 @@ TEST(Legend, SaysWhereEachAccentStandsItsMarksAndHowAChangedToneIsWritten) {
 
 // A table of one's own: its tones Sixian's, or of at most 3 digits where the accent lists none;
 // its marks placeholders.
-TEST(MarkTable, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
+TEST(ToneMarkFile, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
   using kit::Accent;
   std::string said;
   kit::Report quiet(said);
-  std::optional<std::vector<kit::ToneMark>> marks = kit::parse_mark_table(
+  std::optional<std::vector<kit::ToneMark>> marks = kit::parse_tone_mark_file(
       "\xEF\xBB\xBF# tone mark\r\n24 ^\n\n11\t+ # what a keyboard types\r55\n2 xyzw\n"
       "31 \u2019\n53 \u2018\n5 \uFF0B\n",
       "m.txt", Accent::sixian, quiet);
@@ -857,7 +857,7 @@ TEST(MarkTable, TakesATonesMarkALineAndNamesEveryMistakeWhereItStands) {
     std::string messages;
     kit::Report report(messages);
     std::optional<std::vector<kit::ToneMark>> table =
-        kit::parse_mark_table(c.table, "m.txt", c.accent, report);
+        kit::parse_tone_mark_file(c.table, "m.txt", c.accent, report);
     EXPECT_EQ(messages, c.said) << c.table;
     EXPECT_EQ(table.has_value(), c.said.empty()) << c.table;
   }

@@ -2,12 +2,12 @@
 // back as they were, merged, and each mistake of their lines named where it stands; and the
 // examples and parts of speech a dictionary's cells give. Every reading here is a placeholder;
 // the senses' sentences are written as the Ministry's dictionary writes its own.
+#include "messages/report.h"
 #include "source/dictionary_source.h"
-#include "tables/sense_examples.h"
 #include "source/source_merge.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
-#include "messages/report.h"
+#include "tables/sense_examples.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
 // The order of a source's syllables in the program's dictionary: the most first readings kept
 // first, against every order of a few syllables, and the orders build writes.
+#include "messages/report.h"
 #include "source/most_kept.h"
 #include "source/source_parser.h"
 #include "source/syllable_order.h"
-#include "messages/report.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

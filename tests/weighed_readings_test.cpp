@@ -2,8 +2,8 @@
 // reading for a character standing alone, the neighbours its readings' examples give, then the
 // words' statistics. Every reading here is a placeholder.
 #include "lookup/source_lookup.h"
-#include "source/source_parser.h"
 #include "messages/report.h"
+#include "source/source_parser.h"
 
 #include <gtest/gtest.h>
 #include <string>

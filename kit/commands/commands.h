@@ -1,8 +1,8 @@
 // The kit's subcommands, each in a file of its own.
 #pragma once
 
-#include "system/cli.h"
 #include "messages/report.h"
+#include "system/cli.h"
 
 #include <optional>
 #include <string>

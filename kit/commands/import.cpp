@@ -3,13 +3,13 @@
 // words, and each reading's parts of speech and examples. The Ministry's table is known by its
 // first row; any other names its columns by options.
 #include "commands/commands.h"
+#include "source/source_writer.h"
+#include "system/files.h"
 #include "tables/importer.h"
 #include "tables/ministry_table.h"
 #include "tables/sense_examples.h"
-#include "source/source_writer.h"
 #include "tables/spreadsheet.h"
 #include "tables/table.h"
-#include "system/files.h"
 #include "text/characters.h"
 #include "text/cp950.h"
 #include "text/user_file.h"
@@ -189,7 +189,7 @@ std::optional<TableRows> table_rows(const std::string& table, std::string_view b
   if (has_ending(table, ".ods"))
     return TableRows(SheetReader(bytes));
   std::optional<std::string_view> text =
-      person_text(bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
+      user_text(bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
   if (!text || !readable_table(*text, table, report))
     return std::nullopt;
   const bool tab_separated = tab || has_ending(table, ".tsv");

@@ -40,12 +40,13 @@ constexpr std::string_view kRequired[] = {"-o"};
 
 // The table of tone marks; nothing after its mistakes, each said, and that the page is not
 // written.
-std::optional<std::vector<ToneMark>> read_mark_table(const std::string& path, Accent accent,
-                                                     const std::string& output, Report& report) {
+std::optional<std::vector<ToneMark>> read_tone_mark_file(const std::string& path, Accent accent,
+                                                         const std::string& output,
+                                                         Report& report) {
   std::optional<std::string> bytes = read_file(path, report);
   if (!bytes)
     return std::nullopt;
-  std::optional<std::vector<ToneMark>> marks = parse_mark_table(*bytes, path, accent, report);
+  std::optional<std::vector<ToneMark>> marks = parse_tone_mark_file(*bytes, path, accent, report);
   if (!marks)
     report_nothing_written(report, path, output);
   return marks;
@@ -66,8 +67,8 @@ std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Ac
   }
   ToneStyle style{*accent, arguments.has("--sandhi"), marks_of(*accent), marks};
   if (arguments.has("--mark-table")) {
-    std::optional<std::vector<ToneMark>> table =
-        read_mark_table(arguments.value("--mark-table"), *accent, arguments.value("-o"), report);
+    std::optional<std::vector<ToneMark>> table = read_tone_mark_file(
+        arguments.value("--mark-table"), *accent, arguments.value("-o"), report);
     if (!table) {
       mistaken = true;
       return std::nullopt;
@@ -183,9 +184,9 @@ private:
   }
 
   std::unique_ptr<AnnotatedLines> text_;
-  std::optional<ShownReadings> style_;
+  std::optional<ToneStyler> style_;
   std::unique_ptr<AnnotatedLines> below_;
-  std::optional<ShownReadings> below_style_;
+  std::optional<ToneStyler> below_style_;
   AnnotatedLine line_below_;
   std::size_t taken_below_ = 0; // of line_below_'s characters
   bool below_continues_ = true; // more of the line's readings below are to come

@@ -3,8 +3,8 @@
 // words.
 #pragma once
 
-#include "source/dictionary_source.h"
 #include "messages/report.h"
+#include "source/dictionary_source.h"
 #include "tarnavelo_readers.h"
 
 #include <optional>

@@ -89,9 +89,9 @@ std::string tones_named(const std::vector<std::string>& tones) {
 
 } // namespace
 
-std::optional<std::vector<ToneMark>> parse_mark_table(std::string_view bytes, std::string_view file,
-                                                      Accent accent, Report& report) {
-  std::optional<std::string_view> text = person_text(bytes, file, "mark table", report);
+std::optional<std::vector<ToneMark>>
+parse_tone_mark_file(std::string_view bytes, std::string_view file, Accent accent, Report& report) {
+  std::optional<std::string_view> text = user_text(bytes, file, "mark table", report);
   if (!text)
     return std::nullopt;
   const long long errors_before = report.errors();

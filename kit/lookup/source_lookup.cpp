@@ -4,9 +4,9 @@
 #include "lookup/groups.h"
 #include "source/source_parser.h"
 #include "text/characters.h"
+#include "text/ruby_notation.h"
 #include "text/user_file.h"
 #include "text/user_lines.h"
-#include "text/ruby_notation.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -165,16 +165,16 @@ bool SourceLookup::annotate_characters(std::size_t end, bool ends, AnnotatedLine
     // Its surroundings: the run of characters outside words that it stands in.
     Favoured favoured{0, false};
     if (is_han(c)) {
-      const bool after_one = p > 0 && outside_word(p - 1);
-      const bool before_one = outside_word(p + 1);
+      const bool neighbour_before = p > 0 && outside_word(p - 1);
+      const bool neighbour_after = outside_word(p + 1);
       const char32_t line_before = piece.start > 0 ? line[piece.start - 1] : 0;
       const char32_t line_after = piece.start + 1 < line.size() ? line[piece.start + 1] : 0;
-      const Surroundings surroundings{!after_one && !before_one ? WordPlace::alone
-                                      : !after_one              ? WordPlace::first
-                                      : !before_one             ? WordPlace::last
-                                                                : WordPlace::inside,
-                                      after_one ? line_before : 0, before_one ? line_after : 0,
-                                      line_before, line_after};
+      const Surroundings surroundings{!neighbour_before && !neighbour_after ? WordPlace::alone
+                                      : !neighbour_before                   ? WordPlace::first
+                                      : !neighbour_after                    ? WordPlace::last
+                                                                            : WordPlace::inside,
+                                      neighbour_before ? line_before : 0,
+                                      neighbour_after ? line_after : 0, line_before, line_after};
       favoured = context_.favoured(c, surroundings, readings);
     }
     single.readings = Readings(readings, favoured.index);
@@ -355,7 +355,7 @@ namespace {
 // The text's lines, each looked up as it is read.
 class SourceLines final : public AnnotatedLines {
 public:
-  SourceLines(const DictionarySource& source, std::unique_ptr<PersonLines> text,
+  SourceLines(const DictionarySource& source, std::unique_ptr<UserLines> text,
               const std::string& text_path, Report& report, Report& text_report, bool text_readings)
       : lookup_(source, kPieceCharacters, text_readings), text_(std::move(text)),
         text_path_(text_path), report_(report), text_report_(text_report) {
@@ -390,7 +390,7 @@ public:
 
 private:
   SourceLookup lookup_;
-  std::unique_ptr<PersonLines> text_;
+  std::unique_ptr<UserLines> text_;
   std::string text_path_;
   Report& report_;
   Report& text_report_;
@@ -415,7 +415,7 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                         "; the source must be right before it is used");
     return nullptr;
   }
-  std::unique_ptr<PersonLines> text = PersonLines::open(text_path, "text", report);
+  std::unique_ptr<UserLines> text = UserLines::open(text_path, "text", report);
   if (!text)
     return nullptr;
   auto lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, report,

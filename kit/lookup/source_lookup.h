@@ -15,9 +15,9 @@
 #include "lookup/segmentation.h"
 #include "lookup/syllable_pool.h"
 #include "lookup/word_tree.h"
+#include "messages/report.h"
 #include "source/dictionary_source.h"
 #include "source/source_file.h"
-#include "messages/report.h"
 #include "text/cut_character.h"
 
 #include <map>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "lookup/annotated_text.h"
+#include "page/byte_output.h"
 #include "page/legend.h"
 #include "page/markup.h"
 #include "page/page_language.h"
-#include "page/byte_output.h"
 
 #include <cstdint>
 #include <optional>

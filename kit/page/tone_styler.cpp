@@ -3,7 +3,7 @@
 
 namespace kit {
 
-Readings ShownReadings::shown(const Readings& readings, std::string_view spoken) {
+Readings ToneStyler::shown(const Readings& readings, std::string_view spoken) {
   if (readings.empty())
     return readings;
   auto key = std::tuple(readings.list().data(), readings.first(), std::string(spoken));
@@ -18,7 +18,7 @@ Readings ShownReadings::shown(const Readings& readings, std::string_view spoken)
   return Readings(found->second);
 }
 
-void ShownReadings::show(AnnotatedLine& line) {
+void ToneStyler::show(AnnotatedLine& line) {
   for (std::size_t i = 0; i < line.size();) {
     const std::size_t length = piece_length(line[i]);
     // The word's first readings, one a character: what its sandhi is read from.

@@ -28,9 +28,9 @@ struct ToneStyle {
 // Lines' readings written in a style. A character's readings shown so are kept the first time
 // they are asked for, and the lines hold views of them: a text shows the same few thousand
 // readings again and again.
-class ShownReadings {
+class ToneStyler {
 public:
-  explicit ShownReadings(ToneStyle style) : style_(std::move(style)) {}
+  explicit ToneStyler(ToneStyle style) : style_(std::move(style)) {}
 
   void show(AnnotatedLine& line);
 

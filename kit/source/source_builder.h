@@ -4,10 +4,10 @@
 // program's limits kept. Each mistake is reported at the line and column it is given.
 #pragma once
 
+#include "messages/report.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "source/source_tokens.h"
-#include "messages/report.h"
 
 #include <cstdint>
 #include <map>

@@ -2,9 +2,9 @@
 // read, parsed and merged in turn, with a note of what each added source added and replaced.
 #pragma once
 
+#include "messages/report.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
-#include "messages/report.h"
 
 #include <optional>
 #include <string>

@@ -66,7 +66,7 @@ public:
       : file_(file), report_(report), builder_(file, allow_duplicates, limits, report) {}
 
   std::optional<DictionarySource> parse(std::string_view bytes) {
-    std::optional<std::string_view> text = person_text(bytes, file_, "source", report_);
+    std::optional<std::string_view> text = user_text(bytes, file_, "source", report_);
     if (!text)
       return std::nullopt;
     int line = 0;

@@ -1,8 +1,8 @@
 // Reading a dictionary source (see dictionary_source.h for its lines).
 #pragma once
 
-#include "source/dictionary_source.h"
 #include "messages/report.h"
+#include "source/dictionary_source.h"
 
 #include <optional>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace kit {
 // be larger.
 enum class SourceLimits { program, none };
 
-// The source in the file's bytes (read as a person's file: a byte order mark dropped, UTF-16
+// The source in the file's bytes (read as a user's file: a byte order mark dropped, UTF-16
 // refused, any line end), or nothing when they hold mistakes, each reported with its line and
 // column (columns count characters). A character twice under one syllable is a mistake unless
 // allowed.

@@ -2,9 +2,9 @@
 // one of its inputs, each by the path as the user gave it.
 #pragma once
 
+#include "messages/report.h"
 #include "page/byte_output.h"
 #include "system/file_system.h"
-#include "messages/report.h"
 
 #include <memory>
 #include <optional>

@@ -2,8 +2,8 @@
 // tab-separated, UTF-8. With quoting, a field in double quotes may hold the separator, line ends
 // and doubled quotes (a line end in it is a line feed); without it, as in a tab-separated table
 // that was not exported with quotes, a quote is a character like any other. The text is read as
-// a person's file (user_file.h), whose reader has dropped its byte order mark. Rows end in LF,
-// CR LF or a lone CR, as a person's file's lines do.
+// a user's file (user_file.h), whose reader has dropped its byte order mark. Rows end in LF,
+// CR LF or a lone CR, as a user's file's lines do.
 #pragma once
 
 #include <string>

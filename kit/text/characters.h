@@ -52,30 +52,30 @@ inline bool is_han(char32_t c) {
          (c >= 0x2F800 && c <= 0x2FA1F);
 }
 
-// A run of combining marks; the table is generated (mark_table.cpp).
-struct MarkRange {
+// A run of combining marks; the table is generated (combining_marks_table.cpp).
+struct CombiningRange {
   char32_t first;
   char32_t last;
 };
-extern const std::span<const MarkRange> kMarks;
+extern const std::span<const CombiningRange> kCombiningMarks;
 
 // The code points of the Basic Multilingual Plane.
 inline constexpr std::size_t kPlaneSize = 0x10000;
-// Each of them that kMarks holds (bmp_marks.cpp).
-const std::bitset<kPlaneSize>& bmp_marks();
+// Each of them that kCombiningMarks holds (bmp_combining_marks.cpp).
+const std::bitset<kPlaneSize>& bmp_combining_marks();
 
 // A combining mark or a variation selector: part of the character before it, as a reader sees
 // it, never a character of its own.
 inline bool is_mark(char32_t c) {
   // Most of a text is ASCII or Han, which holds no mark: it goes without the search.
-  if (c < kMarks.front().first || is_han(c))
+  if (c < kCombiningMarks.front().first || is_han(c))
     return false;
   if (c < kPlaneSize)
-    return bmp_marks().test(c);
+    return bmp_combining_marks().test(c);
   auto after = std::upper_bound(
-      kMarks.begin(), kMarks.end(), c,
-      [](char32_t code_point, const MarkRange& range) { return code_point < range.first; });
-  return after != kMarks.begin() && c <= (after - 1)->last;
+      kCombiningMarks.begin(), kCombiningMarks.end(), c,
+      [](char32_t code_point, const CombiningRange& range) { return code_point < range.first; });
+  return after != kCombiningMarks.begin() && c <= (after - 1)->last;
 }
 
 } // namespace kit

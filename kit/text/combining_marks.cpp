@@ -5,10 +5,10 @@
 
 namespace kit {
 
-const std::bitset<kPlaneSize>& bmp_marks() {
+const std::bitset<kPlaneSize>& bmp_combining_marks() {
   static const std::bitset<kPlaneSize> marks = [] {
     std::bitset<kPlaneSize> made;
-    for (const MarkRange& range : kMarks) {
+    for (const CombiningRange& range : kCombiningMarks) {
       for (char32_t c = range.first; c <= range.last && c < kPlaneSize; ++c)
         made.set(c);
     }

@@ -7,7 +7,7 @@ namespace kit {
 namespace {
 
 // clang-format off
-constexpr MarkRange kMarkRanges[] = {
+constexpr CombiningRange kCombiningRanges[] = {
     {0x0300, 0x036F},
     {0x0483, 0x0489},
     {0x0591, 0x05BD},
@@ -312,6 +312,6 @@ constexpr MarkRange kMarkRanges[] = {
 
 } // namespace
 
-const std::span<const MarkRange> kMarks(kMarkRanges);
+const std::span<const CombiningRange> kCombiningMarks(kCombiningRanges);
 
 } // namespace kit

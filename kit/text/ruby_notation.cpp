@@ -2,8 +2,8 @@
 // notation (a ｜, the character before a 《) until what follows it settles it.
 #include "text/ruby_notation.h"
 
-#include "source/dictionary_source.h"
 #include "messages/report.h"
+#include "source/dictionary_source.h"
 #include "text/characters.h"
 #include "text/cut_character.h"
 #include "text/utf8.h"

@@ -1,15 +1,15 @@
 // The conversion, a character at a time.
 #include "text/text_conversion.h"
 
-#include "system/files.h"
 #include "messages/report.h"
+#include "system/files.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
 #include "text/cut_character.h"
+#include "text/ruby_notation.h"
 #include "text/user_file.h"
 #include "text/user_lines.h"
-#include "text/ruby_notation.h"
 #include "text/utf8.h"
 
 #include <memory>
@@ -213,8 +213,8 @@ std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncod
   // Read a piece of a line at a time, and no further than the program's last line: the text's
   // memory is that of the program's text. The byte order mark is the conversion's to drop.
   bool saved_as_utf16 = false;
-  std::unique_ptr<PersonLines> lines =
-      PersonLines::open(path, "text", report, PersonLines::ByteOrderMark::kept, &saved_as_utf16);
+  std::unique_ptr<UserLines> lines =
+      UserLines::open(path, "text", report, UserLines::ByteOrderMark::kept, &saved_as_utf16);
   // A UTF-16 file is one mistake; its bytes are not converted.
   if (!lines)
     return saved_as_utf16 ? std::optional(PreparedText{}) : std::nullopt;

@@ -1,13 +1,13 @@
-// The rules of a person's file, in one place.
+// The rules of a user's file, in one place.
 #include "text/user_file.h"
 
 #include <cstring>
 
 namespace kit {
 
-std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
-                                            std::string_view what, Report& report,
-                                            std::string_view save_as) {
+std::optional<std::string_view> user_text(std::string_view bytes, std::string_view path,
+                                          std::string_view what, Report& report,
+                                          std::string_view save_as) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     report.error({path, 1, 1}, "the " + std::string(what) + " is saved as UTF-16; save it as " +
                                    std::string(save_as));

@@ -16,9 +16,9 @@ namespace kit {
 
 // The file's text, without its byte order mark; nothing after the mistake of a file saved as
 // UTF-16, said at its start as "the WHAT is saved as UTF-16; save it as SAVE_AS".
-std::optional<std::string_view> person_text(std::string_view bytes, std::string_view path,
-                                            std::string_view what, Report& report,
-                                            std::string_view save_as = "UTF-8");
+std::optional<std::string_view> user_text(std::string_view bytes, std::string_view path,
+                                          std::string_view what, Report& report,
+                                          std::string_view save_as = "UTF-8");
 
 // The bytes without a UTF-8 byte order mark at their start.
 std::string_view without_byte_order_mark(std::string_view bytes);

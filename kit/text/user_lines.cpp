@@ -1,23 +1,23 @@
-// Reading a person's file line by line, a piece of it in memory at a time.
+// Reading a user's file line by line, a piece of it in memory at a time.
 #include "text/user_lines.h"
 
 #include "text/user_file.h"
 
 namespace kit {
 
-std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::string_view what,
-                                               Report& report, ByteOrderMark mark,
-                                               bool* saved_as_utf16) {
+std::unique_ptr<UserLines> UserLines::open(const std::string& path, std::string_view what,
+                                           Report& report, ByteOrderMark mark,
+                                           bool* saved_as_utf16) {
   std::unique_ptr<InputFile> file = InputFile::open(path, report);
   if (!file)
     return nullptr;
-  std::unique_ptr<PersonLines> lines(new PersonLines(std::move(file)));
+  std::unique_ptr<UserLines> lines(new UserLines(std::move(file)));
   // Enough of the start to tell a byte order mark, or all of a shorter file.
   while (lines->buffer_.size() < 3 && lines->read_more(report)) {
   }
   if (lines->failed())
     return nullptr;
-  std::optional<std::string_view> text = person_text(lines->buffer_, path, what, report);
+  std::optional<std::string_view> text = user_text(lines->buffer_, path, what, report);
   if (!text) {
     if (saved_as_utf16 != nullptr)
       *saved_as_utf16 = true;
@@ -28,7 +28,7 @@ std::unique_ptr<PersonLines> PersonLines::open(const std::string& path, std::str
   return lines;
 }
 
-bool PersonLines::read_more(Report& report) {
+bool UserLines::read_more(Report& report) {
   if (at_end_)
     return false;
   // What was taken already goes before the buffer grows, so that it holds a line and a piece.
@@ -38,7 +38,7 @@ bool PersonLines::read_more(Report& report) {
   return !at_end_;
 }
 
-std::optional<LinePiece> PersonLines::next(Report& report) {
+std::optional<LinePiece> UserLines::next(Report& report) {
   // Past this, what the buffer holds of a line without its end is given as a piece: a read's
   // worth and more, so that a line of ordinary length comes whole.
   constexpr std::size_t kMostHeld = 1 << 17;

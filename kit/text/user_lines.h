@@ -1,11 +1,11 @@
-// A person's file (user_file.h) read a line at a time, and a long line a piece at a time, so
+// A user's file (user_file.h) read a line at a time, and a long line a piece at a time, so
 // that a text of any length, and a line of any length, takes no more memory than a piece: the
 // same rules as for the file read whole, the byte order mark, UTF-16 refused, and LF, CR LF or a
 // lone CR as a line end.
 #pragma once
 
-#include "system/files.h"
 #include "messages/report.h"
+#include "system/files.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +21,7 @@ struct LinePiece {
   bool ends;
 };
 
-class PersonLines {
+class UserLines {
 public:
   // Whether a UTF-8 byte order mark at the file's start is dropped, or left to the reader (of a
   // file that may be in another encoding).
@@ -29,10 +29,10 @@ public:
 
   // The file's lines, or nothing after an error that names it (no such file, UTF-16: "the WHAT is
   // saved as UTF-16", when `saved_as_utf16` is set, if given).
-  static std::unique_ptr<PersonLines> open(const std::string& path, std::string_view what,
-                                           Report& report,
-                                           ByteOrderMark mark = ByteOrderMark::dropped,
-                                           bool* saved_as_utf16 = nullptr);
+  static std::unique_ptr<UserLines> open(const std::string& path, std::string_view what,
+                                         Report& report,
+                                         ByteOrderMark mark = ByteOrderMark::dropped,
+                                         bool* saved_as_utf16 = nullptr);
 
   // The next line or piece of a line, without its line end, until the next call; nothing at the
   // end of the file, and after an error that names it (then failed()).
@@ -40,7 +40,7 @@ public:
   bool failed() const { return file_->failed(); }
 
 private:
-  explicit PersonLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
+  explicit UserLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
   // Reads on; false at the end of the file.
   bool read_more(Report& report);
 
