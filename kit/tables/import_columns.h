@@ -18,11 +18,11 @@ namespace kit {
 // The columns as the command line names them (--characters and the others), and --accent's
 // name; each nothing where it is not given.
 struct ColumnOptions {
-  std::optional<std::string> characters;
-  std::optional<std::string> readings;
-  std::optional<std::string> parts;
-  std::optional<std::string> examples;
-  std::optional<std::string> accent; // a name accent_named knows
+  std::optional<std::string> characters = std::nullopt;
+  std::optional<std::string> readings = std::nullopt;
+  std::optional<std::string> parts = std::nullopt;
+  std::optional<std::string> examples = std::nullopt;
+  std::optional<std::string> accent = std::nullopt; // a name accent_named knows
 };
 
 // The 0-based columns a row is read from, and what the source says of the table.
