@@ -13,6 +13,7 @@
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "system/posix_thread.h"
+#include "system/terminal.h"
 #include "tables/importer.h"
 #include "tables/table.h"
 #include "tarnavelo_dictionary.h"

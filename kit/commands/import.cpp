@@ -299,7 +299,7 @@ std::string header_of(const ImportColumns& picked, const std::string& table) {
 int import(const Arguments& arguments) {
   const std::string& table = arguments.operands[0];
   const std::string& output = arguments.value("-o");
-  Report report;
+  Report report(standard_error());
   std::optional<std::string> bytes = read_file(table, report);
   if (!bytes)
     return 1;

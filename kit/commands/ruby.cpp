@@ -245,7 +245,7 @@ int ruby(const Arguments& arguments) {
   if (!also.empty() && (program || names_program_dictionary(also)))
     return usage_mistake(kRubyCommand, "option '--also' looks a UTF-8 text up in a second "
                                        "source: DICTIONARY and the second must be sources");
-  Report report;
+  Report report(standard_error());
   // First, before any thread of the kit's starts.
   const std::unique_ptr<FontCoverage> fonts = font_coverage(kPageFonts);
   std::unique_ptr<AnnotatedLines> text = look_up({.dictionary = dictionary,
