@@ -95,7 +95,7 @@ int missing(const Arguments& arguments) {
   int column = 1;
   AnnotatedLine line;
   long long lines = 0;
-  while (text->next(line)) {
+  while (text->next(line, report)) {
     for (const AnnotatedCharacter& character : line) {
       column += character.hidden_before;
       if (doubtful && is_doubtful(character)) {
