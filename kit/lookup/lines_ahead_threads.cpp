@@ -22,7 +22,7 @@ struct Batch {
   std::vector<AnnotatedLine> lines;
   std::size_t size = 0; // the lines made; those after them are room
   // What making them said, merged into the taker's report as the batch is taken.
-  std::unique_ptr<Report> said = std::make_unique<Report>();
+  std::unique_ptr<Report> said;
 };
 
 // Enough lines that the two threads seldom wait for each other, and few enough that the memory
@@ -109,6 +109,8 @@ private:
           }
         }
         batch.size = 0;
+        if (!batch.said)
+          batch.said = std::make_unique<Report>();
         // What the lines throw comes after the lines made before it.
         std::exception_ptr thrown;
         try {
