@@ -38,7 +38,7 @@ int build(const Arguments& arguments) {
   const std::string& source_file = arguments.operands[0];
   const std::string& output = arguments.value("-o");
   const std::vector<std::string> added = arguments.all("--add");
-  Report report;
+  Report report(standard_error());
   std::string mistaken;
   std::optional<DictionarySource> source =
       read_source_files({source_file, added}, arguments.has("--allow-duplicates"),

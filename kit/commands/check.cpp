@@ -229,7 +229,7 @@ Contents warn_of_misreadings(const std::string& path, const DictionaryFile& file
 }
 
 int check(const Arguments& arguments) {
-  Report report;
+  Report report(standard_error());
   return answer(check_dictionary(arguments.operands[0], report), report, Answer::findings);
 }
 

@@ -3,6 +3,7 @@
 
 #include "messages/report.h"
 #include "system/cli.h"
+#include "system/terminal.h"
 
 #include <optional>
 #include <string>

@@ -124,7 +124,7 @@ std::string header_of(const std::string& path, const Dumped& dumped, Report& rep
 }
 
 int dump(const Arguments& arguments) {
-  Report report;
+  Report report(standard_error());
   return answer(dump_dictionary(arguments.operands[0], report), report, Answer::source);
 }
 

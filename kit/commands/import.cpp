@@ -74,7 +74,7 @@ std::string summary_of(const ImportReport& imported, const std::string& output) 
 int import(const Arguments& arguments) {
   const std::string& table = arguments.operands[0];
   const std::string& output = arguments.value("-o");
-  Report report;
+  Report report(standard_error());
   std::optional<std::string> bytes = read_file(table, report);
   if (!bytes)
     return 1;

@@ -1,6 +1,7 @@
 // tarnavelo-kit's entry: the subcommand named by the first argument, or the kit's own help.
 #include "commands/commands.h"
 #include "system/file_system.h"
+#include "system/terminal.h"
 
 #include <cstdio>
 #include <cstdlib>

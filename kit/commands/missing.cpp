@@ -79,7 +79,7 @@ int missing(const Arguments& arguments) {
   if (program && !request.added.empty())
     return usage_mistake(kMissingCommand, "option '--add' adds a source to a source, not to a "
                                           ".dat dictionary");
-  Report report;
+  Report report(standard_error());
   std::unique_ptr<AnnotatedLines> text = look_up(request, report);
   if (!text)
     return 1;
@@ -95,7 +95,7 @@ int missing(const Arguments& arguments) {
   int column = 1;
   AnnotatedLine line;
   long long lines = 0;
-  while (text->next(line)) {
+  while (text->next(line, report)) {
     for (const AnnotatedCharacter& character : line) {
       column += character.hidden_before;
       if (doubtful && is_doubtful(character)) {

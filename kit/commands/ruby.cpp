@@ -145,13 +145,13 @@ public:
       below_style_.emplace(std::move(*below_style));
   }
 
-  bool next(AnnotatedLine& line) override {
-    if (!text_->next(line))
+  bool next(AnnotatedLine& line, Report& report) override {
+    if (!text_->next(line, report))
       return false;
     if (style_)
       style_->show(line);
     if (below_)
-      set_below(line);
+      set_below(line, report);
     return true;
   }
   bool failed() const override { return text_->failed() || (below_ && below_->failed()); }
@@ -159,9 +159,10 @@ public:
 private:
   // The second source's first readings of the same characters of the same line: its lookup cuts
   // a long line into pieces of its own.
-  void set_below(AnnotatedLine& line) {
+  void set_below(AnnotatedLine& line, Report& report) {
     for (std::size_t x = 0; x < line.size(); ++x) {
-      while (taken_below_ == line_below_.size() && below_continues_ && below_->next(line_below_)) {
+      while (taken_below_ == line_below_.size() && below_continues_ &&
+             below_->next(line_below_, report)) {
         if (below_style_)
           below_style_->show(line_below_);
         taken_below_ = 0;
@@ -176,7 +177,7 @@ private:
     if (line.continues)
       return;
     // The next line's readings start with its line's.
-    while (below_continues_ && below_->next(line_below_))
+    while (below_continues_ && below_->next(line_below_, report))
       below_continues_ = line_below_.continues;
     line_below_.clear();
     taken_below_ = 0;
@@ -245,7 +246,7 @@ int ruby(const Arguments& arguments) {
   if (!also.empty() && (program || names_program_dictionary(also)))
     return usage_mistake(kRubyCommand, "option '--also' looks a UTF-8 text up in a second "
                                        "source: DICTIONARY and the second must be sources");
-  Report report;
+  Report report(standard_error());
   // First, before any thread of the kit's starts.
   const std::unique_ptr<FontCoverage> fonts = font_coverage(kPageFonts);
   std::unique_ptr<AnnotatedLines> text = look_up({.dictionary = dictionary,
@@ -275,8 +276,7 @@ int ruby(const Arguments& arguments) {
     return report.errors() > 0 ? 1 : kUsageStatus;
   // The second source's lookup reads the text beside the first; the text's own warnings were
   // said by the first and are not said again.
-  std::string repeated;
-  Report quiet(repeated);
+  Report quiet;
   std::unique_ptr<AnnotatedLines> below;
   std::optional<ToneStyle> below_style;
   if (!also.empty()) {
@@ -306,7 +306,7 @@ int ruby(const Arguments& arguments) {
   CharactersToDraw to_draw;
   AnnotatedLine line;
   long long lines = 0;
-  while (shown->next(line)) {
+  while (shown->next(line, report)) {
     // After a failed write the rest of the text is still looked up, so that what is said of the
     // text is the same however far the page got.
     if (out->failed())

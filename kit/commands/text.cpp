@@ -18,7 +18,7 @@ int text(const Arguments& arguments) {
   const TextEncoding from =
       arguments.has("--from") ? encoding_named(arguments.value("--from")) : TextEncoding::utf8;
   const bool replace = arguments.has("--replace");
-  Report report;
+  Report report(standard_error());
   std::optional<PreparedText> text = prepare_text_file(input, from, replace, report);
   if (!text)
     return 1;

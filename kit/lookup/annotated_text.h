@@ -8,6 +8,7 @@
 #include "hakka/tones.h"
 #include "lookup/readings.h"
 #include "lookup/syllable_pool.h"
+#include "messages/report.h"
 #include "source/dictionary_source.h"
 #include "text/utf8.h"
 
@@ -90,9 +91,9 @@ struct AnnotatedText {
 class AnnotatedLines {
 public:
   virtual ~AnnotatedLines() = default;
-  // The next line or piece of a line; false at the end of the text, and after an error that says
-  // why (then failed()).
-  virtual bool next(AnnotatedLine& line) = 0;
+  // The next line or piece of a line, what reading and looking it up says said to `report`;
+  // false at the end of the text, and after an error that says why (then failed()).
+  virtual bool next(AnnotatedLine& line, Report& report) = 0;
   virtual bool failed() const = 0;
   std::optional<Accent> accent; // of the readings, where the source names it
   // Where the readings come from: the dictionary, then each source added on top of it.

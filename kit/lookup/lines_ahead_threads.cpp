@@ -21,6 +21,8 @@ namespace {
 struct Batch {
   std::vector<AnnotatedLine> lines;
   std::size_t size = 0; // the lines made; those after them are room
+  // What making them said, merged into the taker's report as the batch is taken.
+  std::unique_ptr<Report> said;
 };
 
 // Enough lines that the two threads seldom wait for each other, and few enough that the memory
@@ -51,11 +53,14 @@ public:
       maker_.join();
   }
 
-  bool next(AnnotatedLine& line) override {
+  bool next(AnnotatedLine& line, Report& report) override {
     if (!ahead_)
-      return lines_->next(line);
-    if (taken_ == taking_.size && (taken_all_ || !take_batch()))
-      return false;
+      return lines_->next(line, report);
+    // A batch may hold no line, only what making the last of the text said.
+    while (taken_ == taking_.size) {
+      if (taken_all_ || !take_batch(report))
+        return false;
+    }
     std::swap(line, taking_.lines[taken_++]);
     return true;
   }
@@ -63,8 +68,9 @@ public:
   bool failed() const override { return lines_->failed(); }
 
 private:
-  // The next batch made; false at the end, once the maker is done.
-  bool take_batch() {
+  // The next batch made, what making it said merged into `report`; false at the end, once the
+  // maker is done.
+  bool take_batch(Report& report) {
     std::unique_lock lock(mutex_);
     spare_.push_back(std::move(taking_));
     changed_.notify_all();
@@ -83,6 +89,8 @@ private:
     made_.pop_front();
     taken_ = 0;
     changed_.notify_all();
+    lock.unlock();
+    report.merge(*taking_.said);
     return true;
   }
 
@@ -101,6 +109,8 @@ private:
           }
         }
         batch.size = 0;
+        if (!batch.said)
+          batch.said = std::make_unique<Report>();
         // What the lines throw comes after the lines made before it.
         std::exception_ptr thrown;
         try {
@@ -108,7 +118,7 @@ private:
                batch.size < kBatchLines && characters < kBatchCharacters;) {
             if (batch.size == batch.lines.size())
               batch.lines.emplace_back();
-            if (!lines_->next(batch.lines[batch.size])) {
+            if (!lines_->next(batch.lines[batch.size], *batch.said)) {
               more = false;
               break;
             }
@@ -119,7 +129,8 @@ private:
           more = false;
         }
         std::lock_guard lock(mutex_);
-        if (batch.size > 0)
+        // The last batch, with lines or none, for what making the end of the text said.
+        if (batch.size > 0 || !more)
           made_.push_back(std::move(batch));
         thrown_ = thrown;
         changed_.notify_all();

@@ -67,7 +67,7 @@ class ProgramLines final : public AnnotatedLines {
 public:
   explicit ProgramLines(AnnotatedText text) : text_(std::move(text)) {}
 
-  bool next(AnnotatedLine& line) override {
+  bool next(AnnotatedLine& line, Report&) override {
     if (next_ == text_.lines.size())
       return false;
     line = std::move(text_.lines[next_++]);
@@ -104,8 +104,7 @@ std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& re
   if (names_program_dictionary(request.dictionary))
     return look_up_as_the_program(request, report);
   return source_lines({request.dictionary, request.added}, request.text, report,
-                      request.text_report != nullptr ? *request.text_report : report,
-                      request.text_readings);
+                      request.text_report, request.text_readings);
 }
 
 } // namespace kit

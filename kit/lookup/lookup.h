@@ -22,8 +22,8 @@ struct LookupRequest {
   std::string output; // what a failed conversion says is not written
   // Sources added on top of a source, in the order given (not with the program's dictionary).
   std::vector<std::string> added;
-  // Where the text's own warnings go, when not to the lookup's report: a second lookup of a text
-  // keeps those the first has said already.
+  // Where the text's own warnings go, when not to the report its lines are given: a second
+  // lookup of a text keeps those the first has said already.
   Report* text_report = nullptr;
   // Whether a reading written in the text is its place's first (not with a second source, of
   // another accent, whose own readings are asked for); the notation is never shown.

@@ -356,19 +356,19 @@ namespace {
 class SourceLines final : public AnnotatedLines {
 public:
   SourceLines(const DictionarySource& source, std::unique_ptr<UserLines> text,
-              const std::string& text_path, Report& report, Report& text_report, bool text_readings)
+              const std::string& text_path, Report* text_report, bool text_readings)
       : lookup_(source, kPieceCharacters, text_readings), text_(std::move(text)),
-        text_path_(text_path), report_(report), text_report_(text_report) {
+        text_path_(text_path), text_report_(text_report) {
     accent = source.accent;
   }
 
-  bool next(AnnotatedLine& line) override {
+  bool next(AnnotatedLine& line, Report& report) override {
     // A long line's bytes go to the lookup a few thousand at a time, so that its pieces are
     // as short as it can make them.
     constexpr std::size_t kBytesAtOnce = 4096;
     for (;;) {
       if (!piece_) {
-        piece_ = text_->next(report_);
+        piece_ = text_->next(report);
         if (!piece_)
           return false;
         if (!in_line_)
@@ -380,7 +380,8 @@ public:
       const bool ends = piece_->ends && piece_->bytes.empty();
       if (piece_->bytes.empty())
         piece_.reset();
-      if (lookup_.annotate_piece(bytes, ends, {text_path_, line_number_}, text_report_, line)) {
+      if (lookup_.annotate_piece(bytes, ends, {text_path_, line_number_},
+                                 text_report_ != nullptr ? *text_report_ : report, line)) {
         line.continues = !ends;
         return true;
       }
@@ -392,8 +393,7 @@ private:
   SourceLookup lookup_;
   std::unique_ptr<UserLines> text_;
   std::string text_path_;
-  Report& report_;
-  Report& text_report_;
+  Report* text_report_; // where the text's own warnings go, when not to next()'s report
   int line_number_ = 0;
   bool in_line_ = false;           // a piece of the line is read, and not its end
   std::optional<LinePiece> piece_; // what is left of the piece read
@@ -403,7 +403,7 @@ private:
 
 std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
-                                             Report& text_report, bool text_readings) {
+                                             Report* text_report, bool text_readings) {
   std::string mistaken;
   std::vector<SourceOrigin> origins;
   // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
@@ -418,8 +418,8 @@ std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
   std::unique_ptr<UserLines> text = UserLines::open(text_path, "text", report);
   if (!text)
     return nullptr;
-  auto lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, report,
-                                             text_report, text_readings);
+  auto lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, text_report,
+                                             text_readings);
   lines->origins = std::move(origins);
   return lines;
 }

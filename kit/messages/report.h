@@ -1,11 +1,16 @@
-// The kit's messages on standard error: errors as `file:line:column: what is wrong`, warnings
-// and notes the same with "warning: " or "note: " before the text, and the counts that decide
-// the exit status. A message that names no file names the kit. However many mistakes an input
-// holds, at most kMostMessages are said, and one line counts the rest.
+// The kit's messages, kept in the order they are made: errors as `file:line:column: what is
+// wrong`, warnings and notes the same with "warning: " or "note: " before the text, and the
+// counts that decide the exit status. A message that names no file names the kit. However many
+// mistakes an input holds, at most kMostMessages are kept, and one line counts the rest. Each is
+// handed as it is made to a sink, where one is given: the command line's writes it on standard
+// error (system/terminal.h).
 #pragma once
+
+#include "messages/message.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -18,11 +23,22 @@ struct Place {
 
 inline constexpr int kMostMessages = 100;
 
+// What takes each message of a report the moment it is made.
+class MessageSink {
+public:
+  virtual void take(const Message& message) = 0;
+
+protected:
+  ~MessageSink() = default;
+};
+
 class Report {
 public:
+  // Messages kept, and given to no sink.
   Report() = default;
-  // Messages kept in `kept` instead of written.
-  explicit Report(std::string& kept) : kept_(&kept) {}
+  explicit Report(MessageSink& sink) : sink_(&sink) {}
+  // Messages kept, and their lines added to `kept` as they are made.
+  explicit Report(std::string& kept) : kept_text_(&kept) {}
   // Says the line of the messages not shown, if it is still to be said.
   ~Report();
   Report(const Report&) = delete;
@@ -39,17 +55,28 @@ public:
   void conclusion(const Place& place, std::string_view text);
   // Says how many messages were not shown ("FILE: 250 more messages not shown"), once.
   void say_unshown();
+  // What `other` said, said here after what this has said, as if each of its messages had been
+  // made here in turn (those it counted unshown after those it kept); `other` is left as new. A
+  // thread's own report is merged so into the one its work is for.
+  void merge(Report& other);
+
   long long errors() const { return errors_; }
   long long warnings() const { return warnings_; }
   // Whether a message made now would be shown; a caller may spare itself making one that is not.
   bool showing() const { return shown_ < kMostMessages; }
+  // The messages said, in the order they were made.
+  const std::vector<Message>& messages() const { return messages_; }
 
 private:
-  void say(const Place& place, std::string_view kind, std::string_view text);
-  void write(const std::string& line);
-  void tally_unshown(const Place& place, long long count);
+  void say(MessageKind kind, const Place& place, std::string_view text);
+  // A message shown, or counted where too many are.
+  void say_capped(Message message);
+  void keep(Message message);
+  void tally_unshown(std::string_view file, long long count);
 
-  std::string* kept_ = nullptr;
+  MessageSink* sink_ = nullptr;
+  std::string* kept_text_ = nullptr;
+  std::vector<Message> messages_;
   long long errors_ = 0;
   long long warnings_ = 0;
   int shown_ = 0;
@@ -61,13 +88,6 @@ private:
 // shown.
 void report_nothing_written(Report& report, std::string_view input, std::string_view output,
                             std::string_view hint = "");
-
-// Text as a terminal may show it: a control character (but the tab and the line feed), a
-// reordering control, a character shown as nothing or as a line's end (U+200B, U+2028, U+FEFF,
-// U+00AD, a tag character) and a byte that is not UTF-8 are escaped, \x1b, \u202e, \u200b,
-// \U000e0041, \xff, so that nothing a file holds or is named can command the terminal, turn the
-// line around or hide in it.
-std::string terminal_safe(std::string_view text);
 
 // Bytes as a message shows them: "E6 88".
 std::string hex_bytes(std::string_view bytes);

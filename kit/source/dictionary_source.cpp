@@ -6,7 +6,6 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 namespace kit {
@@ -62,9 +61,9 @@ std::string cell_in_source(tarnavelo::Cell cell) {
   if (code_point != 0 && code_point != kIdeographicSpace &&
       cp950::encode(code_point) == cell.code())
     return utf8::encode(code_point);
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "<%02X%02X>", lead, trail);
-  return escape;
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'<', kDigits[lead >> 4], kDigits[lead & 0xF], kDigits[trail >> 4], kDigits[trail & 0xF],
+          '>'};
 }
 
 std::vector<char32_t> characters_beyond_code_page(const DictionarySource& source) {

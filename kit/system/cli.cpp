@@ -3,6 +3,7 @@
 #include "system/cli.h"
 
 #include "system/file_system.h"
+#include "system/terminal.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,8 +5,6 @@
 
 #include "text/characters.h"
 
-#include <cstdio>
-
 namespace kit::utf8 {
 
 namespace {
@@ -72,8 +70,14 @@ std::string encode(char32_t code_point) {
 }
 
 std::string code_point_name(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  // Four hexadecimal digits at least, as many as the code point needs.
+  int digits = 4;
+  while (digits < 8 && (code_point >> (4 * digits)) != 0)
+    ++digits;
+  std::string name = "U+";
+  for (int digit = digits - 1; digit >= 0; --digit)
+    name += kDigits[(code_point >> (4 * digit)) & 0xF];
   return name;
 }
 
