@@ -125,4 +125,85 @@ TEST(SheetReader, CountsRepeatsAgainstItsBudgetBeforeMakingThem) {
   }
 }
 
+TEST(SheetReader, RefusesEachMalformedSpreadsheetWithItsTypedFailure) {
+  const std::string cell = "<table:table-cell><text:p>x</text:p></table:table-cell>";
+  const std::string row = "<table:table-row>" + cell + "</table:table-row>";
+  auto ods = [](std::string_view content) {
+    return tests::one_member_zip("content.xml", content, true);
+  };
+  auto sheet_of = [&](std::string_view rows) {
+    return ods(content_of("<table:table>" + std::string(rows) + "</table:table>"));
+  };
+  enum Cause { zip, xml, no_sheet, past_budget };
+  std::string damaged = sheet_of(row + row + std::string(5000, ' '));
+  damaged[damaged.size() - 22 - 57 + 16] ^= 1; // its CRC-32 in the directory
+  const struct {
+    const char* what;
+    std::string archive;
+    Cause cause;
+    std::size_t rows_read; // before the failure
+    bool unsupported = false;
+  } cases[] = {
+      {"no archive", "PK\x03\x04 cut", zip, 0},
+      {"no content.xml", tests::one_member_zip("styles.xml", content_of(""), false), zip, 0},
+      {"a damaged content.xml, found at its end", damaged, zip, 2},
+      {"content.xml cut short", ods(content_of("<table:table>" + row + row).substr(0, 600)), xml,
+       2},
+      {"no XML", ods("PK"), xml, 0},
+      {"a row closed by a cell's end", sheet_of("<table:table-row>" + cell + "</table:table-cell>"),
+       xml, 0},
+      {"a bad entity",
+       sheet_of(row + "<table:table-row><table:table-cell><text:p>&bad;</text:p>"
+                      "</table:table-cell></table:table-row>"),
+       xml, 1},
+      {"a table inside the table", sheet_of(row + "<table:table/>"), xml, 1, true},
+      {"a table inside a cell",
+       sheet_of("<table:table-row><table:table-cell><table:table/></table:table-cell>"
+                "</table:table-row>"),
+       xml, 0, true},
+      {"a negative count",
+       sheet_of("<table:table-row table:number-rows-repeated=\"-2\">" + cell +
+                "</table:table-row>"),
+       xml, 0, true},
+      {"a count of nothing",
+       sheet_of("<table:table-row><table:table-cell><text:p>a<text:s text:c=\"\"/></text:p>"
+                "</table:table-cell></table:table-row>"),
+       xml, 0, true},
+      {"no sheet", ods(content_of("")), no_sheet, 0},
+      {"a cell past its bytes",
+       sheet_of("<table:table-row><table:table-cell><text:p>" + std::string(60, 'x') +
+                "</text:p></table:table-cell></table:table-row>"),
+       past_budget, 0},
+      {"a row past its bytes",
+       sheet_of("<table:table-row table:number-rows-repeated=\"2\">" + std::string(5, 'x') +
+                "<table:table-cell table:number-columns-repeated=\"5\"><text:p>" +
+                std::string(45, 'x') + "</text:p></table:table-cell></table:table-row>"),
+       past_budget, 0},
+      {"a sheet past its bytes", sheet_of([&] {
+         std::string rows;
+         for (int i = 0; i < 30; ++i)
+           rows += "<table:table-row><table:table-cell><text:p>" + std::string(40, 'x') +
+                   "</text:p></table:table-cell></table:table-row>";
+         return rows;
+       }()),
+       past_budget, 25},
+  };
+  const SheetBudget budget{
+      .cells = 100, .bytes = 1000, .cell_bytes = 50, .row_bytes = 200, .rows = 1000};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetReader sheet(c.archive, budget);
+    EXPECT_EQ(rows_of(sheet).size(), c.rows_read);
+    ASSERT_TRUE(sheet.failure().has_value());
+    EXPECT_EQ(sheet.failure()->cause.index(), static_cast<std::size_t>(c.cause))
+        << sheet.failure()->text();
+    if (const XmlMistake* mistake = std::get_if<XmlMistake>(&sheet.failure()->cause)) {
+      EXPECT_EQ(mistake->unsupported, c.unsupported) << mistake->what;
+    }
+    // Asked again, it gives no more rows and says the same.
+    TableRow more;
+    EXPECT_FALSE(sheet.next(more));
+  }
+}
+
 } // namespace kit
