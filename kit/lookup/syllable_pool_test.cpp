@@ -1,6 +1,6 @@
 // The syllable pool: a syllable kept once, at one place, which stays where it is however many
-// more come and when the pool moves; a list kept as it was given. Every syllable here is a
-// placeholder.
+// more come and when the pool moves, and which it tells from a copy; a list kept as it was given.
+// Every syllable here is a placeholder.
 #include "lookup/syllable_pool.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,15 @@ TEST(SyllablePool, KeepsEachSyllableOnceWhereItStaysAsMoreCome) {
   }
   EXPECT_EQ(std::vector(kept_list.begin(), kept_list.end()), list);
   EXPECT_EQ(moved.keep("").size(), 0u);
+}
+
+TEST(SyllablePool, HoldsItsOwnViewsAndNoCopyOfThem) {
+  kit::SyllablePool pool;
+  const std::string syllable = "ka1";
+  const std::string_view kept = pool.keep(syllable);
+  EXPECT_TRUE(pool.holds(kept));
+  EXPECT_FALSE(pool.holds(syllable));
+  EXPECT_FALSE(pool.holds("kb2"));
 }
 
 } // namespace
