@@ -4,6 +4,7 @@
 // costs several, and the lookup of a long text is mostly such lookups.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -27,7 +28,10 @@ public:
   }
 
   // The number under the key, once `value` is put there if the key had none; whether it was.
+  // Every key but the largest, whose plus one would mark an empty slot: the lookup's keys are
+  // far smaller.
   std::pair<std::uint32_t, bool> try_emplace(std::uint64_t key, std::uint32_t value) {
+    assert(key + 1 != 0);
     // At most half full, so that a miss ends within a few slots.
     if (2 * (size_ + 1) > slots_.size())
       grow();

@@ -224,6 +224,7 @@ void SourceLookup::drop_front(std::size_t characters, std::size_t not_given) {
 
 std::span<const std::string_view> SourceLookup::written_list(char32_t c,
                                                              std::string_view syllable) {
+  assert(syllables_.holds(syllable));
   auto [found, added] = written_lists_.try_emplace({c, syllable.data()});
   if (!added)
     return found->second;

@@ -33,6 +33,13 @@ public:
     return kept;
   }
 
+  // Whether the view is the pool's own, not only the same syllable: what a syllable named by
+  // where it points must be.
+  bool holds(std::string_view syllable) const {
+    auto found = index_.find(syllable);
+    return found != index_.end() && found->data() == syllable.data();
+  }
+
   // A list of syllables (views of the pool's), kept as it is.
   std::span<const std::string_view> keep_list(std::vector<std::string_view> list) {
     return lists_.emplace_back(std::move(list));

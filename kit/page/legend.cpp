@@ -49,26 +49,30 @@ std::vector<std::string> legend_lines(const LegendOf& legend, PageLanguage langu
     }
   }
   if (legend.sandhi) {
+    // Each line made in place: a temporary moved in draws a false -Wstringop-overread from GCC 12
+    // once the whole program's link inlines this.
     if (!legend.marks)
-      lines.push_back(chinese ? "變調：詞裡聲調會變的字寫成「本調-變調」，照變調讀。"
-                              : "Tone sandhi: in a word, a syllable whose tone changes is "
-                                "written citation tone-spoken tone; read the spoken one.");
+      lines.emplace_back(chinese ? "變調：詞裡聲調會變的字寫成「本調-變調」，照變調讀。"
+                                 : "Tone sandhi: in a word, a syllable whose tone changes is "
+                                   "written citation tone-spoken tone; read the spoken one.");
     else if (!legend.below || legend.below->marks.empty())
-      lines.push_back(chinese ? "變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成"
-                                "「本調-變調」，在字的提示和段落下的小字裡。"
-                              : "Tone sandhi: in a word, a syllable whose tone changes bears the "
-                                "mark of the tone it is read in; its citation tone, in digits "
-                                "(citation-spoken), is in its title and in the small type after "
-                                "its paragraph.");
+      lines.emplace_back(chinese
+                             ? "變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成"
+                               "「本調-變調」，在字的提示和段落下的小字裡。"
+                             : "Tone sandhi: in a word, a syllable whose tone changes bears the "
+                               "mark of the tone it is read in; its citation tone, in digits "
+                               "(citation-spoken), is in its title and in the small type after "
+                               "its paragraph.");
     else
-      lines.push_back(chinese ? "變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成"
-                                "「本調-變調」，在字的提示和段落下的小字裡，下方讀音的本調在"
-                                "讀音的提示裡。"
-                              : "Tone sandhi: in a word, a syllable whose tone changes bears the "
-                                "mark of the tone it is read in; its citation tone, in digits "
-                                "(citation-spoken), is in its title and in the small type after "
-                                "its paragraph, and that of a reading below in the reading's "
-                                "title.");
+      lines.emplace_back(chinese
+                             ? "變調：詞裡聲調會變的字只標照讀的聲調；本調用數字寫成"
+                               "「本調-變調」，在字的提示和段落下的小字裡，下方讀音的本調在"
+                               "讀音的提示裡。"
+                             : "Tone sandhi: in a word, a syllable whose tone changes bears the "
+                               "mark of the tone it is read in; its citation tone, in digits "
+                               "(citation-spoken), is in its title and in the small type after "
+                               "its paragraph, and that of a reading below in the reading's "
+                               "title.");
   }
   return lines;
 }

@@ -1,9 +1,15 @@
 // The import of small hand-made tables: the columns it chooses and the accent, the Ministry's
 // layout known by its first row, and its tallies of the rows, read, skipped by reason, of
-// another width, with quotes to look at. The readings are placeholders (ka1, kb2), no language's.
+// another width, with quotes to look at; and the take of a headword and its syllables. The
+// readings are placeholders (ka1, kb2), no language's.
 #include "tables/importer.h"
 
+#include "source/dictionary_source.h"
+
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -218,6 +224,22 @@ TEST(ImportTable, GivesNoSourceForATableItCannotImport) {
     EXPECT_EQ(imported.report().skipped_rows(), 2);
     EXPECT_EQ(imported.source(), "");
   }
+}
+
+TEST(Importer, AWordMayHoldASquareForASyllableWithoutACharacterButNoCharacterIsOne) {
+  // Placeholder syllables. □ stands for any syllable without a character: in a word it is read
+  // as the word reads it, without one it is no headword, and it gets no reading of its own.
+  kit::Importer importer;
+  EXPECT_EQ(importer.take("□甲", "ka1 kb1"), std::nullopt);
+  EXPECT_EQ(importer.take("□甲", "kc1 kb1"), std::nullopt);
+  EXPECT_EQ(importer.take("□", "ka1"), kit::Skipped::not_han);
+  EXPECT_EQ(importer.take("□□", "ka1 kb1"), kit::Skipped::not_han);
+  const kit::DictionarySource source = importer.source();
+  ASSERT_EQ(source.readings.size(), 1u);
+  EXPECT_EQ(source.readings[0].character, U'甲');
+  ASSERT_EQ(source.words.size(), 2u);
+  EXPECT_EQ(source.words[0].characters, U"□甲");
+  EXPECT_EQ(source.words[1].syllables, (std::vector<std::string>{"kc1", "kb1"}));
 }
 
 } // namespace

@@ -1,9 +1,8 @@
-// The OpenDocument reader's layers in-process: a zip member read in pieces and checked, the XML
-// reader over a document that comes a byte at a time, and the sheet's rows within their budget.
+// A sheet's rows: only a cell's paragraphs, whatever the blanks, and its repeats counted against
+// its budget before they are made.
 #include "one_member_zip.h"
 #include "tables/spreadsheet.h"
 #include "tables/xml_reader.h"
-#include "tables/zip_archive.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -26,50 +25,6 @@ std::string content_of(std::string_view table) {
   return std::string(kHeader) + std::string(table) + std::string(kFooter);
 }
 
-// A document given `piece` bytes at a time.
-XmlReader::Source pieces_of(std::string document, std::size_t piece) {
-  return [document = std::move(document), at = std::size_t{0}, piece](std::string& out) mutable {
-    if (at == document.size())
-      return false;
-    out.append(document, at, piece);
-    at = std::min(document.size(), at + piece);
-    return true;
-  };
-}
-
-// Every event of a document, texts joined, or the mistake that ended it.
-std::string events_of(XmlReader::Source source) {
-  XmlReader xml(std::move(source));
-  const int office = xml.namespace_id("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-  std::string events;
-  std::string text;
-  for (;;) {
-    const XmlReader::Event event = xml.next();
-    if (event != XmlReader::Event::text && !text.empty()) {
-      events += "'" + text + "' ";
-      text.clear();
-    }
-    switch (event) {
-      case XmlReader::Event::start:
-        events += "<" + xml.name();
-        if (const std::string* value = xml.attribute(office, "value"))
-          events += " value=" + *value;
-        events += xml.is(office, "body") ? " (body)> " : "> ";
-        break;
-      case XmlReader::Event::end:
-        events += "</" + xml.name() + "> ";
-        break;
-      case XmlReader::Event::text:
-        text += xml.text();
-        break;
-      case XmlReader::Event::done:
-        return events + "done";
-      case XmlReader::Event::malformed:
-        return events + "line " + std::to_string(xml.mistake().line) + ": " + xml.mistake().what;
-    }
-  }
-}
-
 std::vector<std::vector<std::string>> rows_of(SheetReader& sheet) {
   std::vector<std::vector<std::string>> rows;
   TableRow row;
@@ -79,77 +34,6 @@ std::vector<std::vector<std::string>> rows_of(SheetReader& sheet) {
 }
 
 } // namespace
-
-TEST(XmlReader, GivesTheSameEventsWhateverThePiecesAndResolvesPrefixesByTheirUri) {
-  const std::string document =
-      "<?xml version=\"1.0\"?>\n<!-- a comment -->\n"
-      "<o:document-content xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">\n"
-      "  <o:body o:value='a &amp; b'>x &lt;&#x4E2A;&#20010;<![CDATA[<y>]]></o:body>\n"
-      "  <body xmlns=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"><e/></body>\n"
-      "  <body/>\n"
-      "</o:document-content>\n";
-  const std::string expected =
-      "'\n\n' <o:document-content> '\n  ' <o:body value=a & b (body)> 'x <个个<y>' </o:body> "
-      "'\n  ' <body (body)> <e> </e> </body> '\n  ' <body> </body> '\n' </o:document-content> "
-      "'\n' done";
-  for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, document.size()}) {
-    SCOPED_TRACE(piece);
-    EXPECT_EQ(events_of(pieces_of(document, piece)), expected);
-  }
-}
-
-TEST(XmlReader, AMistakeNamesItsLine) {
-  const struct {
-    std::string document, ending;
-  } cases[] = {
-      {"<a>\n<b>\n</a>", "line 3: the end tag </a> where <b> is open"},
-      {"<a>\n<b>\n</b>\n", "line 4: the document ends with <a> still open"},
-      {"<a>\n</a>\n</a>", "line 3: the end tag </a> closes no element"},
-      {"</>", "line 1: an end tag that is not </name>"},
-      {"<a>\n<b c=\"1\" d=\"\" c=\"2\"/></a>", "line 2: the attribute c given twice in <b>"},
-      {"<a>\n</a>\n<b/>", "line 3: a second document element <b>"},
-      {"x<a/>", "line 1: text before the document's element"},
-      {"<a>\n<p:b/></a>", "line 2: the prefix of <p:b> is bound to no namespace"},
-      {"<a>\n&nbsp;</a>", "line 2: a '&' that starts no entity or character reference XML has"},
-      {"<?xml version=\"1.0\"?>\n<!DOCTYPE a>\n<a/>",
-       "line 2: a document type declaration (<!DOCTYPE ...>), which the kit does not read"},
-      {"<a>\n<b c=\"1\"", "line 2: the document ends inside a tag or a comment"},
-      {"", "line 1: the document holds no element"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.document);
-    for (std::size_t piece : {std::size_t{1}, std::size_t{1} << 20}) {
-      const std::string events = events_of(pieces_of(c.document, piece));
-      EXPECT_EQ(events.substr(events.find("line ")), c.ending) << events;
-    }
-  }
-}
-
-TEST(ZipMemberReader, ReadsAMemberInPiecesAndRefusesOneWhoseBytesDiffer) {
-  std::string content;
-  for (int i = 0; i < 20000; ++i)
-    content += "row " + std::to_string(i) + "\n";
-  for (bool deflated : {false, true}) {
-    SCOPED_TRACE(deflated);
-    std::string archive = tests::one_member_zip("content.xml", content, deflated);
-    auto read_whole = [](std::string_view bytes, std::string& out) {
-      auto entry = zip_entry(bytes, "content.xml");
-      if (auto* problem = std::get_if<ZipProblem>(&entry))
-        return std::optional<ZipProblem>(*problem);
-      ZipMemberReader reader(std::get<ZipEntry>(entry));
-      while (reader.read(out, 1000)) {
-      }
-      return reader.problem();
-    };
-    std::string out;
-    EXPECT_EQ(read_whole(archive, out), std::nullopt);
-    EXPECT_EQ(out, content);
-    // One byte of the member's data changed: its CRC-32 tells, stored or deflated.
-    archive[30 + 11 + 5000] ^= 0x01;
-    out.clear();
-    EXPECT_EQ(read_whole(archive, out), ZipProblem::member_damaged);
-  }
-}
 
 TEST(SheetReader, ReadsOnlyACellsParagraphsWhateverTheBlanks) {
   const std::string table = "<table:table table:name=\"S\">\n"
@@ -238,6 +122,87 @@ TEST(SheetReader, CountsRepeatsAgainstItsBudgetBeforeMakingThem) {
     SheetReader sheet(archive, budget);
     EXPECT_EQ(rows_of(sheet).size(), c.rows_read);
     EXPECT_EQ(sheet.failure() ? sheet.failure()->text() : "", c.failure);
+  }
+}
+
+TEST(SheetReader, RefusesEachMalformedSpreadsheetWithItsTypedFailure) {
+  const std::string cell = "<table:table-cell><text:p>x</text:p></table:table-cell>";
+  const std::string row = "<table:table-row>" + cell + "</table:table-row>";
+  auto ods = [](std::string_view content) {
+    return tests::one_member_zip("content.xml", content, true);
+  };
+  auto sheet_of = [&](std::string_view rows) {
+    return ods(content_of("<table:table>" + std::string(rows) + "</table:table>"));
+  };
+  enum Cause { zip, xml, no_sheet, past_budget };
+  std::string damaged = sheet_of(row + row + std::string(5000, ' '));
+  damaged[damaged.size() - 22 - 57 + 16] ^= 1; // its CRC-32 in the directory
+  const struct {
+    const char* what;
+    std::string archive;
+    Cause cause;
+    std::size_t rows_read; // before the failure
+    bool unsupported = false;
+  } cases[] = {
+      {"no archive", "PK\x03\x04 cut", zip, 0},
+      {"no content.xml", tests::one_member_zip("styles.xml", content_of(""), false), zip, 0},
+      {"a damaged content.xml, found at its end", damaged, zip, 2},
+      {"content.xml cut short", ods(content_of("<table:table>" + row + row).substr(0, 600)), xml,
+       2},
+      {"no XML", ods("PK"), xml, 0},
+      {"a row closed by a cell's end", sheet_of("<table:table-row>" + cell + "</table:table-cell>"),
+       xml, 0},
+      {"a bad entity",
+       sheet_of(row + "<table:table-row><table:table-cell><text:p>&bad;</text:p>"
+                      "</table:table-cell></table:table-row>"),
+       xml, 1},
+      {"a table inside the table", sheet_of(row + "<table:table/>"), xml, 1, true},
+      {"a table inside a cell",
+       sheet_of("<table:table-row><table:table-cell><table:table/></table:table-cell>"
+                "</table:table-row>"),
+       xml, 0, true},
+      {"a negative count",
+       sheet_of("<table:table-row table:number-rows-repeated=\"-2\">" + cell +
+                "</table:table-row>"),
+       xml, 0, true},
+      {"a count of nothing",
+       sheet_of("<table:table-row><table:table-cell><text:p>a<text:s text:c=\"\"/></text:p>"
+                "</table:table-cell></table:table-row>"),
+       xml, 0, true},
+      {"no sheet", ods(content_of("")), no_sheet, 0},
+      {"a cell past its bytes",
+       sheet_of("<table:table-row><table:table-cell><text:p>" + std::string(60, 'x') +
+                "</text:p></table:table-cell></table:table-row>"),
+       past_budget, 0},
+      {"a row past its bytes",
+       sheet_of("<table:table-row table:number-rows-repeated=\"2\">" + std::string(5, 'x') +
+                "<table:table-cell table:number-columns-repeated=\"5\"><text:p>" +
+                std::string(45, 'x') + "</text:p></table:table-cell></table:table-row>"),
+       past_budget, 0},
+      {"a sheet past its bytes", sheet_of([&] {
+         std::string rows;
+         for (int i = 0; i < 30; ++i)
+           rows += "<table:table-row><table:table-cell><text:p>" + std::string(40, 'x') +
+                   "</text:p></table:table-cell></table:table-row>";
+         return rows;
+       }()),
+       past_budget, 25},
+  };
+  const SheetBudget budget{
+      .cells = 100, .bytes = 1000, .cell_bytes = 50, .row_bytes = 200, .rows = 1000};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetReader sheet(c.archive, budget);
+    EXPECT_EQ(rows_of(sheet).size(), c.rows_read);
+    ASSERT_TRUE(sheet.failure().has_value());
+    EXPECT_EQ(sheet.failure()->cause.index(), static_cast<std::size_t>(c.cause))
+        << sheet.failure()->text();
+    if (const XmlMistake* mistake = std::get_if<XmlMistake>(&sheet.failure()->cause)) {
+      EXPECT_EQ(mistake->unsupported, c.unsupported) << mistake->what;
+    }
+    // Asked again, it gives no more rows and says the same.
+    TableRow more;
+    EXPECT_FALSE(sheet.next(more));
   }
 }
 
