@@ -125,10 +125,10 @@ private:
 };
 
 // The UTF-8 text at `text_path`, a line at a time, looked up in the source (with those added on
-// top of it); nothing after an error that says why. The text's own warnings (bytes that are not
-// UTF-8, controls) are said to `text_report`: a second lookup of a text the first has warned of
-// already keeps them there.
-std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
+// top of it), each read from `inputs` in turn; nothing after an error that says why. The text's own
+// warnings (bytes that are not UTF-8, controls) are said to `text_report`: a second lookup of a
+// text the first has warned of already keeps them there.
+std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
                                              Report& text_report, bool text_readings = true);
 
