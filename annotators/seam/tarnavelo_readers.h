@@ -6,7 +6,7 @@
 
 #include "tarnavelo_dictionary_layout.h"
 #include "tarnavelo_formats.h"
-#include "tarnavelo_text_grid.h"
+#include "tarnavelo_grid.h"
 
 #include <cstdint>
 #include <memory>
