@@ -4,6 +4,7 @@
 #include "dictionary/dictionary_file.h"
 #include "hakka/tone_mark_file.h"
 #include "hakka/tones.h"
+#include "loaded_tables.h"
 #include "lookup/lines_ahead.h"
 #include "lookup/source_lookup.h"
 #include "messages/report.h"
@@ -15,7 +16,6 @@
 #include "system/posix_thread.h"
 #include "tables/importer.h"
 #include "tables/table.h"
-#include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
@@ -219,8 +219,9 @@ Loaded load(std::string_view bytes, std::size_t entries) {
   EXPECT_TRUE(dictionary) << (dictionary ? "" : dictionary.failure().message);
   Loaded loaded;
   for (std::size_t k = 0; dictionary && k < entries; ++k) {
-    loaded.chars.emplace_back(dictionary->tables().chars[k].view());
-    loaded.sound.emplace_back(dictionary->tables().sound[k].view());
+    const tarnavelo::ExpandedDictionary& tables = tarnavelo::LoadedTables::of(*dictionary);
+    loaded.chars.emplace_back(tables.chars[k].view());
+    loaded.sound.emplace_back(tables.sound[k].view());
   }
   return loaded;
 }

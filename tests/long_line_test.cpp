@@ -3,6 +3,7 @@
 // line converted for the program as it is read, a piece at a time.
 #include "lookup/source_lookup.h"
 #include "page/ruby_page.h"
+#include "ruby_page_in_memory.h"
 #include "source/source_parser.h"
 #include "system/files.h"
 #include "text/text_conversion.h"
