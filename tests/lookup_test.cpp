@@ -115,6 +115,20 @@ TEST(Lookup, AsksForNothingAfterAnInputItCannotRead) {
   }
 }
 
+TEST(Lookup, SaysWhatIsNotWrittenWhenAUtf8TextForTheProgramCannotBeRead) {
+  std::string messages;
+  kit::Report report(messages);
+  std::optional<kit::DictionarySource> source =
+      kit::parse_source("xa1 甲\n", "source.txt", false, kit::SourceLimits::program, report);
+  ASSERT_TRUE(source) << messages;
+  MemoryInputs inputs({{"t-grid1.dat", kit::dictionary_bytes(*source)}});
+  kit::LookupRequest utf8 = request("t-grid1.dat", "text.txt");
+  utf8.from_utf8 = true;
+  utf8.output = "page.html";
+  EXPECT_FALSE(kit::look_up(inputs, utf8, report));
+  EXPECT_EQ(messages, "text.txt: no such file\ntext.txt: 1 mistake; page.html not written\n");
+}
+
 TEST(ByteInput, BytesInMemoryAreReadWholeAndEmptyBytesAreAnEmptyInput) {
   kit::Report report;
   for (const std::string bytes : {"", "ab\r\ncd"}) {

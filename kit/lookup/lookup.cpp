@@ -51,10 +51,10 @@ std::optional<std::string> program_text(Inputs& inputs, const LookupRequest& req
     return bytes;
   }
   std::unique_ptr<ByteInput> input = inputs.open(request.text, report);
-  if (!input)
-    return std::nullopt;
-  std::optional<PreparedText> prepared = prepare_text_file(
-      std::move(input), request.text, TextEncoding::utf8, request.replace, report);
+  std::optional<PreparedText> prepared =
+      input ? prepare_text_file(std::move(input), request.text, TextEncoding::utf8, request.replace,
+                                report)
+            : std::nullopt;
   if (!prepared || report.errors() > 0) {
     report_nothing_written(report, request.text, request.output);
     return std::nullopt;
