@@ -1,8 +1,13 @@
-// Pairing a row's headword with its reading, and counting the readings.
+// Reading a table's rows, pairing each row's headword with its reading, and counting the
+// readings.
 #include "tables/importer.h"
 
-#include "tables/table.h"
+#include "source/source_writer.h"
+#include "tables/ministry_table.h"
+#include "tables/sense_examples.h"
+#include "tables/spreadsheet.h"
 #include "text/characters.h"
+#include "text/cp950.h"
 #include "text/user_file.h"
 #include "text/utf8.h"
 
@@ -179,6 +184,245 @@ DictionarySource Importer::source() {
   usage_index_.clear();
   source.usages = std::move(usages_);
   return source;
+}
+
+namespace {
+
+// A comment line may not hold a line end.
+std::string comment_safe(std::string_view text) {
+  std::string safe(text);
+  std::replace_if(
+      safe.begin(), safe.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return safe;
+}
+
+// Whether the table's text can be read: UTF-8, its characters kept. A table saved in another
+// encoding, or whose export wrote '?' for every character it could not encode, is refused with
+// what to do instead.
+bool readable_table(std::string_view text, std::string_view table, Report& report) {
+  constexpr std::string_view kSave = "; save it as CSV UTF-8 (or import the .ods itself)";
+  int line = 1;
+  int column = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (std::size_t line_end = line_end_at(text, at); line_end > 0) {
+      at += line_end;
+      ++line;
+      column = 0;
+      continue;
+    }
+    utf8::Decoded decoded = utf8::decode(text, at);
+    ++column;
+    if (!decoded.valid) {
+      std::string what = cp950::is_text(text)
+                             ? "the table is saved in code page 950 (Big5)"
+                             : bytes_not_in(text.substr(at, decoded.length), "UTF-8");
+      report.error({table, line, column}, what + std::string(kSave));
+      return false;
+    }
+    at += decoded.length;
+  }
+  if (!utf8::is_text_beyond_ascii(text) && text.find("??") != std::string_view::npos) {
+    report.error({table}, "the table holds '?' where its characters should be: the export lost "
+                          "them. Import the .ods itself, or export the CSV again with "
+                          "LibreOffice's filter 'csv:Text - txt - csv (StarCalc):44,34,76,1' "
+                          "(UTF-8)");
+    return false;
+  }
+  return true;
+}
+
+// The rows of a table: a spreadsheet's first sheet, or a text table, read a row at a time.
+class TableRows {
+public:
+  explicit TableRows(SheetReader sheet) : sheet_(std::move(sheet)) {}
+  TableRows(std::string_view text, char separator, Quoting quoting)
+      : text_(TableReader(text, separator, quoting)) {}
+
+  bool next(TableRow& row) { return text_ ? text_->next(row) : sheet_->next(row); }
+  // What the row last given holds of quotes: nothing in a sheet, whose cells have none.
+  const RowQuotes& quotes() const {
+    static const RowQuotes none;
+    return text_ ? text_->quotes() : none;
+  }
+  int unclosed_quote_line() const { return text_ ? text_->unclosed_quote_line() : 0; }
+  // Why a sheet gave no more rows, where it stopped short of its end.
+  const std::optional<SheetFailure>& failure() const {
+    static const std::optional<SheetFailure> none;
+    return sheet_ ? sheet_->failure() : none;
+  }
+  // A sheet's rows end at their last cell that holds something: a shorter row is no mistake.
+  bool ends_rows_early() const { return !text_; }
+
+private:
+  std::optional<TableReader> text_;
+  std::optional<SheetReader> sheet_;
+};
+
+// The table's rows: an OpenDocument spreadsheet, or a text table, CSV or TSV; nothing after an
+// error that says why it cannot be read.
+std::optional<TableRows> table_rows(std::string_view table, std::string_view bytes, TableForm form,
+                                    Report& report) {
+  if (form == TableForm::spreadsheet)
+    return TableRows(SheetReader(bytes));
+  std::optional<std::string_view> text =
+      user_text(bytes, table, "table", report, "CSV UTF-8 (or import the .ods itself)");
+  if (!text || !readable_table(*text, table, report))
+    return std::nullopt;
+  const bool tab_separated = form == TableForm::tab_separated;
+  const Quoting quoting = tab_separated ? quoting_of_tab_separated(*text) : Quoting::quoted_fields;
+  return TableRows(*text, tab_separated ? '\t' : ',', quoting);
+}
+
+// Whether the table was read to its end; else an error that says why not.
+bool read_whole(const TableRows& rows, std::string_view table, Report& report) {
+  if (const std::optional<SheetFailure>& failure = rows.failure()) {
+    report.error({table}, failure->text());
+    return false;
+  }
+  return true;
+}
+
+// Counts what a row shows besides its fields: its quotes, and its width against the first row's.
+void tally_row(ImportReport& tally, const TableRow& row, const RowQuotes& quotes,
+               bool rows_end_early) {
+  // A quote that lost its pair takes the rows after it into one field: said, never silent.
+  // The longest of such fields is the one to look at; a table whose cells hold many lines
+  // (the Ministry's senses) has many a little over the mark, which are counted with it.
+  if (quotes.longest_lines > kMostLinesOfAField) {
+    ++tally.long_quotes;
+    if (quotes.longest_lines > tally.longest_quote_lines) {
+      tally.longest_quote_line = quotes.longest_line;
+      tally.longest_quote_lines = quotes.longest_lines;
+      tally.longest_quote_record = row.record;
+    }
+  }
+  if (quotes.stray_line != 0) {
+    if (tally.stray_quotes.count == 0) {
+      tally.first_stray_line = quotes.stray_line;
+      tally.first_stray_column = quotes.stray_column;
+    }
+    tally.stray_quotes.add(row);
+  }
+  if (row.fields.size() > tally.width || (row.fields.size() < tally.width && !rows_end_early)) {
+    if (tally.other_widths.count == 0)
+      tally.first_other_width = row.fields.size();
+    tally.other_widths.add(row);
+  }
+}
+
+// The warnings of the quotes the rows held.
+void warn_of_quotes(const ImportReport& tally, std::string_view table, Report& report) {
+  if (tally.stray_quotes.count > 0)
+    report.warning({table, tally.first_stray_line, tally.first_stray_column},
+                   "a quote inside a field" +
+                       row_named(tally.first_stray_line, tally.stray_quotes.first_record) +
+                       ", kept as a character" +
+                       (tally.stray_quotes.count > 1
+                            ? " (and in " + counted(tally.stray_quotes.count - 1, "other row") + ")"
+                            : std::string()));
+  if (tally.long_quotes > 0)
+    report.warning({table, tally.longest_quote_line},
+                   "a quoted field opens here" +
+                       row_named(tally.longest_quote_line, tally.longest_quote_record) +
+                       " and runs over " + std::to_string(tally.longest_quote_lines) + " lines" +
+                       (tally.long_quotes > 1
+                            ? " (and " + counted(tally.long_quotes - 1, "other field") + " over " +
+                                  std::to_string(kMostLinesOfAField) + " lines)"
+                            : "") +
+                       "; if its closing quote is missing, the rows it holds are lost");
+}
+
+// The source's header: where it was made from, and how.
+std::string header_of(const ImportColumns& picked, std::string_view file_name) {
+  std::string header = "Made by tarnavelo-kit import from " + comment_safe(file_name);
+  for (std::size_t i = 0; i < picked.named.size(); ++i)
+    header += (i == 0 ? ": " : ", ") + std::string(picked.named[i].first) + " from column " +
+              comment_safe(picked.named[i].second);
+  header += ".\nEach character's readings, the commonest first; then the words";
+  header += picked.parts || picked.examples ? "; then each reading's usage." : ".";
+  if (picked.ministry)
+    header +=
+        "\n資料來源：" + std::string(kMinistryOrigin) + " (" + std::string(kMinistryLicence) + ")";
+  return header;
+}
+
+} // namespace
+
+long long ImportReport::skipped_rows() const {
+  long long rows = 0;
+  for (const RowsOfAKind& kind : skipped)
+    rows += kind.count;
+  return rows;
+}
+
+std::string row_named(int line, int record) {
+  return line == record ? "" : " (row " + std::to_string(record) + ")";
+}
+
+std::variant<ImportedTable, ImportFailure>
+import_table(std::string_view bytes, std::string_view table, std::string_view file_name,
+             const ImportOptions& options, Report& report) {
+  std::optional<TableRows> rows_of_table = table_rows(table, bytes, options.form, report);
+  if (!rows_of_table)
+    return ImportFailure::unreadable;
+  TableRows& reader = *rows_of_table;
+  TableRow row;
+  if (!reader.next(row)) {
+    if (read_whole(reader, table, report))
+      report.error({table}, "the table is empty; its first row names the columns");
+    return ImportFailure::unreadable;
+  }
+  ImportedTable imported;
+  ImportReport& tally = imported.report;
+  tally.width = row.fields.size();
+  std::optional<ImportColumns> chosen = import_columns(options.columns, row.fields, table, report);
+  if (!chosen)
+    return ImportFailure::unreadable;
+  tally.columns = std::move(*chosen);
+  const ImportColumns& picked = tally.columns;
+  Importer importer;
+  while (reader.next(row)) {
+    const RowQuotes& quotes = reader.quotes();
+    // A blank line is no row.
+    if (row.fields.size() == 1 && trimmed_field(row.fields[0]).empty() && quotes.stray_line == 0)
+      continue;
+    ++tally.rows;
+    tally_row(tally, row, quotes, reader.ends_rows_early());
+    auto field = [&](std::size_t column) {
+      return column < row.fields.size() ? std::string_view(row.fields[column]) : "";
+    };
+    std::string_view headword = trimmed_field(field(picked.characters));
+    std::vector<std::string> parts, examples;
+    if (picked.parts)
+      parts = listed_parts(field(*picked.parts));
+    if (picked.examples)
+      examples = picked.senses ? sense_examples(field(*picked.examples), headword)
+                               : listed_examples(field(*picked.examples), headword);
+    if (std::optional<Skipped> reason =
+            importer.take(headword, field(picked.readings), parts, examples))
+      tally.skipped[static_cast<std::size_t>(*reason)].add(row);
+  }
+  if (!read_whole(reader, table, report))
+    return ImportFailure::unreadable;
+  if (reader.unclosed_quote_line() != 0) {
+    report.error({table, reader.unclosed_quote_line()},
+                 "a quoted field starts here and the table ends inside it");
+    return ImportFailure::unclosed_quote;
+  }
+  warn_of_quotes(tally, table, report);
+  tally.characters = importer.characters();
+  tally.words = importer.words();
+  tally.examples = importer.examples();
+  if (tally.took_nothing())
+    return imported;
+  DictionarySource source = importer.source();
+  tally.usages = source.usages.size();
+  source.accent = picked.accent;
+  source.origin = picked.ministry ? std::string(kMinistryOrigin) : std::string(file_name);
+  if (picked.ministry)
+    source.licence = std::string(kMinistryLicence);
+  imported.source = format_source(source, header_of(picked, file_name), SourceForm::entries);
+  return imported;
 }
 
 } // namespace kit

@@ -1,10 +1,13 @@
-// A published dictionary's rows turned into a source: each row's headword paired with its
+// A published dictionary's table turned into a source: each row's headword paired with its
 // reading, the characters' and the words' readings counted over the rows, and each given its
 // readings the commonest first (ties in the table's order); a row's parts of speech and examples
-// kept as its reading's usage.
+// kept as its reading's usage. What the import chose and found of the table is its report.
 #pragma once
 
+#include "messages/report.h"
 #include "source/dictionary_source.h"
+#include "tables/import_columns.h"
+#include "tables/table.h"
 
 #include <array>
 #include <cstddef>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kit {
@@ -77,5 +81,80 @@ private:
   std::map<std::pair<std::u32string, std::vector<std::string>>, std::size_t> usage_index_;
   std::size_t examples_ = 0;
 };
+
+// How a table is written, as its name or the command line tells.
+enum class TableForm { spreadsheet, comma_separated, tab_separated };
+
+struct ImportOptions {
+  TableForm form = TableForm::comma_separated;
+  ColumnOptions columns;
+};
+
+// More lines than a field of a dictionary's table plausibly holds (a meaning of a few lines).
+inline constexpr int kMostLinesOfAField = 5;
+
+// How many rows of a kind, and where the first stands.
+struct RowsOfAKind {
+  long long count = 0;
+  int first_line = 0;
+  int first_record = 0;
+
+  void add(const TableRow& row) {
+    if (count++ == 0) {
+      first_line = row.line;
+      first_record = row.record;
+    }
+  }
+};
+
+// What an import chose and found: the columns it read, then its tallies of the rows.
+struct ImportReport {
+  ImportColumns columns;
+  std::size_t width = 0; // the first row's fields
+  long long rows = 0;    // after the first, blank lines not counted
+  std::array<RowsOfAKind, static_cast<std::size_t>(Skipped::count)> skipped{};
+  // Rows of another width than the first's (a sheet's shorter rows are none: its rows end at
+  // their last cell that holds something), and the first one's.
+  RowsOfAKind other_widths;
+  std::size_t first_other_width = 0;
+  // Rows with a quote kept as a character, and where the first such quote stands.
+  RowsOfAKind stray_quotes;
+  int first_stray_line = 0;
+  int first_stray_column = 0;
+  // Quoted fields over more than kMostLinesOfAField lines, and the longest: where it opens, its
+  // lines and its row.
+  long long long_quotes = 0;
+  int longest_quote_line = 0;
+  int longest_quote_lines = 0;
+  int longest_quote_record = 0;
+  // What the source holds.
+  std::size_t characters = 0;
+  std::size_t words = 0;
+  std::size_t usages = 0;
+  std::size_t examples = 0;
+
+  long long skipped_rows() const;
+  // Whether no row gave a character or a word a reading: a source of nothing.
+  bool took_nothing() const { return characters == 0 && words == 0; }
+};
+
+// The spreadsheet's row beside the file's line, where the two differ: " (row 7)", since a person
+// looks a row up in the spreadsheet by its number.
+std::string row_named(int line, int record);
+
+struct ImportedTable {
+  ImportReport report;
+  std::string source; // the source's text; empty where the report took nothing
+};
+
+// Why a table gives no source, after the mistakes that say why: it cannot be read, or has not the
+// columns asked for; or it ends inside a quoted field, so that the rows after its quote are lost.
+enum class ImportFailure { unreadable, unclosed_quote };
+
+// The source made from the bytes of `table`, whose file name is `file_name`, and its report;
+// the table's mistakes and warnings said in `report`, at `table`'s lines.
+std::variant<ImportedTable, ImportFailure>
+import_table(std::string_view bytes, std::string_view table, std::string_view file_name,
+             const ImportOptions& options, Report& report);
 
 } // namespace kit

@@ -101,9 +101,9 @@ bool SheetReader::next(TableRow& row) {
       row = {};
       row.line = row.record = static_cast<int>(++rows_passed_);
       if (--repeats_left_ == 0)
-        row.fields = std::move(fields_);
+        row.fields = std::move(row_.fields);
       else
-        row.fields = fields_;
+        row.fields = row_.fields;
       return true;
     }
     if (failure_ || finished_)
@@ -114,10 +114,9 @@ bool SheetReader::next(TableRow& row) {
 }
 
 bool SheetReader::take(XmlReader::Event event) {
-  const XmlReader& xml = *xml_;
   switch (event) {
     case XmlReader::Event::malformed:
-      return fail(xml.mistake());
+      return fail(xml_->mistake());
     case XmlReader::Event::done:
       if (content_->problem())
         return fail(*content_->problem());
@@ -125,105 +124,117 @@ bool SheetReader::take(XmlReader::Event event) {
         return fail(NoSheet{});
       finished_ = true;
       return false;
-    default:
+    case XmlReader::Event::start:
+      if (in_cell_)
+        return start_in_cell();
       break;
+    case XmlReader::Event::end:
+      if (in_cell_)
+        return end_in_cell();
+      break;
+    case XmlReader::Event::text:
+      // Only a paragraph's text is the cell's.
+      if (in_cell_ && cell_.paragraph_depth > 0 && cell_.passed_over_depth == 0)
+        return add_to_cell(xml_->text());
+      return true;
   }
-  if (in_cell_)
-    return take_in_cell(event);
-  if (!in_first_table_) {
-    // The other sheets and what surrounds the first are read only to know they are whole.
-    if (event == XmlReader::Event::start && xml.is(table_, "table") && ++tables_ == 1)
-      in_first_table_ = true;
-    return true;
-  }
-  const bool is_cell = xml.is(table_, "table-cell") || xml.is(table_, "covered-table-cell");
-  if (event == XmlReader::Event::start) {
-    if (xml.is(table_, "table"))
-      return fail(
-          XmlMistake{xml.line(), "a table inside a table, which the kit does not read", true});
-    if (xml.is(table_, "table-row")) {
-      fields_.clear();
-      row_bytes_ = empty_cells_ = 0;
-      if (!counted(table_, "number-rows-repeated", row_repeat_))
-        return false;
-    } else if (is_cell) {
-      in_cell_ = true;
-      cell_.clear();
-      if (!counted(table_, "number-columns-repeated", cell_repeat_))
-        return false;
-      cell_depth_ = paragraph_depth_ = paragraphs_ = passed_over_depth_ = 0;
-    }
-  } else if (event == XmlReader::Event::end) {
+  return in_first_table_ ? take_in_table(event) : take_before_first_table(event);
+}
+
+// The other sheets and what surrounds the first are read only to know they are whole.
+bool SheetReader::take_before_first_table(XmlReader::Event event) {
+  if (event == XmlReader::Event::start && xml_->is(table_, "table") && ++tables_ == 1)
+    in_first_table_ = true;
+  return true;
+}
+
+// An element of the first table, outside its cells: a row or a cell begins, a row or the table
+// ends.
+bool SheetReader::take_in_table(XmlReader::Event event) {
+  const XmlReader& xml = *xml_;
+  if (event == XmlReader::Event::end) {
     if (xml.is(table_, "table"))
       in_first_table_ = false;
     else if (xml.is(table_, "table-row"))
       return end_row();
+    return true;
+  }
+  if (xml.is(table_, "table"))
+    return fail(
+        XmlMistake{xml.line(), "a table inside a table, which the kit does not read", true});
+  if (xml.is(table_, "table-row")) {
+    row_.fields.clear();
+    row_.bytes = row_.empty_cells = 0;
+    return counted(table_, "number-rows-repeated", row_.repeat);
+  }
+  if (xml.is(table_, "table-cell") || xml.is(table_, "covered-table-cell")) {
+    in_cell_ = true;
+    cell_.text.clear();
+    cell_.depth = cell_.paragraph_depth = cell_.paragraphs = cell_.passed_over_depth = 0;
+    return counted(table_, "number-columns-repeated", cell_.repeat);
   }
   return true;
 }
 
-// Inside a cell only its paragraphs are its text: a comment on it (office:annotation), a frame,
-// a note and whatever else it holds are passed over, whatever the blanks between them.
-bool SheetReader::take_in_cell(XmlReader::Event event) {
+// An element begins inside a cell. Only its paragraphs are its text: a comment on it
+// (office:annotation), a frame, a note and whatever else it holds are passed over, whatever the
+// blanks between them.
+bool SheetReader::start_in_cell() {
   const XmlReader& xml = *xml_;
-  if (event == XmlReader::Event::start) {
-    ++cell_depth_;
-    if (passed_over_depth_ > 0) {
-      ++passed_over_depth_;
-      return true;
-    }
-    if (xml.is(table_, "table"))
-      return fail(
-          XmlMistake{xml.line(), "a table inside a cell, which the kit does not read", true});
-    if (paragraph_depth_ == 0) {
-      if (cell_depth_ == 1 && (xml.is(text_, "p") || xml.is(text_, "h"))) {
-        paragraph_depth_ = 1;
-        return paragraphs_++ == 0 || add_to_cell("\n");
-      }
-      passed_over_depth_ = 1;
-      return true;
-    }
-    if (xml.is(office_, "annotation") || xml.is(text_, "note")) {
-      passed_over_depth_ = 1;
-      return true;
-    }
-    ++paragraph_depth_;
-    if (xml.is(text_, "s")) {
-      long long spaces = 1;
-      return counted(text_, "c", spaces) && add_to_cell(" ", spaces);
-    }
-    if (xml.is(text_, "tab"))
-      return add_to_cell("\t");
-    if (xml.is(text_, "line-break"))
-      return add_to_cell("\n");
+  ++cell_.depth;
+  if (cell_.passed_over_depth > 0) {
+    ++cell_.passed_over_depth;
     return true;
   }
-  if (event == XmlReader::Event::end) {
-    if (cell_depth_ == 0)
-      return end_cell();
-    --cell_depth_;
-    if (passed_over_depth_ > 0)
-      --passed_over_depth_;
-    else if (paragraph_depth_ > 0)
-      --paragraph_depth_;
+  if (xml.is(table_, "table"))
+    return fail(XmlMistake{xml.line(), "a table inside a cell, which the kit does not read", true});
+  if (cell_.paragraph_depth == 0) {
+    if (cell_.depth == 1 && (xml.is(text_, "p") || xml.is(text_, "h"))) {
+      cell_.paragraph_depth = 1;
+      return cell_.paragraphs++ == 0 || add_to_cell("\n");
+    }
+    cell_.passed_over_depth = 1;
     return true;
   }
-  if (paragraph_depth_ > 0 && passed_over_depth_ == 0)
-    return add_to_cell(xml.text());
+  if (xml.is(office_, "annotation") || xml.is(text_, "note")) {
+    cell_.passed_over_depth = 1;
+    return true;
+  }
+  ++cell_.paragraph_depth;
+  if (xml.is(text_, "s")) {
+    long long spaces = 1;
+    return counted(text_, "c", spaces) && add_to_cell(" ", spaces);
+  }
+  if (xml.is(text_, "tab"))
+    return add_to_cell("\t");
+  if (xml.is(text_, "line-break"))
+    return add_to_cell("\n");
+  return true;
+}
+
+// An element ends inside a cell, or the cell does.
+bool SheetReader::end_in_cell() {
+  if (cell_.depth == 0)
+    return end_cell();
+  --cell_.depth;
+  if (cell_.passed_over_depth > 0)
+    --cell_.passed_over_depth;
+  else if (cell_.paragraph_depth > 0)
+    --cell_.paragraph_depth;
   return true;
 }
 
 bool SheetReader::add_to_cell(std::string_view text, long long repeat) {
   const long long bytes = static_cast<long long>(text.size()) * repeat;
-  if (static_cast<long long>(cell_.size()) + bytes > budget_.cell_bytes)
+  if (static_cast<long long>(cell_.text.size()) + bytes > budget_.cell_bytes)
     return past_budget(
         "a cell of its sheet would hold more than " + std::to_string(budget_.cell_bytes) +
         " bytes of text" +
         (repeat > 1 ? " (spaces repeated " + std::to_string(repeat) + " times)" : std::string()));
   if (repeat == 1)
-    cell_ += text;
+    cell_.text += text;
   else
-    cell_.append(static_cast<std::size_t>(repeat), text.front());
+    cell_.text.append(static_cast<std::size_t>(repeat), text.front());
   return true;
 }
 
@@ -231,16 +242,17 @@ bool SheetReader::add_to_cell(std::string_view text, long long repeat) {
 // cells at a row's end are dropped and cost nothing.
 bool SheetReader::end_cell() {
   in_cell_ = false;
-  if (cell_.empty()) {
-    empty_cells_ = std::min(empty_cells_ + cell_repeat_, kMostRepeat);
+  if (cell_.text.empty()) {
+    row_.empty_cells = std::min(row_.empty_cells + cell_.repeat, kMostRepeat);
     return true;
   }
-  const long long cells = static_cast<long long>(fields_.size()) + empty_cells_ + cell_repeat_;
-  const long long bytes = row_bytes_ + static_cast<long long>(cell_.size()) * cell_repeat_;
+  const long long cells =
+      static_cast<long long>(row_.fields.size()) + row_.empty_cells + cell_.repeat;
+  const long long bytes = row_.bytes + static_cast<long long>(cell_.text.size()) * cell_.repeat;
   // Products of a count within the budget and a repeat cut to just past it cannot overflow.
-  const long long repeat = std::min(row_repeat_, budget_.cells + 1);
+  const long long repeat = std::min(row_.repeat, budget_.cells + 1);
   const std::string repeated =
-      row_repeat_ > 1 ? ", repeated " + std::to_string(row_repeat_) + " times" : "";
+      row_.repeat > 1 ? ", repeated " + std::to_string(row_.repeat) + " times" : "";
   if (cells > budget_.cells || cells_made_ + cells * repeat > budget_.cells)
     return past_budget("its sheet would hold more than " + std::to_string(budget_.cells) +
                        " cells (a row of " + std::to_string(cells) + " cells" + repeated + ")");
@@ -251,23 +263,23 @@ bool SheetReader::end_cell() {
                            : "its sheet would hold more than " + std::to_string(budget_.bytes) +
                                  " bytes of text (a row of " + std::to_string(bytes) + " bytes" +
                                  repeated + ")");
-  fields_.resize(fields_.size() + static_cast<std::size_t>(empty_cells_));
-  empty_cells_ = 0;
-  fields_.insert(fields_.end(), static_cast<std::size_t>(cell_repeat_), cell_);
-  row_bytes_ = bytes;
+  row_.fields.resize(row_.fields.size() + static_cast<std::size_t>(row_.empty_cells));
+  row_.empty_cells = 0;
+  row_.fields.insert(row_.fields.end(), static_cast<std::size_t>(cell_.repeat), cell_.text);
+  row_.bytes = bytes;
   return true;
 }
 
 bool SheetReader::end_row() {
-  if (fields_.empty()) {
-    rows_passed_ = std::min(rows_passed_ + row_repeat_, kMostRepeat);
+  if (row_.fields.empty()) {
+    rows_passed_ = std::min(rows_passed_ + row_.repeat, kMostRepeat);
     return true;
   }
-  if (rows_passed_ + row_repeat_ > budget_.rows)
+  if (rows_passed_ + row_.repeat > budget_.rows)
     return past_budget("its sheet has rows past row " + std::to_string(budget_.rows));
-  cells_made_ += static_cast<long long>(fields_.size()) * row_repeat_;
-  bytes_made_ += row_bytes_ * row_repeat_;
-  repeats_left_ = row_repeat_;
+  cells_made_ += static_cast<long long>(row_.fields.size()) * row_.repeat;
+  bytes_made_ += row_.bytes * row_.repeat;
+  repeats_left_ = row_.repeat;
   return false;
 }
 

@@ -53,13 +53,33 @@ public:
   const std::optional<SheetFailure>& failure() const { return failure_; }
 
 private:
+  // The row under way: its cells made so far, and what it is still to make.
+  struct Row {
+    std::vector<std::string> fields;
+    long long bytes = 0;
+    long long repeat = 1;
+    long long empty_cells = 0; // empty cells not yet made, which a row's end drops
+  };
+  // The cell under way: its text, its repeat, and where in it the reading is.
+  struct Cell {
+    std::string text;
+    long long repeat = 1;
+    int depth = 0;             // elements open inside the cell
+    int paragraph_depth = 0;   // of those, how deep inside a paragraph (0: not in one)
+    int paragraphs = 0;        // begun so far
+    int passed_over_depth = 0; // inside an element whose text is not the cell's
+  };
+
   bool fail(std::variant<ZipProblem, XmlMistake, NoSheet, PastBudget> cause);
   bool past_budget(std::string what);
   // A repeat count of the element under way into `count`; false, failing, for no count.
   bool counted(int id, std::string_view attribute, long long& count);
-  // Takes one event of the document; false once a row is whole or the reading stops.
+  // Each takes one event of the document; false once a row is whole or the reading stops.
   bool take(XmlReader::Event event);
-  bool take_in_cell(XmlReader::Event event);
+  bool take_before_first_table(XmlReader::Event event);
+  bool take_in_table(XmlReader::Event event);
+  bool start_in_cell();
+  bool end_in_cell();
   bool add_to_cell(std::string_view text, long long repeat = 1);
   bool end_cell();
   bool end_row();
@@ -73,23 +93,14 @@ private:
 
   int tables_ = 0;
   bool in_first_table_ = false;
+  // What the sheet has made, against the budget.
   long long cells_made_ = 0;
   long long bytes_made_ = 0;
   long long rows_passed_ = 0; // the rows of the sheet before the one under way
-  // The row under way, and how many more times the last whole one is still to be given.
-  std::vector<std::string> fields_;
-  long long row_bytes_ = 0;
-  long long row_repeat_ = 1;
-  long long empty_cells_ = 0; // empty cells not yet made, which a row's end drops
-  long long repeats_left_ = 0;
-  // The cell under way: its text, its repeat, and where in it the reading is.
+  Row row_;
+  long long repeats_left_ = 0; // how many more times the last whole row is still to be given
   bool in_cell_ = false;
-  std::string cell_;
-  long long cell_repeat_ = 1;
-  int cell_depth_ = 0;      // elements open inside the cell
-  int paragraph_depth_ = 0; // of those, how deep inside a paragraph (0: not in one)
-  int paragraphs_ = 0;
-  int passed_over_depth_ = 0; // inside an element whose text is not the cell's
+  Cell cell_;
 };
 
 } // namespace kit

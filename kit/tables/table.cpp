@@ -47,22 +47,21 @@ bool TableReader::next(TableRow& row) {
   row.line = line_;
   row.record = ++records_;
   row.fields.assign(1, std::string());
-  row.longest_quote_line = row.longest_quote_lines = 0;
-  row.stray_quote_line = row.stray_quote_column = 0;
+  quotes_ = {};
   auto stray_quote = [&] {
-    if (row.stray_quote_line == 0 && quoting_ == Quoting::quoted_fields) {
-      row.stray_quote_line = line_;
+    if (quotes_.stray_line == 0 && quoting_ == Quoting::quoted_fields) {
+      quotes_.stray_line = line_;
       // The quote was taken already: its column is one before the rest.
-      row.stray_quote_column = column_of(line_start_, rest_) - 1;
+      quotes_.stray_column = column_of(line_start_, rest_) - 1;
     }
   };
   bool quoted = false;
   int quote_line = 0;
   auto close_quote = [&] {
     quoted = false;
-    if (line_ - quote_line + 1 > row.longest_quote_lines) {
-      row.longest_quote_line = quote_line;
-      row.longest_quote_lines = line_ - quote_line + 1;
+    if (line_ - quote_line + 1 > quotes_.longest_lines) {
+      quotes_.longest_line = quote_line;
+      quotes_.longest_lines = line_ - quote_line + 1;
     }
     // A field closed plainly ends at its closing quote.
     if (!rest_.empty() && rest_.front() != separator_ && line_end_at(rest_, 0) == 0) {

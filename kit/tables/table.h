@@ -22,17 +22,23 @@ Quoting quoting_of_tab_separated(std::string_view bytes);
 // A field without the blanks and line ends around it, as a spreadsheet shows a cell.
 std::string_view trimmed_field(std::string_view field);
 
+// A row of a table: its fields, and where it stands.
 struct TableRow {
   int line = 0;   // where the row starts, from 1
   int record = 0; // its number, as a spreadsheet numbers its rows: the first row is 1
   std::vector<std::string> fields;
+};
+
+// What reading a row of a text table found of its quotes, beside the row: what a person may want
+// to look at, though the row was read.
+struct RowQuotes {
   // The first quote that neither opens nor closes a field (in one, or after a closing quote),
   // which is kept as a character: its line and column (in characters), or 0.
-  int stray_quote_line = 0;
-  int stray_quote_column = 0;
+  int stray_line = 0;
+  int stray_column = 0;
   // The longest quoted field of the row: the line where it opened and the lines it runs over.
-  int longest_quote_line = 0;
-  int longest_quote_lines = 0;
+  int longest_line = 0;
+  int longest_lines = 0;
 };
 
 class TableReader {
@@ -41,6 +47,8 @@ public:
 
   // The next row; false at the end of the table.
   bool next(TableRow& row);
+  // What the row last given holds of quotes.
+  const RowQuotes& quotes() const { return quotes_; }
   // The line of a quoted field that the table ended inside, or 0.
   int unclosed_quote_line() const { return unclosed_quote_line_; }
   // Whether every quoted field so far ended at its closing quote, as a spreadsheet writes it.
@@ -53,6 +61,7 @@ private:
   int line_ = 1;
   int records_ = 0;
   std::string_view line_start_; // the rest of the table from the start of the line under way
+  RowQuotes quotes_;
   int unclosed_quote_line_ = 0;
   bool closed_plainly_ = true;
 };
