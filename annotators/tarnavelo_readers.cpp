@@ -5,6 +5,7 @@
 #include "records.h"
 #include "tarnavelo_dictionary.h"
 #include "tarnavelo_index.h"
+#include "tarnavelo_text_grid.h"
 
 #include <algorithm>
 #include <exception>

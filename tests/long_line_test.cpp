@@ -3,7 +3,9 @@
 // line converted for the program as it is read, a piece at a time.
 #include "lookup/source_lookup.h"
 #include "page/ruby_page.h"
+#include "ruby_page_in_memory.h"
 #include "source/source_parser.h"
+#include "system/files.h"
 #include "text/text_conversion.h"
 
 #include <cstdlib>
@@ -177,7 +179,8 @@ TEST(LongLine, ConvertedForTheProgramAsItIsReadIsWhatTheWholeTextGives) {
     std::ofstream(path, std::ios::binary) << c.text;
     std::string messages;
     kit::Report report(messages);
-    std::optional<kit::PreparedText> read = kit::prepare_text_file(path, c.from, c.replace, report);
+    std::optional<kit::PreparedText> read =
+        kit::prepare_text_file(kit::InputFile::open(path, report), path, c.from, c.replace, report);
     ASSERT_TRUE(read) << messages;
     const kit::PreparedText whole = kit::prepare_text(c.text, c.from, c.replace);
     EXPECT_EQ(read->bytes, whole.bytes);

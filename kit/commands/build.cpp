@@ -40,8 +40,9 @@ int build(const Arguments& arguments) {
   const std::vector<std::string> added = arguments.all("--add");
   Report report(standard_error());
   std::string mistaken;
+  InputFiles files;
   std::optional<DictionarySource> source =
-      read_source_files({source_file, added}, arguments.has("--allow-duplicates"),
+      read_source_files(files, {source_file, added}, arguments.has("--allow-duplicates"),
                         SourceLimits::program, report, mistaken);
   if (!source) {
     if (!mistaken.empty())

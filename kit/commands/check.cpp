@@ -7,6 +7,7 @@
 #include "system/files.h"
 #include "text/characters.h"
 #include "text/cp950.h"
+#include "text/program_lines.h"
 #include "text/utf8.h"
 
 #include <map>
@@ -236,7 +237,10 @@ int check(const Arguments& arguments) {
 } // namespace
 
 std::optional<std::string> check_dictionary(const std::string& path, Report& report) {
-  std::optional<DictionaryFile> loaded = load_dictionary_file(path, report);
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  std::optional<DictionaryFile> loaded = load_dictionary_file(std::move(*bytes), path, report);
   if (!loaded)
     return std::nullopt;
   Contents contents = warn_of_misreadings(path, *loaded, report);

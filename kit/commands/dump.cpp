@@ -131,7 +131,10 @@ int dump(const Arguments& arguments) {
 } // namespace
 
 std::optional<std::string> dump_dictionary(const std::string& path, Report& report) {
-  std::optional<DictionaryFile> file = load_dictionary_file(path, report);
+  std::optional<std::string> bytes = read_file(path, report);
+  if (!bytes)
+    return std::nullopt;
+  std::optional<DictionaryFile> file = load_dictionary_file(std::move(*bytes), path, report);
   if (!file)
     return std::nullopt;
   Dumped dumped = source_of_loaded(path, file->loaded, report);

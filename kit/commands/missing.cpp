@@ -5,6 +5,7 @@
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
 #include "lookup/lookup.h"
+#include "system/files.h"
 #include "text/characters.h"
 #include "text/utf8.h"
 
@@ -80,7 +81,8 @@ int missing(const Arguments& arguments) {
     return usage_mistake(kMissingCommand, "option '--add' adds a source to a source, not to a "
                                           ".dat dictionary");
   Report report(standard_error());
-  std::unique_ptr<AnnotatedLines> text = look_up(request, report);
+  InputFiles files;
+  std::unique_ptr<AnnotatedLines> text = look_up(files, request, report);
   if (!text)
     return 1;
   // Each character without a reading once, in the order the text first has it.

@@ -249,7 +249,9 @@ int ruby(const Arguments& arguments) {
   Report report(standard_error());
   // First, before any thread of the kit's starts.
   const std::unique_ptr<FontCoverage> fonts = font_coverage(kPageFonts);
-  std::unique_ptr<AnnotatedLines> text = look_up({.dictionary = dictionary,
+  InputFiles files;
+  std::unique_ptr<AnnotatedLines> text = look_up(files,
+                                                 {.dictionary = dictionary,
                                                   .text = text_file,
                                                   .from_utf8 = from_utf8,
                                                   .replace = arguments.has("--replace"),
@@ -285,7 +287,7 @@ int ruby(const Arguments& arguments) {
     request.text = text_file;
     request.text_report = &quiet;
     request.text_readings = false;
-    below = look_up(request, report);
+    below = look_up(files, request, report);
     if (!below)
       return 1;
     below_style = style_below(*below, also, arguments, report);

@@ -19,7 +19,11 @@ int text(const Arguments& arguments) {
       arguments.has("--from") ? encoding_named(arguments.value("--from")) : TextEncoding::utf8;
   const bool replace = arguments.has("--replace");
   Report report(standard_error());
-  std::optional<PreparedText> text = prepare_text_file(input, from, replace, report);
+  std::unique_ptr<InputFile> file = InputFile::open(input, report);
+  if (!file)
+    return 1;
+  std::optional<PreparedText> text =
+      prepare_text_file(std::move(file), input, from, replace, report);
   if (!text)
     return 1;
   const PreparedText& prepared = *text;

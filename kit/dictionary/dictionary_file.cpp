@@ -1,7 +1,7 @@
 // Building the dictionary's bytes, loading them, and the loader's failures in the kit's words.
 #include "dictionary/dictionary_file.h"
 
-#include "system/files.h"
+#include "text/file_names.h"
 
 #include <algorithm>
 
@@ -14,6 +14,7 @@ using tarnavelo::DictionarySection;
 using tarnavelo::kCharacterSection;
 using tarnavelo::kCountSection;
 using tarnavelo::kDictionaryLines;
+using tarnavelo::kFileLineEnd;
 using tarnavelo::kSyllableSection;
 using tarnavelo::kTrailerSection;
 
@@ -39,7 +40,7 @@ void report_failure(const tarnavelo::ReadFailure& failure, const std::string& pa
   using tarnavelo::ReadProblem;
   const std::string ends_with = "; tarnavelo would end abnormally with \"" + failure.message + "\"";
   // The program reads no further than a byte 1A.
-  std::string_view data = bytes.substr(0, bytes.find('\x1A'));
+  std::string_view data = bytes.substr(0, bytes.find(tarnavelo::kEndOfData));
   int complete_lines = static_cast<int>(std::count(data.begin(), data.end(), '\n'));
   bool unterminated = !data.empty() && data.back() != '\n';
   std::string cut_short;
@@ -112,16 +113,14 @@ std::string dictionary_bytes(const DictionarySource& source) {
 
 bool names_program_dictionary(std::string_view path) { return has_ending(path, ".dat"); }
 
-std::optional<DictionaryFile> load_dictionary_file(const std::string& path, Report& report) {
-  std::optional<std::string> bytes = read_file(path, report);
-  if (!bytes)
-    return std::nullopt;
-  auto loaded = tarnavelo::load_dictionary(*bytes, path);
+std::optional<DictionaryFile> load_dictionary_file(std::string bytes, const std::string& path,
+                                                   Report& report) {
+  auto loaded = tarnavelo::load_dictionary(bytes, path);
   if (!loaded) {
-    report_failure(loaded.failure(), path, *bytes, report);
+    report_failure(loaded.failure(), path, bytes, report);
     return std::nullopt;
   }
-  return DictionaryFile{std::move(*bytes), std::move(*loaded)};
+  return DictionaryFile{std::move(bytes), std::move(*loaded)};
 }
 
 Place place_in(std::string_view file, const DictionarySection& section, int k) {

@@ -26,9 +26,10 @@ struct DictionaryFile {
   tarnavelo::LoadedDictionary loaded;
 };
 
-// Reads the file whole and loads it with the program's loader: the file and what the program
-// reads of it, or nothing after an error that says why the program cannot load it.
-std::optional<DictionaryFile> load_dictionary_file(const std::string& path, Report& report);
+// The file's bytes loaded with the program's loader: the file and what the program reads of it,
+// or nothing after an error at `path` that says why the program cannot load it.
+std::optional<DictionaryFile> load_dictionary_file(std::string bytes, const std::string& path,
+                                                   Report& report);
 
 // Where field k (from 0) of a section of the file stands.
 Place place_in(std::string_view file, const tarnavelo::DictionarySection& section, int k);

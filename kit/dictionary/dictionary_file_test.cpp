@@ -1,10 +1,10 @@
 // The dictionary's bytes as the program's loader reads them, and a failure of the loader with the
 // lines it read before it.
 #include "dictionary/dictionary_file.h"
+#include "loaded_tables.h"
 #include "messages/report.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
-#include "tarnavelo_dictionary.h"
 #include "tarnavelo_readers.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,9 @@ Loaded load(std::string_view bytes, std::size_t entries) {
   EXPECT_TRUE(dictionary) << (dictionary ? "" : dictionary.failure().message);
   Loaded loaded;
   for (std::size_t k = 0; dictionary && k < entries; ++k) {
-    loaded.chars.emplace_back(dictionary->tables().chars[k].view());
-    loaded.sound.emplace_back(dictionary->tables().sound[k].view());
+    const tarnavelo::ExpandedDictionary& tables = tarnavelo::LoadedTables::of(*dictionary);
+    loaded.chars.emplace_back(tables.chars[k].view());
+    loaded.sound.emplace_back(tables.sound[k].view());
   }
   return loaded;
 }

@@ -4,8 +4,8 @@
 #include "dictionary/dictionary_file.h"
 #include "lookup/program_lookup.h"
 #include "lookup/source_lookup.h"
-#include "system/files.h"
 #include "text/cp950.h"
+#include "text/program_lines.h"
 #include "text/text_conversion.h"
 #include "text/utf8.h"
 
@@ -38,9 +38,10 @@ void note_unread(const std::string& path, std::string_view bytes, Report& report
 }
 
 // The text as the program reads it: its own text, or a UTF-8 text converted in memory.
-std::optional<std::string> program_text(const LookupRequest& request, Report& report) {
+std::optional<std::string> program_text(Inputs& inputs, const LookupRequest& request,
+                                        Report& report) {
   if (!request.from_utf8) {
-    std::optional<std::string> bytes = read_file(request.text, report);
+    std::optional<std::string> bytes = read_all(inputs, request.text, report);
     if (!bytes)
       return std::nullopt;
     if (utf8::is_text_beyond_ascii(*bytes) && !cp950::is_text(*bytes))
@@ -49,8 +50,11 @@ std::optional<std::string> program_text(const LookupRequest& request, Report& re
     note_unread(request.text, *bytes, report);
     return bytes;
   }
+  std::unique_ptr<ByteInput> input = inputs.open(request.text, report);
   std::optional<PreparedText> prepared =
-      prepare_text_file(request.text, TextEncoding::utf8, request.replace, report);
+      input ? prepare_text_file(std::move(input), request.text, TextEncoding::utf8, request.replace,
+                                report)
+            : std::nullopt;
   if (!prepared || report.errors() > 0) {
     report_nothing_written(report, request.text, request.output);
     return std::nullopt;
@@ -80,12 +84,16 @@ private:
   std::size_t next_ = 0;
 };
 
-std::unique_ptr<AnnotatedLines> look_up_as_the_program(const LookupRequest& request,
+std::unique_ptr<AnnotatedLines> look_up_as_the_program(Inputs& inputs, const LookupRequest& request,
                                                        Report& report) {
-  std::optional<DictionaryFile> dictionary = load_dictionary_file(request.dictionary, report);
+  std::optional<std::string> bytes = read_all(inputs, request.dictionary, report);
+  if (!bytes)
+    return nullptr;
+  std::optional<DictionaryFile> dictionary =
+      load_dictionary_file(std::move(*bytes), request.dictionary, report);
   if (!dictionary)
     return nullptr;
-  std::optional<std::string> text_bytes = program_text(request, report);
+  std::optional<std::string> text_bytes = program_text(inputs, request, report);
   if (!text_bytes)
     return nullptr;
   std::optional<AnnotatedText> text =
@@ -100,10 +108,11 @@ std::unique_ptr<AnnotatedLines> look_up_as_the_program(const LookupRequest& requ
 
 } // namespace
 
-std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& report) {
+std::unique_ptr<AnnotatedLines> look_up(Inputs& inputs, const LookupRequest& request,
+                                        Report& report) {
   if (names_program_dictionary(request.dictionary))
-    return look_up_as_the_program(request, report);
-  return source_lines({request.dictionary, request.added}, request.text, report,
+    return look_up_as_the_program(inputs, request, report);
+  return source_lines(inputs, {request.dictionary, request.added}, request.text, report,
                       request.text_report, request.text_readings);
 }
 

@@ -5,6 +5,7 @@
 
 #include "lookup/annotated_text.h"
 #include "messages/report.h"
+#include "text/byte_input.h"
 
 #include <memory>
 #include <string>
@@ -30,11 +31,12 @@ struct LookupRequest {
   bool text_readings = true;
 };
 
-// The text's characters with their readings, a line at a time; nothing after an error that says
-// why. With the program's dictionary, what the program never reads of the text is noted, and a
-// text that looks saved as UTF-8 but is read as code page 950 is warned of; that text is read
-// whole, as the program reads it, and its lines (no more than the program reads) are looked up
-// before the first is given.
-std::unique_ptr<AnnotatedLines> look_up(const LookupRequest& request, Report& report);
+// The text's characters with their readings, a line at a time, the files read from `inputs`;
+// nothing after an error that says why. With the program's dictionary, what the program never reads
+// of the text is noted, and a text that looks saved as UTF-8 but is read as code page 950 is warned
+// of; that text is read whole, as the program reads it, and its lines (no more than the program
+// reads) are looked up before the first is given.
+std::unique_ptr<AnnotatedLines> look_up(Inputs& inputs, const LookupRequest& request,
+                                        Report& report);
 
 } // namespace kit

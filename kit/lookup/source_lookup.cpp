@@ -402,21 +402,24 @@ private:
 
 } // namespace
 
-std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
+std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
                                              Report* text_report, bool text_readings) {
   std::string mistaken;
   std::vector<SourceOrigin> origins;
   // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
   std::optional<DictionarySource> source =
-      read_source_files(sources, false, SourceLimits::none, report, mistaken, &origins);
+      read_source_files(inputs, sources, false, SourceLimits::none, report, mistaken, &origins);
   if (!source) {
     if (!mistaken.empty())
       report.conclusion({mistaken}, counted(report.errors(), "mistake") +
                                         "; the source must be right before it is used");
     return nullptr;
   }
-  std::unique_ptr<UserLines> text = UserLines::open(text_path, "text", report);
+  std::unique_ptr<ByteInput> input = inputs.open(text_path, report);
+  if (!input)
+    return nullptr;
+  std::unique_ptr<UserLines> text = UserLines::open(std::move(input), text_path, "text", report);
   if (!text)
     return nullptr;
   auto lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, text_report,

@@ -125,11 +125,11 @@ private:
 };
 
 // The UTF-8 text at `text_path`, a line at a time, looked up in the source (with those added on
-// top of it); nothing after an error that says why, said to `report`, as what the lines say is
-// said to the report their next() is given. The text's own warnings (bytes that are not UTF-8,
-// controls) go there too, or to `text_report` where one is given: a second lookup of a text the
-// first has warned of already keeps them there.
-std::unique_ptr<AnnotatedLines> source_lines(const SourceFiles& sources,
+// top of it), each read from `inputs` in turn; nothing after an error that says why, said to
+// `report`, as what the lines say is said to the report their next() is given. The text's own
+// warnings (bytes that are not UTF-8, controls) go there too, or to `text_report` where one is
+// given: a second lookup of a text the first has warned of already keeps them there.
+std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
                                              Report* text_report = nullptr,
                                              bool text_readings = true);

@@ -781,14 +781,4 @@ void RubyPageWriter::finish() {
                                         labels_, lang_));
 }
 
-std::string ruby_page(const AnnotatedText& text, RubySources sources, const PageWords& words) {
-  sources.accent = text.accent;
-  StringOutput out;
-  RubyPageWriter page(out, sources, words);
-  for (const AnnotatedLine& line : text.lines)
-    page.write_line(line);
-  page.finish();
-  return std::move(out.bytes());
-}
-
 } // namespace kit

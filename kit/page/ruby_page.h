@@ -84,7 +84,4 @@ private:
   bool titled_ = false;                   // a ruby has a title, marked so
 };
 
-// The whole page of a text, in memory.
-std::string ruby_page(const AnnotatedText& text, RubySources sources, const PageWords& words = {});
-
 } // namespace kit

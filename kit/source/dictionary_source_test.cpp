@@ -1,7 +1,7 @@
 // A cell written in a source: as its character where the character gives the cell back, else as
 // its code.
 #include "source/dictionary_source.h"
-#include "tarnavelo_dictionary.h"
+#include "tarnavelo_formats.h"
 
 #include <gtest/gtest.h>
 

@@ -345,7 +345,9 @@ private:
   bool add_escaped_cell(Token token, std::size_t at, std::uint16_t code, int line,
                         SourceGroup& group) {
     Cell cell = cell_of(code);
-    if (cell.view().find_first_of("\n\x1A") != std::string_view::npos) {
+    const std::string_view bytes = cell.view();
+    if (bytes.find('\n') != std::string_view::npos ||
+        bytes.find(tarnavelo::kEndOfData) != std::string_view::npos) {
       error(line, token[at].column,
             "the cell <" + text_of(token, at + 1, at + 5) +
                 "> cannot stand in the dictionary: the program reads bytes 0A and 1A as the "

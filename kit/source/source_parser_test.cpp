@@ -7,7 +7,7 @@
 #include "source/source_parser.h"
 #include "source/source_writer.h"
 #include "tables/importer.h"
-#include "tarnavelo_dictionary.h"
+#include "tarnavelo_formats.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -3,8 +3,6 @@
 
 #include "system/file_system.h"
 
-#include <algorithm>
-#include <cctype>
 #include <random>
 
 namespace kit {
@@ -50,14 +48,6 @@ std::string_view outcome(bool replacing) {
 
 std::string file_name_of(const std::string& path) { return path.substr(name_start(path)); }
 
-bool has_ending(std::string_view path, std::string_view ending) {
-  return path.size() >= ending.size() &&
-         std::equal(ending.begin(), ending.end(), path.end() - ending.size(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
 std::unique_ptr<InputFile> InputFile::open(const std::string& path, Report& report) {
   file_system::File file;
   file_system::Kind kind = file_system::Kind::missing;
@@ -96,15 +86,8 @@ bool InputFile::read_more(std::string& bytes, Report& report) {
 }
 
 std::optional<std::string> read_file(const std::string& path, Report& report) {
-  std::unique_ptr<InputFile> file = InputFile::open(path, report);
-  if (!file)
-    return std::nullopt;
-  std::string bytes;
-  while (file->read_more(bytes, report)) {
-  }
-  if (file->failed())
-    return std::nullopt;
-  return bytes;
+  InputFiles files;
+  return read_all(files, path, report);
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& path,
@@ -210,20 +193,6 @@ bool write_file(const std::string& path, std::string_view bytes,
     return false;
   file->write(bytes);
   return file->commit(report);
-}
-
-std::vector<std::string_view> split_lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r'))
-      line.remove_suffix(1);
-    lines.push_back(line);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-  }
-  return lines;
 }
 
 } // namespace kit

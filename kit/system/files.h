@@ -5,6 +5,8 @@
 #include "messages/report.h"
 #include "page/byte_output.h"
 #include "system/file_system.h"
+#include "text/byte_input.h"
+#include "text/file_names.h"
 
 #include <memory>
 #include <optional>
@@ -14,23 +16,17 @@
 
 namespace kit {
 
-// The line end of every file the kit writes for the program: the program reads CR LF as a line
-// end on every platform, and Windows editors expect it.
-inline constexpr std::string_view kFileLineEnd = "\r\n";
-
 // A regular file read a piece at a time.
-class InputFile {
+class InputFile final : public ByteInput {
 public:
   // The file, or nothing after an error that names it and says why.
   static std::unique_ptr<InputFile> open(const std::string& path, Report& report);
-  ~InputFile();
+  ~InputFile() override;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Appends the file's next bytes to `bytes`; false at its end, and after an error that names it
-  // (then failed()).
-  bool read_more(std::string& bytes, Report& report);
-  bool failed() const { return failed_; }
+  bool read_more(std::string& bytes, Report& report) override;
+  bool failed() const override { return failed_; }
 
 private:
   InputFile(const std::string& path, file_system::File file) : path_(path), file_(file) {}
@@ -38,6 +34,14 @@ private:
   std::string path_;
   file_system::File file_;
   bool failed_ = false;
+};
+
+// The files a command reads, by their paths.
+class InputFiles final : public Inputs {
+public:
+  std::unique_ptr<ByteInput> open(const std::string& path, Report& report) override {
+    return InputFile::open(path, report);
+  }
 };
 
 // The whole regular file, or nothing after an error that names it and says why.
@@ -91,12 +95,5 @@ bool write_file(const std::string& path, std::string_view bytes,
 
 // The last part of a path: the file's own name.
 std::string file_name_of(const std::string& path);
-// Whether the path ends in `ending` (".dat"), in capitals or not, as file names are told apart
-// on every platform.
-bool has_ending(std::string_view path, std::string_view ending);
-
-// The lines of a file as the program splits them: up to a byte 1A, which ends its data, each
-// without its line feed and a carriage return before it.
-std::vector<std::string_view> split_lines(std::string_view bytes);
 
 } // namespace kit

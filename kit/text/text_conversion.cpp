@@ -2,7 +2,6 @@
 #include "text/text_conversion.h"
 
 #include "messages/report.h"
-#include "system/files.h"
 #include "tarnavelo_readers.h"
 #include "text/characters.h"
 #include "text/cp950.h"
@@ -185,7 +184,7 @@ private:
   void end_line() {
     if (text_.past_last_line)
       return;
-    text_.bytes += kFileLineEnd;
+    text_.bytes += tarnavelo::kFileLineEnd;
     ++text_.lines;
   }
 
@@ -208,13 +207,14 @@ PreparedText prepare_text(std::string_view input, TextEncoding from, bool replac
   return Converter(from, replace).run(input);
 }
 
-std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
+std::optional<PreparedText> prepare_text_file(std::unique_ptr<ByteInput> input,
+                                              const std::string& path, TextEncoding from,
                                               bool replace, Report& report) {
   // Read a piece of a line at a time, and no further than the program's last line: the text's
   // memory is that of the program's text. The byte order mark is the conversion's to drop.
   bool saved_as_utf16 = false;
-  std::unique_ptr<UserLines> lines =
-      UserLines::open(path, "text", report, UserLines::ByteOrderMark::kept, &saved_as_utf16);
+  std::unique_ptr<UserLines> lines = UserLines::open(
+      std::move(input), path, "text", report, UserLines::ByteOrderMark::kept, &saved_as_utf16);
   // A UTF-16 file is one mistake; its bytes are not converted.
   if (!lines)
     return saved_as_utf16 ? std::optional(PreparedText{}) : std::nullopt;

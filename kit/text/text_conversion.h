@@ -4,7 +4,9 @@
 #pragma once
 
 #include "messages/report.h"
+#include "text/byte_input.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,9 +75,11 @@ inline constexpr AsciiStandIn kAsciiStandIns[] = {
 // Without `replace`, the unwritable are listed and the bytes are not to be used.
 PreparedText prepare_text(std::string_view input, TextEncoding from, bool replace);
 
-// The text of a file prepared, with its mistakes said as report_conversion_mistakes says them;
-// nothing when the file cannot be read. A file saved as UTF-16 is one mistake, said once.
-std::optional<PreparedText> prepare_text_file(const std::string& path, TextEncoding from,
+// The text of the file at `path`, read from `input`, prepared, with its mistakes said as
+// report_conversion_mistakes says them; nothing when the file cannot be read. A file saved as
+// UTF-16 is one mistake, said once.
+std::optional<PreparedText> prepare_text_file(std::unique_ptr<ByteInput> input,
+                                              const std::string& path, TextEncoding from,
                                               bool replace, Report& report);
 
 // Says each character that could not be written, at its place in the input (a note where it was

@@ -5,13 +5,11 @@
 
 namespace kit {
 
-std::unique_ptr<UserLines> UserLines::open(const std::string& path, std::string_view what,
+std::unique_ptr<UserLines> UserLines::open(std::unique_ptr<ByteInput> input,
+                                           const std::string& path, std::string_view what,
                                            Report& report, ByteOrderMark mark,
                                            bool* saved_as_utf16) {
-  std::unique_ptr<InputFile> file = InputFile::open(path, report);
-  if (!file)
-    return nullptr;
-  std::unique_ptr<UserLines> lines(new UserLines(std::move(file)));
+  std::unique_ptr<UserLines> lines(new UserLines(std::move(input)));
   // Enough of the start to tell a byte order mark, or all of a shorter file.
   while (lines->buffer_.size() < 3 && lines->read_more(report)) {
   }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "messages/report.h"
-#include "system/files.h"
+#include "text/byte_input.h"
 
 #include <memory>
 #include <optional>
@@ -27,10 +27,10 @@ public:
   // file that may be in another encoding).
   enum class ByteOrderMark { dropped, kept };
 
-  // The file's lines, or nothing after an error that names it (no such file, UTF-16: "the WHAT is
-  // saved as UTF-16", when `saved_as_utf16` is set, if given).
-  static std::unique_ptr<UserLines> open(const std::string& path, std::string_view what,
-                                         Report& report,
+  // The lines of the file at `path`, read from `input`, or nothing after an error that names it
+  // (UTF-16: "the WHAT is saved as UTF-16", when `saved_as_utf16` is set, if given).
+  static std::unique_ptr<UserLines> open(std::unique_ptr<ByteInput> input, const std::string& path,
+                                         std::string_view what, Report& report,
                                          ByteOrderMark mark = ByteOrderMark::dropped,
                                          bool* saved_as_utf16 = nullptr);
 
@@ -40,11 +40,11 @@ public:
   bool failed() const { return file_->failed(); }
 
 private:
-  explicit UserLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
+  explicit UserLines(std::unique_ptr<ByteInput> file) : file_(std::move(file)) {}
   // Reads on; false at the end of the file.
   bool read_more(Report& report);
 
-  std::unique_ptr<InputFile> file_;
+  std::unique_ptr<ByteInput> file_;
   std::string buffer_;
   std::size_t start_ = 0; // where the next line or piece starts in the buffer
   bool at_end_ = false;

@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 #include "lookup/program_lookup.h"
 #include "page/ruby_page.h"
+#include "ruby_page_in_memory.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 

@@ -6,7 +6,7 @@
 
 #include "tarnavelo_dictionary_layout.h"
 #include "tarnavelo_formats.h"
-#include "tarnavelo_text_grid.h"
+#include "tarnavelo_grid.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,7 @@ namespace tarnavelo {
 
 struct ExpandedDictionary;
 class CharacterIndex;
+struct LoadedTables;
 
 // Why a reader could not finish.
 enum class ReadProblem {
@@ -85,10 +86,10 @@ public:
   // Whether the program finds the same characters with the same readings in both.
   bool same_readings(const LoadedDictionary& other) const;
 
-  // The loader's own tables, for the program's own tests.
-  const ExpandedDictionary& tables() const { return *tables_; }
-
 private:
+  // The program's own tests look at the loader's tables (tests/loaded_tables.h).
+  friend struct LoadedTables;
+
   std::unique_ptr<ExpandedDictionary> tables_;
   std::unique_ptr<CharacterIndex> index_;
 };

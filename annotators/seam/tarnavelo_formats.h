@@ -1,5 +1,5 @@
 // The program's formats: the dictionary's and the text's dimensions, a cell and a syllable field,
-// the three file names and the page's marks.
+// the files' line rules, the three file names and the page's marks.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,12 @@ inline constexpr int kTrailerColumns = 6;
 inline constexpr int kDictionaryLines = kCharacterRows + 2 * kSyllableRows + 1;
 inline constexpr int kMaxLines = 5000;
 inline constexpr int kCellsPerLine = 50;
+
+// The files' line rules as the program's reader keeps them: a line ends with a line feed, a
+// carriage return before it dropped, and a byte 1A ends the data. The files written for it end
+// their lines with CR LF, on every platform.
+inline constexpr char kEndOfData = '\x1A';
+inline constexpr std::string_view kFileLineEnd = "\r\n";
 
 inline constexpr std::string_view kDictionaryFile = "t-grid1.dat";
 inline constexpr std::string_view kTextFile = "t-input.txt";
