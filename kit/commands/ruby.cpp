@@ -3,16 +3,10 @@
 // way), or in a dictionary source, words and all.
 #include "commands/commands.h"
 #include "dictionary/dictionary_file.h"
-#include "hakka/tone_mark_file.h"
-#include "lookup/lines_ahead.h"
-#include "lookup/lookup.h"
 #include "page/font_coverage.h"
-#include "page/ruby_page.h"
-#include "page/tone_styler.h"
+#include "page/ruby_run.h"
 #include "system/files.h"
-#include "text/characters.h"
 #include "text/text_conversion.h"
-#include "text/utf8.h"
 
 #include <memory>
 #include <variant>
@@ -38,194 +32,6 @@ constexpr Option kOptions[] = {
     {"--lang", true, kLanguageNames}};
 constexpr std::string_view kRequired[] = {"-o"};
 
-// The table of tone marks; nothing after its mistakes, each said, and that the page is not
-// written.
-std::optional<std::vector<ToneMark>> read_tone_mark_file(const std::string& path, Accent accent,
-                                                         const std::string& output,
-                                                         Report& report) {
-  std::optional<std::string> bytes = read_file(path, report);
-  if (!bytes)
-    return std::nullopt;
-  std::optional<std::vector<ToneMark>> marks = parse_tone_mark_file(*bytes, path, accent, report);
-  if (!marks)
-    report_nothing_written(report, path, output);
-  return marks;
-}
-
-// How the readings are to be written, as the options and the source ask; nothing after a usage
-// mistake, which is said.
-std::optional<ToneStyle> tone_style(const Arguments& arguments, std::optional<Accent> accent,
-                                    Report& report, bool& mistaken) {
-  const bool marks = arguments.has("--marks") || arguments.has("--mark-table");
-  if (!marks && !arguments.has("--sandhi"))
-    return std::nullopt;
-  if (!accent) {
-    mistaken = true;
-    usage_mistake(kRubyCommand, "tone marks and sandhi need the readings' accent: give --accent "
-                                "NAME, or a source that names it (accent = NAME)");
-    return std::nullopt;
-  }
-  ToneStyle style{*accent, arguments.has("--sandhi"), marks_of(*accent), marks};
-  if (arguments.has("--mark-table")) {
-    std::optional<std::vector<ToneMark>> table = read_tone_mark_file(
-        arguments.value("--mark-table"), *accent, arguments.value("-o"), report);
-    if (!table) {
-      mistaken = true;
-      return std::nullopt;
-    }
-    style.marks = std::move(*table);
-  }
-  return style;
-}
-
-// The style of the second source's readings: the same as the first's, in its own accent.
-std::optional<ToneStyle> style_below(const AnnotatedLines& below, const std::string& source,
-                                     const Arguments& arguments, Report& report) {
-  if (!arguments.has("--marks") && !arguments.has("--sandhi"))
-    return std::nullopt;
-  if (!below.accent) {
-    report.warning({source}, "the source names no accent (accent = NAME): its readings keep "
-                             "their digits and no sandhi");
-    return std::nullopt;
-  }
-  return ToneStyle{*below.accent, arguments.has("--sandhi"), marks_of(*below.accent),
-                   arguments.has("--marks")};
-}
-
-// The characters of a text that a font must draw, each once, in the order the text has them.
-class CharactersToDraw {
-public:
-  void add(const AnnotatedLine& line) {
-    for (const AnnotatedCharacter& character : line) {
-      char32_t c = character.character;
-      if (c >= 0x80 && c < seen_.size() && c != kUnknownCharacter && c != kIdeographicSpace &&
-          !seen_[c]) {
-        seen_[c] = true;
-        characters_.push_back(c);
-      }
-    }
-  }
-
-  // Says which of them no font that the page names draws, where the kit can tell, or that the
-  // fonts could not be read.
-  void warn_of_undrawn(FontCoverage& fonts, const std::string& text_file, Report& report) const {
-    const FontAnswer answer = fonts.undrawn(characters_);
-    if (const FontsUnread* unread = std::get_if<FontsUnread>(&answer)) {
-      report.warning({}, "could not read the fonts: " + unread->why +
-                             "; the page is written without knowing which characters they draw");
-      return;
-    }
-    const std::vector<char32_t>* undrawn = std::get_if<std::vector<char32_t>>(&answer);
-    if (undrawn == nullptr || undrawn->empty())
-      return;
-    report.warning({text_file},
-                   counted(static_cast<long long>(undrawn->size()), "character") +
-                       " that no font the page names draws, shown as boxes: " +
-                       utf8::described_characters(*undrawn) +
-                       "; install fonts-noto-cjk, fonts-cns11643-kai, fonts-hanazono or "
-                       "fonts-babelstone-han");
-  }
-
-private:
-  std::vector<char32_t> characters_;
-  std::vector<bool> seen_ = std::vector<bool>(0x110000); // by code point
-};
-
-// The text's lines as the page shows them: each reading in its style, and the second source's
-// first reading of each character below it.
-class ShownLines final : public AnnotatedLines {
-public:
-  ShownLines(std::unique_ptr<AnnotatedLines> text, std::optional<ToneStyle> style,
-             std::unique_ptr<AnnotatedLines> below, std::optional<ToneStyle> below_style)
-      : text_(std::move(text)), below_(std::move(below)) {
-    accent = text_->accent;
-    if (style)
-      style_.emplace(std::move(*style));
-    if (below_style)
-      below_style_.emplace(std::move(*below_style));
-  }
-
-  bool next(AnnotatedLine& line, Report& report) override {
-    if (!text_->next(line, report))
-      return false;
-    if (style_)
-      style_->show(line);
-    if (below_)
-      set_below(line, report);
-    return true;
-  }
-  bool failed() const override { return text_->failed() || (below_ && below_->failed()); }
-
-private:
-  // The second source's first readings of the same characters of the same line: its lookup cuts
-  // a long line into pieces of its own.
-  void set_below(AnnotatedLine& line, Report& report) {
-    for (std::size_t x = 0; x < line.size(); ++x) {
-      while (taken_below_ == line_below_.size() && below_continues_ &&
-             below_->next(line_below_, report)) {
-        if (below_style_)
-          below_style_->show(line_below_);
-        taken_below_ = 0;
-        below_continues_ = line_below_.continues;
-      }
-      if (taken_below_ == line_below_.size())
-        break;
-      const AnnotatedCharacter& under = line_below_[taken_below_++];
-      line[x].below = under.readings.empty() ? std::string_view() : under.readings[0];
-      line[x].below_citation = under.citation;
-    }
-    if (line.continues)
-      return;
-    // The next line's readings start with its line's.
-    while (below_continues_ && below_->next(line_below_, report))
-      below_continues_ = line_below_.continues;
-    line_below_.clear();
-    taken_below_ = 0;
-    below_continues_ = true;
-  }
-
-  std::unique_ptr<AnnotatedLines> text_;
-  std::optional<ToneStyler> style_;
-  std::unique_ptr<AnnotatedLines> below_;
-  std::optional<ToneStyler> below_style_;
-  AnnotatedLine line_below_;
-  std::size_t taken_below_ = 0; // of line_below_'s characters
-  bool below_continues_ = true; // more of the line's readings below are to come
-};
-
-// The side of the characters that a source's readings stand on, for the legend.
-LegendSide legend_side(const SourceOrigin& source, std::optional<Accent> accent,
-                       const std::optional<ToneStyle>& style) {
-  LegendSide side{style ? std::optional(style->accent) : accent,
-                  source.origin.empty() ? source.file : source.origin};
-  if (style && style->with_marks)
-    side.marks = style->marks;
-  return side;
-}
-
-// What the page says besides its text: a legend where the readings are written in a way to
-// explain (marks, sandhi, a second source below).
-PageWords page_words(const Arguments& arguments, const RubySources& sources,
-                     const std::optional<ToneStyle>& style,
-                     const std::optional<ToneStyle>& below_style) {
-  PageWords words;
-  if (arguments.has("--title"))
-    words.title = arguments.value("--title");
-  words.language = arguments.has("--lang") && arguments.value("--lang") == "en"
-                       ? PageLanguage::english
-                       : PageLanguage::chinese;
-  words.doubtful = arguments.has("--doubtful") ? Doubtful::marked : Doubtful::unmarked;
-  words.citations = style && style->with_marks && style->sandhi;
-  if (!style && !sources.also)
-    return words;
-  LegendOf legend{legend_side(sources.dictionary.front(), sources.accent, style), std::nullopt,
-                  style && style->sandhi, style && style->with_marks};
-  if (sources.also)
-    legend.below = legend_side(*sources.also, sources.also_accent, below_style);
-  words.legend = legend_lines(legend, words.language);
-  return words;
-}
-
 int ruby(const Arguments& arguments) {
   const std::string& dictionary = arguments.operands[0];
   const std::string& text_file = arguments.operands[1];
@@ -249,84 +55,43 @@ int ruby(const Arguments& arguments) {
   Report report(standard_error());
   // First, before any thread of the kit's starts.
   const std::unique_ptr<FontCoverage> fonts = font_coverage(kPageFonts);
+  RubyRequest request{.lookup = {.dictionary = dictionary,
+                                 .text = text_file,
+                                 .from_utf8 = from_utf8,
+                                 .replace = arguments.has("--replace"),
+                                 .output = output,
+                                 .added = added},
+                      .also = also,
+                      .marks = arguments.has("--marks"),
+                      .sandhi = arguments.has("--sandhi"),
+                      .doubtful = arguments.has("--doubtful")};
+  if (arguments.has("--accent"))
+    request.accent = arguments.value("--accent");
+  if (arguments.has("--mark-table"))
+    request.mark_table = arguments.value("--mark-table");
+  if (arguments.has("--title"))
+    request.title = arguments.value("--title");
+  if (arguments.has("--lang") && arguments.value("--lang") == "en")
+    request.language = PageLanguage::english;
   InputFiles files;
-  std::unique_ptr<AnnotatedLines> text = look_up(files,
-                                                 {.dictionary = dictionary,
-                                                  .text = text_file,
-                                                  .from_utf8 = from_utf8,
-                                                  .replace = arguments.has("--replace"),
-                                                  .output = output,
-                                                  .added = added},
-                                                 report);
-  if (!text)
-    return 1;
-  // The readings' accent: the source's, or the option's where the source names none. An option
-  // that names another would mark and name readings as what they are not.
-  std::optional<Accent> accent = text->accent;
-  if (arguments.has("--accent")) {
-    const std::optional<Accent> asked = accent_named(arguments.value("--accent"));
-    if (accent && asked != accent)
-      return usage_mistake(kRubyCommand, "option '--accent " + arguments.value("--accent") +
-                                             "' names another accent than the source's own (" +
-                                             std::string(accent_name(*accent)) +
-                                             "); give its own, or none");
-    accent = asked;
-  }
-  bool mistaken = false;
-  std::optional<ToneStyle> style = tone_style(arguments, accent, report, mistaken);
-  if (mistaken)
+  auto prepared = RubyRun::prepare(files, request, report);
+  if (const RubyMistake* mistake = std::get_if<RubyMistake>(&prepared))
+    return usage_mistake(kRubyCommand, mistake->text);
+  if (std::holds_alternative<RubyFailure>(prepared))
     return report.errors() > 0 ? 1 : kUsageStatus;
-  // The second source's lookup reads the text beside the first; the text's own warnings were
-  // said by the first and are not said again.
-  Report quiet;
-  std::unique_ptr<AnnotatedLines> below;
-  std::optional<ToneStyle> below_style;
-  if (!also.empty()) {
-    LookupRequest request;
-    request.dictionary = also;
-    request.text = text_file;
-    request.text_report = &quiet;
-    request.text_readings = false;
-    below = look_up(files, request, report);
-    if (!below)
-      return 1;
-    below_style = style_below(*below, also, arguments, report);
-  }
+  RubyRun& run = *std::get<std::unique_ptr<RubyRun>>(prepared);
   std::unique_ptr<OutputFile> out = OutputFile::create(output, arguments.inputs, report);
   if (!out)
     return 1;
-  RubySources sources{text_file, text->origins, accent};
-  if (below) {
-    sources.also = below->origins.front();
-    sources.also_accent = below->accent;
-  }
-  const PageWords words = page_words(arguments, sources, style, below_style);
-  RubyPageWriter page(*out, sources, words);
-  // The lines are looked up while the page is written.
-  std::unique_ptr<AnnotatedLines> shown = lines_ahead(std::make_unique<ShownLines>(
-      std::move(text), std::move(style), std::move(below), std::move(below_style)));
-  CharactersToDraw to_draw;
-  AnnotatedLine line;
-  long long lines = 0;
-  while (shown->next(line, report)) {
-    // After a failed write the rest of the text is still looked up, so that what is said of the
-    // text is the same however far the page got.
-    if (out->failed())
-      continue;
-    to_draw.add(line);
-    page.write_line(line);
-    lines += !line.continues;
-  }
-  if (shown->failed())
+  if (!run.write(*out, report))
     return 1;
-  page.finish();
   // Of a page that is not written, no more is said than that it is not.
   if (!out->failed())
-    to_draw.warn_of_undrawn(*fonts, text_file, report);
+    run.warn_of_undrawn(*fonts, report);
   if (!out->commit(report))
     return 1;
-  return answer("wrote " + output + ": " + counted(lines, "line") + "\n", report, Answer::summary,
-                output);
+  return answer("wrote " + output + ": " + counted(run.lines(), "line") + "\n", report,
+                Answer::summary, output);
 }
 
 } // namespace

@@ -17,6 +17,8 @@ public:
   virtual void write_over(std::uint64_t offset, std::string_view bytes) = 0;
   // How many bytes have been written.
   virtual std::uint64_t written() const = 0;
+  // Whether a write has failed, after which nothing more is written.
+  virtual bool failed() const { return false; }
 };
 
 class StringOutput final : public ByteOutput {

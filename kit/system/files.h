@@ -66,7 +66,7 @@ public:
   void write(std::string_view bytes) override;
   void write_over(std::uint64_t offset, std::string_view bytes) override;
   std::uint64_t written() const override { return written_; }
-  bool failed() const { return static_cast<bool>(error_); }
+  bool failed() const override { return static_cast<bool>(error_); }
   // Puts the whole file in the path's place; false after an error that names the path.
   bool commit(Report& report);
 
