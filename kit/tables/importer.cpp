@@ -359,6 +359,17 @@ std::string row_named(int line, int record) {
   return line == record ? "" : " (row " + std::to_string(record) + ")";
 }
 
+std::optional<std::vector<std::string>>
+columns_to_choose(std::string_view bytes, std::string_view table, TableForm form, Report& report) {
+  std::optional<TableRows> rows = table_rows(table, bytes, form, report);
+  TableRow row;
+  if (!rows || !rows->next(row))
+    return std::nullopt;
+  if (ministry_columns(row.fields, Accent::sixian))
+    return std::nullopt;
+  return std::move(row.fields);
+}
+
 std::variant<ImportedTable, ImportFailure>
 import_table(std::string_view bytes, std::string_view table, std::string_view file_name,
              const ImportOptions& options, Report& report) {

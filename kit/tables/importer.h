@@ -151,6 +151,12 @@ struct ImportedTable {
 // columns asked for; or it ends inside a quoted field, so that the rows after its quote are lost.
 enum class ImportFailure { unreadable, unclosed_quote };
 
+// The names of a table's columns (its first row), which the columns to import are chosen from;
+// nothing for the Ministry's table, whose columns are known, and for a table that cannot be
+// read or is empty (import_table says why).
+std::optional<std::vector<std::string>>
+columns_to_choose(std::string_view bytes, std::string_view table, TableForm form, Report& report);
+
 // The source made from the bytes of `table`, whose file name is `file_name`, and its report;
 // the table's mistakes and warnings said in `report`, at `table`'s lines.
 std::variant<ImportedTable, ImportFailure>

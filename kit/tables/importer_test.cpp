@@ -139,6 +139,22 @@ TEST(ImportTable, KnowsTheMinistrysLayoutByItsFirstRow) {
   EXPECT_NE(hailu.source().find("甲乙: kc2 kd2"), std::string::npos) << hailu.source();
 }
 
+TEST(ImportTable, OffersTheColumnsToChooseFromWhereTheTableIsNotTheMinistrys) {
+  std::string messages;
+  Report report(messages);
+  EXPECT_EQ(columns_to_choose("字,音,例\n甲,ka1,\n", "t.csv", TableForm::comma_separated, report),
+            (std::vector<std::string>{"字", "音", "例"}));
+  EXPECT_EQ(columns_to_choose("字\t音\n", "t.tsv", TableForm::tab_separated, report),
+            (std::vector<std::string>{"字", "音"}));
+  EXPECT_EQ(columns_to_choose("詞目,四縣腔音讀,海陸腔音讀,大埔腔音讀,饒平腔音讀,詔安腔音讀,"
+                              "南四縣腔音讀\n",
+                              "t.csv", TableForm::comma_separated, report),
+            std::nullopt);
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(columns_to_choose("", "t.csv", TableForm::comma_separated, report), std::nullopt);
+  EXPECT_EQ(columns_to_choose("PK\x03\x04", "t.ods", TableForm::spreadsheet, report), std::nullopt);
+}
+
 TEST(ImportTable, TalliesRowsOfAnotherWidthAndQuotesToLookAt) {
   const Imported imported = import_of("字,音\n"
                                       "甲,ka1,x\n"
