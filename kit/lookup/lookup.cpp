@@ -113,7 +113,7 @@ std::unique_ptr<AnnotatedLines> look_up(Inputs& inputs, const LookupRequest& req
   if (names_program_dictionary(request.dictionary))
     return look_up_as_the_program(inputs, request, report);
   return source_lines(inputs, {request.dictionary, request.added}, request.text, report,
-                      request.text_report, request.text_readings);
+                      request.text_report, request.text_readings, request.kept);
 }
 
 } // namespace kit

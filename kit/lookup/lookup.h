@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lookup/annotated_text.h"
+#include "lookup/kept_lookups.h"
 #include "messages/report.h"
 #include "text/byte_input.h"
 
@@ -29,6 +30,9 @@ struct LookupRequest {
   // Whether a reading written in the text is its place's first (not with a second source, of
   // another accent, whose own readings are asked for); the notation is never shown.
   bool text_readings = true;
+  // Where the lookups of sources are kept for the next text, if anywhere (not the program's
+  // dictionary's).
+  KeptLookups* kept = nullptr;
 };
 
 // The text's characters with their readings, a line at a time, the files read from `inputs`;

@@ -356,12 +356,10 @@ namespace {
 // The text's lines, each looked up as it is read.
 class SourceLines final : public AnnotatedLines {
 public:
-  SourceLines(const DictionarySource& source, std::unique_ptr<UserLines> text,
-              const std::string& text_path, Report* text_report, bool text_readings)
-      : lookup_(source, kPieceCharacters, text_readings), text_(std::move(text)),
-        text_path_(text_path), text_report_(text_report) {
-    accent = source.accent;
-  }
+  SourceLines(std::shared_ptr<SourceLookup> lookup, std::unique_ptr<UserLines> text,
+              const std::string& text_path, Report* text_report)
+      : lookup_(std::move(lookup)), text_(std::move(text)), text_path_(text_path),
+        text_report_(text_report) {}
 
   bool next(AnnotatedLine& line, Report& report) override {
     // A long line's bytes go to the lookup a few thousand at a time, so that its pieces are
@@ -381,8 +379,8 @@ public:
       const bool ends = piece_->ends && piece_->bytes.empty();
       if (piece_->bytes.empty())
         piece_.reset();
-      if (lookup_.annotate_piece(bytes, ends, {text_path_, line_number_},
-                                 text_report_ != nullptr ? *text_report_ : report, line)) {
+      if (lookup_->annotate_piece(bytes, ends, {text_path_, line_number_},
+                                  text_report_ != nullptr ? *text_report_ : report, line)) {
         line.continues = !ends;
         return true;
       }
@@ -391,7 +389,7 @@ public:
   bool failed() const override { return text_->failed(); }
 
 private:
-  SourceLookup lookup_;
+  std::shared_ptr<SourceLookup> lookup_;
   std::unique_ptr<UserLines> text_;
   std::string text_path_;
   Report* text_report_; // where the text's own warnings go, when not to next()'s report
@@ -402,19 +400,42 @@ private:
 
 } // namespace
 
-std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& sources,
-                                             const std::string& text_path, Report& report,
-                                             Report* text_report, bool text_readings) {
+namespace {
+
+// The sources read, merged and looked up; nothing after an error that says why.
+std::optional<KeptLookup> sources_looked_up(Inputs& inputs, const SourceFiles& sources,
+                                            bool text_readings, Report& report) {
   std::string mistaken;
-  std::vector<SourceOrigin> origins;
+  KeptLookup made;
   // The source goes once its lookup is made, as this returns: the lookup holds what it needs.
-  std::optional<DictionarySource> source =
-      read_source_files(inputs, sources, false, SourceLimits::none, report, mistaken, &origins);
+  std::optional<DictionarySource> source = read_source_files(
+      inputs, sources, false, SourceLimits::none, report, mistaken, &made.origins);
   if (!source) {
     if (!mistaken.empty())
       report.conclusion({mistaken}, counted(report.errors(), "mistake") +
                                         "; the source must be right before it is used");
-    return nullptr;
+    return std::nullopt;
+  }
+  made.lookup = std::make_shared<SourceLookup>(*source, kPieceCharacters, text_readings);
+  made.accent = source->accent;
+  return made;
+}
+
+} // namespace
+
+std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& sources,
+                                             const std::string& text_path, Report& report,
+                                             Report* text_report, bool text_readings,
+                                             KeptLookups* kept) {
+  const KeptLookup* found = kept != nullptr ? kept->find(sources, text_readings) : nullptr;
+  std::optional<KeptLookup> made;
+  if (found == nullptr) {
+    made = sources_looked_up(inputs, sources, text_readings, report);
+    if (!made)
+      return nullptr;
+    if (kept != nullptr)
+      kept->keep(sources, text_readings, *made);
+    found = &*made;
   }
   std::unique_ptr<ByteInput> input = inputs.open(text_path, report);
   if (!input)
@@ -422,9 +443,10 @@ std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& 
   std::unique_ptr<UserLines> text = UserLines::open(std::move(input), text_path, "text", report);
   if (!text)
     return nullptr;
-  auto lines = std::make_unique<SourceLines>(*source, std::move(text), text_path, text_report,
-                                             text_readings);
-  lines->origins = std::move(origins);
+  auto lines =
+      std::make_unique<SourceLines>(found->lookup, std::move(text), text_path, text_report);
+  lines->accent = found->accent;
+  lines->origins = found->origins;
   return lines;
 }
 

@@ -12,6 +12,7 @@
 #include "lookup/annotated_text.h"
 #include "lookup/context_readings.h"
 #include "lookup/flat_index.h"
+#include "lookup/kept_lookups.h"
 #include "lookup/segmentation.h"
 #include "lookup/syllable_pool.h"
 #include "lookup/word_tree.h"
@@ -128,10 +129,12 @@ private:
 // top of it), each read from `inputs` in turn; nothing after an error that says why, said to
 // `report`, as what the lines say is said to the report their next() is given. The text's own
 // warnings (bytes that are not UTF-8, controls) go there too, or to `text_report` where one is
-// given: a second lookup of a text the first has warned of already keeps them there.
+// given: a second lookup of a text the first has warned of already keeps them there. Where
+// `kept` is given, the sources' lookup is taken from it, or made and kept there.
 std::unique_ptr<AnnotatedLines> source_lines(Inputs& inputs, const SourceFiles& sources,
                                              const std::string& text_path, Report& report,
                                              Report* text_report = nullptr,
-                                             bool text_readings = true);
+                                             bool text_readings = true,
+                                             KeptLookups* kept = nullptr);
 
 } // namespace kit

@@ -7,6 +7,8 @@
 #include "text/characters.h"
 #include "text/utf8.h"
 
+#include <functional>
+
 namespace kit {
 
 namespace {
@@ -94,9 +96,14 @@ public:
       below_style_.emplace(std::move(*below_style));
   }
 
+  // Shows `watcher` each line as it is looked up, before its readings are styled.
+  void watch(std::function<void(const AnnotatedLine&)> watcher) { watcher_ = std::move(watcher); }
+
   bool next(AnnotatedLine& line, Report& report) override {
     if (!text_->next(line, report))
       return false;
+    if (watcher_)
+      watcher_(line);
     if (style_)
       style_->show(line);
     if (below_)
@@ -134,6 +141,7 @@ private:
   }
 
   std::unique_ptr<AnnotatedLines> text_;
+  std::function<void(const AnnotatedLine&)> watcher_;
   std::optional<ToneStyler> style_;
   std::unique_ptr<AnnotatedLines> below_;
   std::optional<ToneStyler> below_style_;
@@ -181,7 +189,7 @@ struct RubyRun::Prepared {
   Report text_said_again;
   RubySources sources;
   PageWords words;
-  std::unique_ptr<AnnotatedLines> shown;
+  std::unique_ptr<ShownLines> shown;
   CharactersToDraw to_draw;
 };
 
@@ -243,19 +251,23 @@ bool RubyRun::write(ByteOutput& out, Report& report) {
   Prepared& prepared = *prepared_;
   RubyPageWriter page(out, prepared.sources, prepared.words);
   // The lines are looked up while the page is written.
-  prepared.shown = lines_ahead(std::move(prepared.shown));
+  const std::unique_ptr<AnnotatedLines> shown = lines_ahead(std::move(prepared.shown));
   AnnotatedLine line;
-  while (prepared.shown->next(line, report)) {
+  while (shown->next(line, report)) {
     if (out.failed())
       continue;
     prepared.to_draw.add(line);
     page.write_line(line);
     lines_ += !line.continues;
   }
-  if (prepared.shown->failed())
+  if (shown->failed())
     return false;
   page.finish();
   return true;
+}
+
+void RubyRun::watch(std::function<void(const AnnotatedLine&)> watcher) {
+  prepared_->shown->watch(std::move(watcher));
 }
 
 void RubyRun::warn_of_undrawn(FontCoverage& fonts, Report& report) const {

@@ -12,6 +12,7 @@
 #include "page/ruby_page.h"
 #include "text/byte_input.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ public:
   RubyRun(const RubyRun&) = delete;
   RubyRun& operator=(const RubyRun&) = delete;
 
+  // Shows `watcher` each line as its lookup gives it, before its readings are styled: where its
+  // characters stand and what readings each has, for a caller that lets them be chosen. It is
+  // called on the thread that looks the lines up, before the page is written.
+  void watch(std::function<void(const AnnotatedLine&)> watcher);
   // Writes the page to `out`, once; false after an error of the lookup that says why. After a
   // failed write (out.failed()) the rest of the text is still looked up, so that what is said of it
   // is the same however far the page got.
