@@ -58,14 +58,6 @@ void list_doubtful(std::string& out, std::string_view text_file, long long line,
   out += "\n";
 }
 
-// The marks after a character, each a column: their bytes that start a character (they are
-// UTF-8, made so by the lookup).
-int marks_in(std::string_view marks) {
-  return static_cast<int>(std::count_if(marks.begin(), marks.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  }));
-}
-
 constexpr Option kOptions[] = {
     {.name = "--add", .takes_value = true, .repeatable = true, .input = true}, {"--doubtful"}};
 
@@ -104,7 +96,7 @@ int missing(const Arguments& arguments) {
         ++doubtful_count;
         list_doubtful(doubtful_places, text_file, lines + 1, column, character);
       }
-      column += program ? 2 : 1 + marks_in(character.marks);
+      column += program ? 2 : columns_taken(character);
       if (!character.looked_up || !character.readings.empty())
         continue;
       std::string name = listed_name(character);

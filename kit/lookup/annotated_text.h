@@ -64,6 +64,15 @@ inline bool is_doubtful(const AnnotatedCharacter& character) {
   return character.chosen == Chosen::first || character.chosen == Chosen::weighed;
 }
 
+// The columns a character of a UTF-8 text takes, as the kit's messages count them: itself, and
+// each mark after it (their bytes that start a character: the lookup made them UTF-8).
+inline int columns_taken(const AnnotatedCharacter& character) {
+  int columns = 1;
+  for (char byte : character.marks)
+    columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return columns;
+}
+
 // A line's characters, or a piece of them: a long line comes in pieces, each of whole words, all
 // but the last continued (and none of those empty).
 struct AnnotatedLine : std::vector<AnnotatedCharacter> {
