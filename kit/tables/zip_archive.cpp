@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <zlib.h>
+#include <span>
 
 namespace kit {
 
@@ -121,22 +121,9 @@ std::variant<ZipEntry, ZipProblem> zip_entry(std::string_view archive, std::stri
   return entry;
 }
 
-struct ZipMemberReader::Inflater {
-  z_stream stream{};
-  bool started = false;
-  ~Inflater() {
-    if (started)
-      inflateEnd(&stream);
-  }
-};
-
-ZipMemberReader::ZipMemberReader(const ZipEntry& entry)
-    : entry_(entry), inflater_(std::make_unique<Inflater>()) {
-  if (entry_.deflated) {
-    inflater_->started = inflateInit2(&inflater_->stream, -MAX_WBITS) == Z_OK;
-    if (!inflater_->started)
-      problem_ = ZipProblem::member_damaged;
-  }
+ZipMemberReader::ZipMemberReader(const ZipEntry& entry) : entry_(entry) {
+  if (entry_.deflated)
+    inflater_.emplace();
 }
 
 ZipMemberReader::~ZipMemberReader() = default;
@@ -147,27 +134,27 @@ bool ZipMemberReader::fail() {
 }
 
 bool ZipMemberReader::inflate_into(std::string& out, std::size_t most) {
-  z_stream& stream = inflater_->stream;
   const std::size_t before = out.size();
   // One byte more than the member has left, so that a stream that makes more is caught.
   const std::size_t room = static_cast<std::size_t>(
       std::min<std::uint64_t>(most, std::uint64_t{entry_.size} - produced_ + 1));
   out.resize(before + room);
-  stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-  stream.avail_out = static_cast<uInt>(room);
-  int result = Z_OK;
-  while (stream.avail_out == room && result == Z_OK) {
-    // inflate never reads past avail_in, so a cut stream ends, never hangs.
-    const std::string_view rest = entry_.stored.substr(stored_taken_);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
-    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
-    result = inflate(&stream, Z_NO_FLUSH);
-    stored_taken_ += rest.size() - stream.avail_in;
+  const std::span<char> space(out.data() + before, room);
+  std::size_t made = 0;
+  RawInflater::Step step = RawInflater::Step::more;
+  while (made == 0 && step == RawInflater::Step::more) {
+    const RawInflater::Result result =
+        inflater_->inflate(entry_.stored.substr(stored_taken_), space);
+    stored_taken_ += result.taken;
+    made = result.made;
+    step = result.step;
+    // A stream that can go no further with all the member's bytes before its end is cut short.
+    if (result.taken == 0 && made == 0 && step == RawInflater::Step::more)
+      break;
   }
-  out.resize(before + room - stream.avail_out);
-  ended_ = result == Z_STREAM_END;
-  // A stream that can go no further (Z_BUF_ERROR) before its end is cut short.
-  return ended_ || (result == Z_OK && out.size() > before);
+  out.resize(before + made);
+  ended_ = step == RawInflater::Step::end;
+  return ended_ || (step == RawInflater::Step::more && made > 0);
 }
 
 bool ZipMemberReader::read(std::string& out, std::size_t most) {
@@ -185,8 +172,7 @@ bool ZipMemberReader::read(std::string& out, std::size_t most) {
   }
   const std::size_t piece = out.size() - before;
   produced_ += piece;
-  crc_ = static_cast<std::uint32_t>(
-      crc32(crc_, reinterpret_cast<const Bytef*>(out.data() + before), static_cast<uInt>(piece)));
+  crc_ = crc32(crc_, std::string_view(out).substr(before));
   // The member has exactly the directory's size and CRC-32, or its bytes are not the ones the
   // directory was made of.
   if (produced_ > entry_.size || (ended_ && (produced_ != entry_.size || crc_ != entry_.crc)))

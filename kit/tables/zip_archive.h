@@ -1,11 +1,12 @@
 // A member of a zip archive, as an OpenDocument file holds its parts: found by name in the
-// archive's central directory, and read a piece at a time, stored or deflated (inflated by zlib),
-// its size and CRC-32 checked against the directory's at its end. A damaged, truncated or
-// encrypted archive is a typed failure, never a crash or a hang.
+// archive's central directory, and read a piece at a time, stored or deflated (by the raw
+// inflater), its size and CRC-32 checked against the directory's at its end. A damaged, truncated
+// or encrypted archive is a typed failure, never a crash or a hang.
 #pragma once
 
+#include "tables/raw_inflate.h"
+
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +53,11 @@ public:
   const std::optional<ZipProblem>& problem() const { return problem_; }
 
 private:
-  struct Inflater;
   bool fail();
   bool inflate_into(std::string& out, std::size_t most);
 
   ZipEntry entry_;
-  std::unique_ptr<Inflater> inflater_;
+  std::optional<RawInflater> inflater_; // for a deflated member
   std::size_t stored_taken_ = 0;
   std::uint64_t produced_ = 0;
   std::uint32_t crc_ = 0;
