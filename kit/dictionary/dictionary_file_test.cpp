@@ -3,6 +3,7 @@
 #include "dictionary/dictionary_file.h"
 #include "loaded_tables.h"
 #include "messages/report.h"
+#include "parsed_source.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "tarnavelo_readers.h"
@@ -14,13 +15,7 @@
 
 namespace {
 
-kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = false) {
-  kit::Report report;
-  std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", allow_duplicates, kit::SourceLimits::program, report);
-  EXPECT_TRUE(source.has_value()) << text;
-  return source.value_or(kit::DictionarySource{});
-}
+using tests::parsed;
 
 // What the program's lists hold after loading the bytes.
 struct Loaded {

@@ -3,6 +3,7 @@
 // from the readings, what it did counted; an added usage replaces the same reading's and the first
 // origin stands. Every reading here is a placeholder.
 #include "messages/report.h"
+#include "parsed_source.h"
 #include "source/dictionary_source.h"
 #include "source/source_merge.h"
 #include "source/source_parser.h"
@@ -17,38 +18,22 @@
 
 namespace {
 
-using Usage = std::tuple<std::u32string, std::vector<std::string>, std::vector<std::string>,
-                         std::vector<std::string>>;
-
-std::vector<Usage> usages_of(const kit::DictionarySource& source) {
-  std::vector<Usage> usages;
-  for (const kit::SourceUsage& usage : source.usages)
-    usages.emplace_back(usage.headword, usage.syllables, usage.parts, usage.examples);
-  return usages;
-}
-
-kit::DictionarySource parsed(std::string_view text) {
-  std::string messages;
-  kit::Report report(messages);
-  std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", false, kit::SourceLimits::none, report);
-  EXPECT_TRUE(source.has_value()) << messages;
-  EXPECT_EQ(messages, "");
-  return source.value_or(kit::DictionarySource{});
-}
+using tests::parsed_cleanly;
+using tests::Usage;
+using tests::usages_of;
 
 TEST(SourceUsage, AnAddedSourcesUsageReplacesTheSameReadingsAndTheFirstOriginStands) {
-  kit::DictionarySource base = parsed("會: ka1 kb2\n"
-                                      "source = the first\n"
-                                      "part 會 ka1 = 副\n"
-                                      "example 會 ka1 = 甲\n"
-                                      "part 會 kb2 = 名\n");
-  kit::DictionarySource added = parsed("會: ka1\n"
-                                       "去: kc3\n"
-                                       "source = the second\n"
-                                       "licence = its terms\n"
-                                       "example 會 ka1 = 乙\n"
-                                       "part 去 kc3 = 動\n");
+  kit::DictionarySource base = parsed_cleanly("會: ka1 kb2\n"
+                                              "source = the first\n"
+                                              "part 會 ka1 = 副\n"
+                                              "example 會 ka1 = 甲\n"
+                                              "part 會 kb2 = 名\n");
+  kit::DictionarySource added = parsed_cleanly("會: ka1\n"
+                                               "去: kc3\n"
+                                               "source = the second\n"
+                                               "licence = its terms\n"
+                                               "example 會 ka1 = 乙\n"
+                                               "part 去 kc3 = 動\n");
   kit::merge_source(base, added);
   EXPECT_EQ(base.origin, "the first");
   EXPECT_EQ(base.licence, "its terms");
@@ -129,8 +114,8 @@ TEST(SourceMerge, PutsTheAddedReadingsFirstAndItsWordsInPlaceOfTheSame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.base) + "under " + std::string(c.added));
-    kit::DictionarySource base = parsed(c.base);
-    const kit::MergeCount count = kit::merge_source(base, parsed(c.added));
+    kit::DictionarySource base = parsed_cleanly(c.base);
+    const kit::MergeCount count = kit::merge_source(base, parsed_cleanly(c.added));
     EXPECT_EQ(kit::format_source(base, "", kit::SourceForm::entries), c.merged);
     EXPECT_EQ(groups_of(base), c.groups);
     EXPECT_EQ(kit::merge_note(count), c.note);
@@ -141,10 +126,10 @@ TEST(SourceMerge, PutsTheAddedReadingsFirstAndItsWordsInPlaceOfTheSame) {
 }
 
 TEST(SourceMerge, TakesTheAddedAccentWhereTheFirstNamesNone) {
-  kit::DictionarySource base = parsed("甲: ka1\n");
-  kit::merge_source(base, parsed("accent = hailu\n甲: ka1\n"));
+  kit::DictionarySource base = parsed_cleanly("甲: ka1\n");
+  kit::merge_source(base, parsed_cleanly("accent = hailu\n甲: ka1\n"));
   EXPECT_EQ(base.accent, kit::Accent::hailu);
-  kit::merge_source(base, parsed("accent = dapu\n"));
+  kit::merge_source(base, parsed_cleanly("accent = dapu\n"));
   EXPECT_EQ(base.accent, kit::Accent::hailu);
 }
 

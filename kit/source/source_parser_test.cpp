@@ -3,6 +3,7 @@
 // a placeholder unless named.
 #include "dictionary/dictionary_file.h"
 #include "messages/report.h"
+#include "parsed_source.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
@@ -19,13 +20,10 @@
 
 namespace {
 
-kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = false) {
-  kit::Report report;
-  std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", allow_duplicates, kit::SourceLimits::program, report);
-  EXPECT_TRUE(source.has_value()) << text;
-  return source.value_or(kit::DictionarySource{});
-}
+using tests::parsed;
+using tests::parsed_cleanly;
+using tests::Usage;
+using tests::usages_of;
 
 TEST(DictionarySource, ReadsEveryLineEndAlike) {
   const std::string lf = "a1 阿\nxxx2 好\n我: xxx3 a1\n# a comment\ntrailer = 7\n";
@@ -72,27 +70,6 @@ TEST(DictionarySource, ASyllableIsLettersThenItsToneWhereverItIsRead) {
     field.resize(std::max<std::size_t>(field.size(), tarnavelo::kSyllableWidth), ' ');
     EXPECT_EQ(kit::writable_syllable(field), said.empty()) << syllable;
   }
-}
-
-using Usage = std::tuple<std::u32string, std::vector<std::string>, std::vector<std::string>,
-                         std::vector<std::string>>;
-
-std::vector<Usage> usages_of(const kit::DictionarySource& source) {
-  std::vector<Usage> usages;
-  for (const kit::SourceUsage& usage : source.usages)
-    usages.emplace_back(usage.headword, usage.syllables, usage.parts, usage.examples);
-  return usages;
-}
-
-// The source, read without a word said.
-kit::DictionarySource parsed_cleanly(std::string_view text) {
-  std::string messages;
-  kit::Report report(messages);
-  std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", false, kit::SourceLimits::none, report);
-  EXPECT_TRUE(source.has_value()) << messages;
-  EXPECT_EQ(messages, "");
-  return source.value_or(kit::DictionarySource{});
 }
 
 TEST(SourceUsage, GathersAReadingsLinesWhereverTheyStand) {

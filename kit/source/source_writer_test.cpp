@@ -1,6 +1,7 @@
 // Writing a source back: what was read, in either form, with its readings' usages. Every reading
 // here is a placeholder unless named.
 #include "messages/report.h"
+#include "parsed_source.h"
 #include "source/dictionary_source.h"
 #include "source/source_parser.h"
 #include "source/source_writer.h"
@@ -13,13 +14,10 @@
 
 namespace {
 
-kit::DictionarySource parsed(std::string_view text, bool allow_duplicates = false) {
-  kit::Report report;
-  std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", allow_duplicates, kit::SourceLimits::program, report);
-  EXPECT_TRUE(source.has_value()) << text;
-  return source.value_or(kit::DictionarySource{});
-}
+using tests::parsed;
+using tests::parsed_cleanly;
+using tests::Usage;
+using tests::usages_of;
 
 TEST(DictionarySource, WritesBackWhatItReads) {
   const std::string text = "# The dictionary t-grid1.dat\n"
@@ -61,27 +59,6 @@ TEST(DictionarySource, WritesEntriesAndWordsBackInEitherForm) {
                                                                                  "好: xxx2\n"
                                                                                  "𠊎: ngai11 xxx3\n"
                                                                                  "阿好: a1 xxx2\n");
-}
-
-using Usage = std::tuple<std::u32string, std::vector<std::string>, std::vector<std::string>,
-                         std::vector<std::string>>;
-
-std::vector<Usage> usages_of(const kit::DictionarySource& source) {
-  std::vector<Usage> usages;
-  for (const kit::SourceUsage& usage : source.usages)
-    usages.emplace_back(usage.headword, usage.syllables, usage.parts, usage.examples);
-  return usages;
-}
-
-// The source, read without a word said.
-kit::DictionarySource parsed_cleanly(std::string_view text) {
-  std::string messages;
-  kit::Report report(messages);
-  std::optional<kit::DictionarySource> source =
-      kit::parse_source(text, "source.txt", false, kit::SourceLimits::none, report);
-  EXPECT_TRUE(source.has_value()) << messages;
-  EXPECT_EQ(messages, "");
-  return source.value_or(kit::DictionarySource{});
 }
 
 TEST(SourceUsage, IsWrittenAndReadBackAsItWas) {

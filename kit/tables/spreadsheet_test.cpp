@@ -1,6 +1,7 @@
 // A sheet's rows: only a cell's paragraphs, whatever the blanks, and its repeats counted against
 // its budget before they are made.
 #include "one_member_zip.h"
+#include "sheet_content.h"
 #include "tables/spreadsheet.h"
 #include "tables/xml_reader.h"
 
@@ -12,18 +13,7 @@ namespace kit {
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
-    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
-    "<office:spreadsheet>";
-constexpr std::string_view kFooter =
-    "</office:spreadsheet></office:body></office:document-content>";
-
-std::string content_of(std::string_view table) {
-  return std::string(kHeader) + std::string(table) + std::string(kFooter);
-}
+using tests::content_of;
 
 std::vector<std::vector<std::string>> rows_of(SheetReader& sheet) {
   std::vector<std::vector<std::string>> rows;

@@ -1,5 +1,6 @@
 // The XML reader over a document that comes in pieces: the same events whatever the pieces, and a
 // mistake named by its line.
+#include "sheet_content.h"
 #include "tables/xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,7 @@ namespace kit {
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
-    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
-    "<office:spreadsheet>";
-constexpr std::string_view kFooter =
-    "</office:spreadsheet></office:body></office:document-content>";
-
-std::string content_of(std::string_view table) {
-  return std::string(kHeader) + std::string(table) + std::string(kFooter);
-}
+using tests::content_of;
 
 // A document given `piece` bytes at a time.
 XmlReader::Source pieces_of(std::string document, std::size_t piece) {
