@@ -14,6 +14,9 @@ namespace {
 // an OpenDocument part's are a few hundred bytes.
 constexpr std::size_t kPiece = 1 << 16;
 constexpr std::size_t kLongestMarkup = 1 << 22;
+// The most bytes the reader reads between a reference's '&' and its ';': a character reference's
+// #x, the last code point's six hex digits and a few zeros before them.
+constexpr std::size_t kLongestReference = 12;
 // The deepest nesting read: an OpenDocument part nests a few tens of elements.
 constexpr std::size_t kDeepest = 1000;
 
@@ -118,7 +121,7 @@ std::size_t XmlReader::decoded(std::string_view raw, std::string& out) const {
     const std::size_t reference_at = size - raw.size() + amp;
     raw.remove_prefix(amp + 1);
     std::size_t semicolon = raw.find(';');
-    if (semicolon == std::string_view::npos || semicolon > 12)
+    if (semicolon == std::string_view::npos || semicolon > kLongestReference)
       return reference_at;
     std::string_view entity = raw.substr(0, semicolon);
     raw.remove_prefix(semicolon + 1);
@@ -189,9 +192,12 @@ XmlReader::Event XmlReader::next() {
 XmlReader::Event XmlReader::text_event(std::string_view rest) {
   std::string_view raw = rest.substr(0, rest.find('<'));
   if (raw.size() == rest.size() && !source_ended_) {
-    // The text may go on in the next piece: a reference it cuts waits for it.
-    if (std::size_t amp = raw.rfind('&');
-        amp != std::string_view::npos && raw.find(';', amp) == std::string_view::npos)
+    // The text may go on in the next piece: a reference it cuts waits for it, if it can still
+    // be one; a '&' that a longest reference's bytes do not close is a mistake now, so that a
+    // text of no reference is never held whole.
+    if (std::size_t amp = raw.rfind('&'); amp != std::string_view::npos &&
+                                          raw.find(';', amp) == std::string_view::npos &&
+                                          raw.size() - amp - 1 <= kLongestReference)
       raw = raw.substr(0, amp);
     if (raw.empty())
       return Event::done;

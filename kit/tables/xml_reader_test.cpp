@@ -157,6 +157,24 @@ TEST(XmlReader, RefusesEachMalformedDocumentWithItsMistake) {
   }
 }
 
+TEST(XmlReader, RefusesAnUnclosedReferenceWithoutWaitingForTheRestOfTheText) {
+  // A '&' that no ';' closes within a reference's length, in a text that runs on: the mistake is
+  // said at once, not once the whole text has been held.
+  const std::string document = "<a>&" + std::string(1 << 20, 'b') + "</a>";
+  std::size_t given = 0;
+  XmlReader xml([&, piece = pieces_of(document, 100)](std::string& bytes) mutable {
+    const std::size_t before = bytes.size();
+    const bool more = piece(bytes);
+    given += bytes.size() - before;
+    return more;
+  });
+  XmlReader::Event event;
+  while ((event = xml.next()) != XmlReader::Event::malformed)
+    ASSERT_NE(event, XmlReader::Event::done);
+  EXPECT_EQ(xml.mistake().what, "a '&' that starts no entity or character reference XML has");
+  EXPECT_LT(given, std::size_t{1} << 17);
+}
+
 TEST(XmlReader, DecodesEveryReferenceXmlHas) {
   EXPECT_EQ(events_of(pieces_of("<a b=\"&lt;&#x4E00;\">&amp;&lt;&gt;&quot;&apos;&#20013;&#x1F600;"
                                 "<![CDATA[&amp;<]]></a>",
