@@ -187,6 +187,8 @@ function placeOf(event) {
   if (!paragraph) return null;
   const line = [...paragraph.parentElement.querySelectorAll(":scope > p:not([class])")]
     .indexOf(paragraph);
+  // The core gives the places as JSON, taken in only now: a long text has many.
+  if (typeof state.places === "string") state.places = JSON.parse(state.places);
   const places = state.places[line] ?? [];
   const index = shownCharacters(paragraph).findIndex((range) => [...range.getClientRects()]
     .some((r) => event.clientX >= r.left && event.clientX < r.right &&
