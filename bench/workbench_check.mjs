@@ -1,11 +1,11 @@
 // Tries the workbench on the Ministry's table as a teacher would, in headless Chromium with every
-// network request refused, and holds what it shows against the command line's: the .ods imported
-// (and how long it took against `import`); 200 of the table's sentences typed, their readings
-// those of `ruby` with the source `import` made; the page #download saves, its <main> byte for
-// byte `ruby`'s; a character with other readings clicked and one chosen, written 字《reading》
-// into the text, the page again `ruby`'s; tone marks with #marks, the page `ruby --marks`'s; a
-// reload ready without the file; no request but the page's own, no error. Prints each check's
-// outcome; the status is 1 when one failed.
+// network request refused, and holds what it shows against the command line's: the page one file
+// of at most 3 MiB; the .ods imported (and how long it took against `import`); 200 of the
+// table's sentences typed, their readings those of `ruby` with the source `import` made; the page
+// #download saves, its <main> byte for byte `ruby`'s; a character with other readings clicked and
+// one chosen, written 字《reading》 into the text, the page again `ruby`'s; tone marks with #marks,
+// the page `ruby --marks`'s; a reload ready without the file; no request but the page's own, no
+// error. Prints each check's outcome; the status is 1 when one failed.
 // Usage: node bench/workbench_check.mjs TABLE.ods PAGE.html [--kit TARNAVELO_KIT] [--scratch DIR]
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -16,6 +16,7 @@ import {
 
 const SENTENCES = 200;
 const IMPORT_TIMES = 5; // the most the page's import may take, in times the command line's
+const MOST_BYTES = 3 << 20;
 const OWN_SCHEMES = ["file:", "data:", "blob:", "about:"];
 
 function parse(argv) {
@@ -68,6 +69,9 @@ async function main() {
     kit(["ruby", sourceName, "text.txt", "-o", "page.html", ...more]);
     return readFileSync(join(folder, "page.html"), "utf8");
   };
+
+  const size = readFileSync(pagePath).length;
+  check("the page is one file of at most 3 MiB", size <= MOST_BYTES, `${size} bytes`);
 
   const requests = [];
   const errors = [];
