@@ -208,7 +208,9 @@ function choose(event) {
   const place = placeOf(event);
   if (!place || place.readings.length === 0) return;
   chosen = place;
-  $("chooser-character").textContent = place.shown;
+  const text = $("text").value;
+  $("chooser-character").textContent =
+    String.fromCodePoint(text.codePointAt(offsetOf(text, place.line, place.column)));
   $("chooser-readings").replaceChildren(...place.readings.map((reading) => {
     const button = document.createElement("button");
     button.type = "button";
