@@ -174,9 +174,11 @@ async function main() {
       await page.mouse.click(box.x + target.x, box.y + target.y);
       const buttons = await page.$$eval("#chooser:not([hidden]) [data-reading]",
         (list) => list.map((button) => button.dataset.reading));
-      check(`clicking ${target.character} opens #chooser with its readings`,
-        buttons.length > 1 && buttons.includes(target.shown),
-        `${buttons.join(" ") || "nothing"} (shown ${target.shown}, the others ${target.others.join(" ")})`);
+      const named = await page.$eval("#chooser-character", (element) => element.textContent);
+      check(`clicking ${target.character} opens #chooser with it and its readings`,
+        named === target.character && buttons.length > 1 && buttons.includes(target.shown),
+        `«${named}»: ${buttons.join(" ") || "nothing"} (shown ${target.shown}, the others ` +
+        `${target.others.join(" ")})`);
       const chosen = buttons.find((reading) => reading !== target.shown);
       if (chosen) {
         since = await stateCount(page);
