@@ -50,9 +50,10 @@ void append_json(std::string& json, std::string_view text) {
   json += '"';
 }
 
-// The places of each line as one JSON text, which the page parses when she first clicks: a
-// long text has a place for each character, and as objects they cost more to make, to send
-// from the worker and to take in than drawing the page does.
+// The places of each line as one JSON text, each place [column, length, [readings]] (its line
+// is the line's index), which the page parses when she first clicks: a long text has a place
+// for each character, and as objects they cost more to make, to send from the worker and to take
+// in than drawing the page does.
 std::string places_json(const std::vector<std::vector<ShownPlace>>& lines) {
   std::string json = "[";
   for (const std::vector<ShownPlace>& line : lines) {
@@ -64,15 +65,17 @@ std::string places_json(const std::vector<std::vector<ShownPlace>>& lines) {
       if (!first)
         json += ',';
       first = false;
-      json += "{\"line\":" + std::to_string(place.line) +
-              ",\"column\":" + std::to_string(place.column) +
-              ",\"length\":" + std::to_string(place.length) + ",\"readings\":[";
+      json += '[';
+      json += std::to_string(place.column);
+      json += ',';
+      json += std::to_string(place.length);
+      json += ",[";
       for (std::size_t i = 0; i < place.readings.size(); ++i) {
         if (i > 0)
           json += ',';
         append_json(json, place.readings[i]);
       }
-      json += "]}";
+      json += "]]";
     }
     json += ']';
   }
