@@ -158,14 +158,18 @@ async function main() {
     const frame = await (await page.$("#page")).contentFrame();
     const target = await frame.evaluate(() => {
       const rubies = [...document.querySelectorAll("main > p:not([class]) ruby[title]")];
-      const ruby = rubies.find((r) => r.firstChild.nodeType === Node.TEXT_NODE &&
+      // One of a single character, half way down the text.
+      const single = rubies.filter((r) => r.firstChild.nodeType === Node.TEXT_NODE &&
         [...r.firstChild.data].length === 1 && r.querySelectorAll("rt").length === 1);
+      const ruby = single[single.length >> 1];
       if (!ruby) return null;
       ruby.scrollIntoView({ block: "center" });
       const range = document.createRange();
       range.selectNodeContents(ruby.firstChild);
       const box = range.getBoundingClientRect();
-      return { x: box.left + box.width / 2, y: box.top + box.height / 2,
+      const line = [...document.querySelectorAll("main > p:not([class])")]
+        .indexOf(ruby.closest("p"));
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2, line,
         character: ruby.firstChild.data, shown: ruby.querySelector("rt").textContent,
         others: ruby.title.split(" ") };
     });
@@ -187,8 +191,9 @@ async function main() {
         const written = await page.$eval("#text", (area) => area.value);
         const notation = `${target.character}《${chosen}》`;
         check(`choosing ${chosen} writes ${notation} into #text`,
-          written.includes(notation) && written.replace(notation, target.character) === text,
-          `state ${end.state}`);
+          written.split("\n")[target.line].includes(notation) &&
+          written.replace(notation, target.character) === text,
+          `line ${target.line + 1}, state ${end.state}`);
         await sameMain("with the reading chosen", ruby(written));
         since = await stateCount(page);
         await page.$eval("#text", (area, text) => {
