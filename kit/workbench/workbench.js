@@ -187,6 +187,12 @@ function placeOf(event) {
   if (!paragraph) return null;
   const line = [...paragraph.parentElement.querySelectorAll(":scope > p:not([class])")]
     .indexOf(paragraph);
+  // The core gives the places as JSON, each [column, length, readings], taken in only now: a
+  // long text has many.
+  if (typeof state.places === "string") {
+    state.places = JSON.parse(state.places).map((places, line) =>
+      places.map(([column, length, readings]) => ({ line, column, length, readings })));
+  }
   const places = state.places[line] ?? [];
   const index = shownCharacters(paragraph).findIndex((range) => [...range.getClientRects()]
     .some((r) => event.clientX >= r.left && event.clientX < r.right &&
@@ -206,7 +212,9 @@ function choose(event) {
   const place = placeOf(event);
   if (!place || place.readings.length === 0) return;
   chosen = place;
-  $("chooser-character").textContent = place.shown;
+  const text = $("text").value;
+  $("chooser-character").textContent =
+    String.fromCodePoint(text.codePointAt(offsetOf(text, place.line, place.column)));
   $("chooser-readings").replaceChildren(...place.readings.map((reading) => {
     const button = document.createElement("button");
     button.type = "button";

@@ -1,9 +1,12 @@
 // The workbench's requests as the page's script makes them (embind): its strings and byte arrays
-// in, plain JavaScript objects out.
+// in, plain JavaScript objects out (a page's places as one JSON text).
 #include "workbench/workbench.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <string>
+#include <string_view>
 
 namespace kit {
 namespace {
@@ -26,6 +29,57 @@ std::optional<std::string> text_of(const val& object, const char* name) {
 bool flag_of(const val& object, const char* name) {
   const val property = object[name];
   return !property.isUndefined() && property.as<bool>();
+}
+
+// A text as a JSON string: its quotes, backslashes and control characters escaped.
+void append_json(std::string& json, std::string_view text) {
+  json += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kDigits[static_cast<unsigned char>(c) >> 4];
+      json += kDigits[c & 0xf];
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
+}
+
+// The places of each line as one JSON text, each place [column, length, [readings]] (its line
+// is the line's index), which the page parses when she first clicks: a long text has a place
+// for each character, and as objects they cost more to make, to send from the worker and to take
+// in than drawing the page does.
+std::string places_json(const std::vector<std::vector<ShownPlace>>& lines) {
+  std::string json = "[";
+  for (const std::vector<ShownPlace>& line : lines) {
+    if (json.size() > 1)
+      json += ',';
+    json += '[';
+    bool first = true;
+    for (const ShownPlace& place : line) {
+      if (!first)
+        json += ',';
+      first = false;
+      json += '[';
+      json += std::to_string(place.column);
+      json += ',';
+      json += std::to_string(place.length);
+      json += ",[";
+      for (std::size_t i = 0; i < place.readings.size(); ++i) {
+        if (i > 0)
+          json += ',';
+        append_json(json, place.readings[i]);
+      }
+      json += "]]";
+    }
+    json += ']';
+  }
+  return json + "]";
 }
 
 val array_of(const std::vector<std::string>& texts) {
@@ -74,23 +128,10 @@ public:
     asked.language =
         text_of(options, "lang") == "en" ? PageLanguage::english : PageLanguage::chinese;
     const Drawn drawn = workbench_.draw(std::move(text), asked);
-    val lines = val::array();
-    for (const std::vector<ShownPlace>& line : drawn.lines) {
-      val places = val::array();
-      for (const ShownPlace& place : line) {
-        val shown = val::object();
-        shown.set("line", place.line);
-        shown.set("column", place.column);
-        shown.set("length", place.length);
-        shown.set("readings", array_of(place.readings));
-        places.call<void>("push", shown);
-      }
-      lines.call<void>("push", places);
-    }
     val answer = val::object();
     answer.set("drawn", drawn.drawn);
     answer.set("page", drawn.page);
-    answer.set("lines", lines);
+    answer.set("lines", places_json(drawn.lines));
     answer.set("messages", drawn.messages);
     return answer;
   }
