@@ -17,6 +17,7 @@ const LABELS = {
     importing: "匯入中……", imported: "已匯入", kept: "已從瀏覽器載入", askColumns:
       "請選欄位，再按「匯入」。", forgotten: "已忘記。", unreadable: "讀不到這個檔案：",
     kitFailed: "工作台出錯了：",
+    anotherAccent: "這個字典是從表格匯入的：要讀別的腔，請先選腔，再給一次那個表格。",
   },
   en: {
     heading: "Tarnavelo Hakka ruby workbench", language: "中文", dictionary: "Dictionary: ",
@@ -33,6 +34,8 @@ const LABELS = {
     kept: "Loaded from this browser", askColumns: "Choose the columns, then Import.",
     forgotten: "Forgotten.", unreadable: "Could not read the file: ",
     kitFailed: "The workbench failed: ",
+    anotherAccent:
+      "This dictionary was imported from a table: to read another accent, choose it, then give the table again.",
   },
 };
 
@@ -96,6 +99,9 @@ const state = {
   also: null,
   own: "",          // her own source, on top of the dictionary
   table: null,      // a table waiting for its columns: { name, bytes, columns }
+  // The table each dictionary was imported from, by its role, in memory only: another accent is
+  // imported from it again.
+  tables: {},
   page: "",         // the page last drawn
   places: [],       // for each line drawn, its characters' places in the text
 };
@@ -125,23 +131,29 @@ function options() {
   };
 }
 
-// Draws her text as the core writes it; a newer request overtakes one not yet drawn.
+const isTable = (name) => /\.(ods|csv|tsv)$/i.test(name);
+
+// Draws her text as the core writes it, after what an import `said`; a newer request overtakes one
+// not yet drawn. The chooser's place is of the page before: it closes.
 let drawing = 0;
-async function draw() {
+async function draw(said = "") {
   if (!state.dictionary) return;
   const mine = ++drawing;
+  $("chooser").hidden = true;
   settle("working", label("working"));
   try {
     const drawn = await core("draw", { text: $("text").value, options: options() });
     if (mine !== drawing) return;
     if (!drawn.drawn) {
-      settle("error", drawn.messages);
+      // An accent that a source imported from a table contradicts is read from the table again.
+      const again = $("accent").value && isTable(state.dictionary.name) && !state.tables.dictionary;
+      settle("error", said + drawn.messages + (again ? label("anotherAccent") : ""));
       return;
     }
     state.page = drawn.page;
     state.places = drawn.lines;
     showPage(drawn.page);
-    settle("ready", drawn.messages);
+    settle("ready", said + drawn.messages);
   } catch (error) {
     if (mine === drawing) settle("error", label("kitFailed") + error.message);
   }
@@ -303,11 +315,12 @@ async function give(role, given, columns = null) {
     }
     const dictionary = { name: given.name, source: imported.source };
     state[role] = dictionary;
+    state.tables[role] = isTable(given.name) ? { ...given, columns } : undefined;
     await kept.put(role, dictionary);
     $(`${role}-name`).textContent = `${label("imported")}: ${given.name}`;
     $("columns").hidden = true;
     settle("ready", imported.messages);
-    await draw();
+    await draw(imported.messages);
   } catch (error) {
     settle("error", label("kitFailed") + error.message);
   } finally {
@@ -336,7 +349,7 @@ function save(name, bytes, type) {
 
 // The name a kept dictionary is given again by: it is a source now, whatever it was imported from.
 function keptName(name) {
-  return /\.(ods|csv|tsv)$/i.test(name) ? name.replace(/\.[^.]*$/, ".txt") : name;
+  return isTable(name) ? name.replace(/\.[^.]*$/, ".txt") : name;
 }
 
 async function start() {
@@ -370,8 +383,14 @@ async function start() {
     kept.put("text", $("text").value);
     draw();
   });
-  for (const id of ["accent", "marks", "sandhi", "doubtful", "title"])
-    $(id).addEventListener(id === "title" ? "input" : "change", draw);
+  for (const id of ["marks", "sandhi", "doubtful", "title"])
+    $(id).addEventListener(id === "title" ? "input" : "change", () => draw());
+  // The accent of a table is the column its readings are imported from.
+  $("accent").addEventListener("change", () => {
+    const table = state.tables.dictionary;
+    if (table) give("dictionary", table, table.columns);
+    else draw();
+  });
   $("chooser-close").addEventListener("click", () => { $("chooser").hidden = true; });
   $("download").addEventListener("click", () => save("page.html", state.page, "text/html"));
   $("my-words").addEventListener("click", () => save("my-words.txt", state.own, "text/plain"));
@@ -379,8 +398,11 @@ async function start() {
   $("forget").addEventListener("click", async () => {
     await kept.clear();
     await core("forget", {});
-    Object.assign(state, { dictionary: null, also: null, own: "", page: "", places: [] });
+    Object.assign(state, {
+      dictionary: null, also: null, own: "", table: null, tables: {}, page: "", places: [],
+    });
     $("dictionary-name").textContent = $("also-name").textContent = "";
+    $("columns").hidden = $("chooser").hidden = true;
     showPage("");
     settle("empty", label("forgotten"));
   });

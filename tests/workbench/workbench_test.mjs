@@ -46,17 +46,20 @@ function file(t, name, content) {
 }
 
 // The command line's page for the same files (by the same names) and options, after the imports
-// asked for: [table, source, options].
+// asked for ([table, source, options]), and what the imports said.
 function commandLine(t, files, args, imports = []) {
   const where = folder(t);
   for (const [name, content] of Object.entries(files)) writeFileSync(join(where, name), content);
   const run = (command) => {
     const done = spawnSync(KIT, command, { cwd: where, encoding: "utf8" });
     assert.equal(done.status, 0, `tarnavelo-kit ${command.join(" ")}: ${done.stderr}`);
+    return done.stderr;
   };
-  for (const [table, source, options] of imports) run(["import", table, "-o", source, ...options]);
+  const said = imports.map(([table, source, options]) => run(["import", table, "-o", source, ...options]));
   run(["ruby", ...args, "-o", "page.html"]);
-  return readFileSync(join(where, "page.html"));
+  const page = readFileSync(join(where, "page.html"));
+  page.said = said.join("");
+  return page;
 }
 
 const mainOf = (page) => {
@@ -198,16 +201,17 @@ class Workbench {
   // What #page shows: each line's characters with the reading above each (null for none).
   async shown() {
     return (await this.frame()).$$eval("main > p:not([class])", (paragraphs) =>
-      paragraphs.map((p) =>
-        [...p.childNodes].flatMap((node) => {
-          if (node.nodeName !== "RUBY") return [...node.textContent.replace(/\n$/, "")].map((c) => [c, null]);
-          const cells = [];
-          for (const part of node.childNodes)
-            if (part.nodeName === "RT") cells[cells.length - 1][1] = part.textContent;
-            else for (const c of part.textContent) cells.push([c, null]);
-          return cells;
-        }),
-      ),
+      paragraphs.map((paragraph) => {
+        const cells = [];
+        const walk = (node) => {
+          if (node.nodeName === "RT") cells[cells.length - 1][1] = node.textContent;
+          else if (node.nodeType === Node.TEXT_NODE)
+            for (const c of node.data.replace(/\n$/, "")) cells.push([c, null]);
+          else node.childNodes.forEach(walk);
+        };
+        walk(paragraph);
+        return cells;
+      }),
     );
   }
 
@@ -291,6 +295,14 @@ test("a source given and a text typed show in the page as the command line write
   ]);
   const page = await bench.download("#download");
   assertSameMain(page, commandLine(t, { "d.txt": SOURCE, "text.txt": await bench.text() }, ["d.txt", "text.txt"]));
+  // A text opened from a file, in place of what she typed.
+  assert.equal(await bench.give("#text-file", file(t, "文章.txt", "乙甲\n\n甲乙\n")), "ready");
+  assert.equal(await bench.text(), "乙甲\n\n甲乙\n");
+  assert.deepEqual(await bench.shown(), [
+    [["乙", "kc3"], ["甲", "ka1"]],
+    [],
+    [["甲", "kb2"], ["乙", "kc3"]],
+  ]);
   await bench.close();
 });
 
@@ -349,7 +361,7 @@ test("an option the source cannot take is a message on the page, and the page be
 });
 
 test("a CSV's columns are asked, then it is imported as the command line imports it", async (t) => {
-  const table = "編號,字,音,詞性\n1,甲,ka1,\n2,乙,kc3,名\n3,甲乙,kb2 kc3,\n";
+  const table = "編號,字,音,詞性\n1,甲,ka1,\n2,乙,kc3,名,\n3,甲乙,kb2 kc3,\n";
   const bench = await Workbench.open(t);
   assert.equal(await bench.give("#dictionary", file(t, "t.csv", table)), "empty");
   const page = bench.page;
@@ -363,6 +375,7 @@ test("a CSV's columns are asked, then it is imported as the command line imports
   await page.select("#parts-column", "詞性");
   assert.equal(await bench.settle(() => page.click("#columns-chosen")), "ready", await bench.message());
   assert.equal(await page.$eval("#columns", (columns) => columns.hidden), true);
+  const said = await bench.message();
   assert.equal(await bench.type("甲乙甲"), "ready");
   const expected = commandLine(
     t,
@@ -371,27 +384,46 @@ test("a CSV's columns are asked, then it is imported as the command line imports
     [["t.csv", "t.txt", ["--characters", "字", "--readings", "音", "--parts", "詞性"]]],
   );
   assertSameMain(await bench.download("#download"), expected);
+  // What the import says of the table stays on the page once it is drawn, as the command line says it.
+  assert.match(expected.said, /t\.csv:3: /);
+  assert.equal(said, expected.said);
   await bench.close();
 });
 
-test("the Ministry's layout in an .ods is imported whole, as the command line imports it", async (t) => {
+test("the Ministry's layout in an .ods is imported whole in the accent chosen, and again in another", async (t) => {
   const table = spreadsheet([
     MINISTRY,
     ["甲", "ka1", "kb2", "", "", "", ""],
     ["乙", "kc3", "kd4", "", "", "", ""],
     ["甲乙", "ka1 kc3", "kb2 kd4", "", "", "", ""],
   ]);
-  const bench = await Workbench.open(t);
+  const text = "乙甲乙";
+  const profile = folder(t);
+  let bench = await Workbench.open(t, profile);
+  // Without a dictionary an option draws nothing, and the page stays as it is.
+  await bench.page.select("#accent", "hailu");
   assert.equal(await bench.give("#dictionary", file(t, "moe.ods", table)), "ready", await bench.message());
   assert.equal(await bench.page.$eval("#columns", (columns) => columns.hidden), true);
-  assert.equal(await bench.type("乙甲乙"), "ready");
-  const expected = commandLine(
-    t,
-    { "moe.ods": table, "text.txt": "乙甲乙" },
-    ["moe.txt", "text.txt"],
-    [["moe.ods", "moe.txt", []]],
-  );
-  assertSameMain(await bench.download("#download"), expected);
+  assert.equal(await bench.type(text), "ready");
+  for (const accent of ["hailu", "sixian"]) {
+    if (accent !== "hailu")
+      assert.equal(await bench.settle(() => bench.page.select("#accent", accent)), "ready", await bench.message());
+    const expected = commandLine(
+      t,
+      { "moe.ods": table, "text.txt": text },
+      ["moe.txt", "text.txt", "--accent", accent],
+      [["moe.ods", "moe.txt", ["--accent", accent]]],
+    );
+    assertSameMain(await bench.download("#download"), expected);
+  }
+  await bench.close();
+  // Kept as its source, which is of one accent: another needs the table again, and the page says so.
+  bench = await Workbench.open(t, profile);
+  assert.equal(await bench.state(), "ready", await bench.message());
+  assert.equal(await bench.settle(() => bench.page.select("#accent", "hailu")), "error");
+  assert.match(await bench.message(), /再給一次那個表格/);
+  assert.equal(await bench.give("#dictionary", file(t, "moe.ods", table)), "ready", await bench.message());
+  assert.deepEqual(await bench.shown(), [[["乙", "kd4"], ["甲", "kb2"], ["乙", "kd4"]]]);
   await bench.close();
 });
 
@@ -422,6 +454,17 @@ test("a character clicked offers its readings, and the one chosen is written aft
       await bench.close();
     });
   }
+});
+
+test("the chooser closes when the page is drawn again, whose places are new", async (t) => {
+  const bench = await started(t, "甲");
+  await bench.chooser(0, "甲");
+  assert.equal(await bench.type("乙，甲"), "ready");
+  assert.equal(await bench.page.$eval("#chooser", (chooser) => chooser.hidden), true);
+  assert.deepEqual(await bench.chooser(0, "甲"), ["ka1", "kb2"]);
+  assert.equal(await bench.choose("kb2"), "ready");
+  assert.equal(await bench.text(), "乙，甲《kb2》");
+  await bench.close();
 });
 
 test("a reading chosen always goes to her own source, which she can download", async (t) => {
@@ -479,6 +522,7 @@ test("a damaged file is a message, and the dictionary before stays and draws", a
   const cases = [
     ["broken.ods", garbage, /broken\.ods/],
     ["mistaken.txt", "甲 ka1\n", /mistaken\.txt:1:/],
+    ["empty.ods", spreadsheet([MINISTRY, ["甲", "", "", "", "", "", ""]]), /empty\.ods: no row gives/],
   ];
   for (const [name, bytes, said] of cases) {
     await t.test(name, async (t) => {
