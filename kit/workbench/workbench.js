@@ -306,7 +306,8 @@ async function give(role, given, columns = null) {
     if (imported.columns) {
       state.table = { role, ...given };
       askColumns(imported.columns);
-      settle("empty", label("askColumns"));
+      // The dictionary before, if any, stays until this one is imported.
+      settle(state.dictionary ? "ready" : "empty", label("askColumns"));
       return;
     }
     if (!imported.taken) {

@@ -170,8 +170,14 @@ class Workbench {
     return this.state();
   }
 
-  state() {
-    return this.page.$eval("body", (body) => body.dataset.state);
+  // The state, which aria-busy says too.
+  async state() {
+    const [state, busy] = await this.page.$eval("body", (body) => [
+      body.dataset.state,
+      body.getAttribute("aria-busy"),
+    ]);
+    assert.equal(busy, String(state === "working"));
+    return state;
   }
 
   message() {
@@ -362,32 +368,40 @@ test("an option the source cannot take is a message on the page, and the page be
 
 test("a CSV's columns are asked, then it is imported as the command line imports it", async (t) => {
   const table = "編號,字,音,詞性\n1,甲,ka1,\n2,乙,kc3,名,\n3,甲乙,kb2 kc3,\n";
-  const bench = await Workbench.open(t);
-  assert.equal(await bench.give("#dictionary", file(t, "t.csv", table)), "empty");
-  const page = bench.page;
-  assert.equal(await page.$eval("#columns", (columns) => columns.hidden), false);
-  assert.deepEqual(
-    await page.$$eval("#characters-column option", (options) => options.map((option) => option.value)),
-    ["編號", "字", "音", "詞性"],
-  );
-  await page.select("#characters-column", "字");
-  await page.select("#readings-column", "音");
-  await page.select("#parts-column", "詞性");
-  assert.equal(await bench.settle(() => page.click("#columns-chosen")), "ready", await bench.message());
-  assert.equal(await page.$eval("#columns", (columns) => columns.hidden), true);
-  const said = await bench.message();
-  assert.equal(await bench.type("甲乙甲"), "ready");
-  const expected = commandLine(
-    t,
-    { "t.csv": table, "text.txt": "甲乙甲" },
-    ["t.txt", "text.txt"],
-    [["t.csv", "t.txt", ["--characters", "字", "--readings", "音", "--parts", "詞性"]]],
-  );
-  assertSameMain(await bench.download("#download"), expected);
-  // What the import says of the table stays on the page once it is drawn, as the command line says it.
-  assert.match(expected.said, /t\.csv:3: /);
-  assert.equal(said, expected.said);
-  await bench.close();
+  // Given first, and in place of a dictionary, which stays and draws until the table is imported.
+  for (const before of [null, SOURCE]) {
+    await t.test(before ? "over a dictionary" : "first", async (t) => {
+      const bench = before ? await started(t, "乙甲乙", before) : await Workbench.open(t);
+      const shown = await bench.shown();
+      assert.equal(await bench.give("#dictionary", file(t, "t.csv", table)), before ? "ready" : "empty");
+      const page = bench.page;
+      assert.equal(await page.$eval("#columns", (columns) => columns.hidden), false);
+      assert.deepEqual(await bench.shown(), shown);
+      assert.deepEqual(
+        await page.$$eval("#characters-column option", (options) => options.map((option) => option.value)),
+        ["編號", "字", "音", "詞性"],
+      );
+      await page.select("#characters-column", "字");
+      await page.select("#readings-column", "音");
+      await page.select("#parts-column", "詞性");
+      assert.equal(await bench.settle(() => page.click("#columns-chosen")), "ready", await bench.message());
+      assert.equal(await page.$eval("#columns", (columns) => columns.hidden), true);
+      const said = await bench.message();
+      assert.equal(await bench.type("甲乙甲"), "ready");
+      const expected = commandLine(
+        t,
+        { "t.csv": table, "text.txt": "甲乙甲" },
+        ["t.txt", "text.txt"],
+        [["t.csv", "t.txt", ["--characters", "字", "--readings", "音", "--parts", "詞性"]]],
+      );
+      assertSameMain(await bench.download("#download"), expected);
+      // What the import says of the table stays on the page once it is drawn, as the command line
+      // says it.
+      assert.match(expected.said, /t\.csv:3: /);
+      assert.equal(said, expected.said);
+      await bench.close();
+    });
+  }
 });
 
 test("the Ministry's layout in an .ods is imported whole in the accent chosen, and again in another", async (t) => {
@@ -428,17 +442,23 @@ test("the Ministry's layout in an .ods is imported whole in the accent chosen, a
 });
 
 test("a character clicked offers its readings, and the one chosen is written after it", async (t) => {
+  // A character beyond the Basic Multilingual Plane (two units of the text's string), one after
+  // punctuation, one after a reading written in the text, one with its own, one with a mark after
+  // it (a character of the text more), one after an empty line.
   const text = "𠊎乙，甲\n乙甲《kb2》乙𠊎";
-  // [line, character, which of them, readings offered, chosen, her text then]
+  const marked = "甲\u0301乙\n\n乙甲";
+  // [her text, line, character, which of them, readings offered, chosen, her text then]
   const cases = [
-    [0, "𠊎", 0, ["kd4", "ke5"], "ke5", "𠊎《ke5》乙，甲\n乙甲《kb2》乙𠊎"],
-    [0, "甲", 0, ["ka1", "kb2"], "kb2", "𠊎乙，甲《kb2》\n乙甲《kb2》乙𠊎"],
-    [1, "甲", 0, ["kb2", "ka1"], "ka1", "𠊎乙，甲\n乙甲《ka1》乙𠊎"],
-    [1, "乙", 1, ["kc3"], "kc3", "𠊎乙，甲\n乙甲《kb2》乙《kc3》𠊎"],
-    [1, "𠊎", 0, ["kd4", "ke5"], "ke5", "𠊎乙，甲\n乙甲《kb2》乙𠊎《ke5》"],
+    [text, 0, "𠊎", 0, ["kd4", "ke5"], "ke5", "𠊎《ke5》乙，甲\n乙甲《kb2》乙𠊎"],
+    [text, 0, "甲", 0, ["ka1", "kb2"], "kb2", "𠊎乙，甲《kb2》\n乙甲《kb2》乙𠊎"],
+    [text, 1, "甲", 0, ["kb2", "ka1"], "ka1", "𠊎乙，甲\n乙甲《ka1》乙𠊎"],
+    [text, 1, "乙", 1, ["kc3"], "kc3", "𠊎乙，甲\n乙甲《kb2》乙《kc3》𠊎"],
+    [text, 1, "𠊎", 0, ["kd4", "ke5"], "ke5", "𠊎乙，甲\n乙甲《kb2》乙𠊎《ke5》"],
+    [marked, 0, "乙", 0, ["kc3"], "kc3", "甲\u0301乙《kc3》\n\n乙甲"],
+    [marked, 2, "甲", 0, ["ka1", "kb2"], "kb2", "甲\u0301乙\n\n乙甲《kb2》"],
   ];
-  for (const [line, character, nth, readings, chosen, then] of cases) {
-    await t.test(`line ${line + 1}'s ${character} (${nth + 1})`, async (t) => {
+  for (const [text, line, character, nth, readings, chosen, then] of cases) {
+    await t.test(`${JSON.stringify(text)}: line ${line + 1}'s ${character} (${nth + 1})`, async (t) => {
       const bench = await started(t, text);
       assert.deepEqual(await bench.chooser(line, character, nth), readings);
       assert.equal(await bench.choose(chosen), "ready", await bench.message());
@@ -493,18 +513,20 @@ test("a reload is ready without the file, with her text and her words; forgettin
   const profile = folder(t);
   let bench = await Workbench.open(t, profile);
   assert.equal(await bench.give("#dictionary", file(t, "d.txt", SOURCE)), "ready");
+  assert.equal(await bench.give("#also", file(t, "e.txt", SECOND)), "ready");
   assert.equal(await bench.type("甲乙，甲"), "ready");
   await bench.chooser(0, "甲", 1);
   await bench.page.click("#always");
   assert.equal(await bench.choose("kb2"), "ready");
-  const shown = await bench.shown();
+  const page = await bench.download("#download");
   await bench.close();
 
   bench = await Workbench.open(t, profile);
   assert.equal(await bench.state(), "ready", await bench.message());
   assert.equal(await bench.text(), "甲乙，甲《kb2》");
-  assert.deepEqual(await bench.shown(), shown);
-  assert.match(await bench.page.$eval("#dictionary-name", (name) => name.textContent), /d\.txt/);
+  assert.equal((await bench.download("#download")).toString("utf8"), page.toString("utf8"));
+  for (const role of ["dictionary", "also"])
+    assert.match(await bench.page.$eval(`#${role}-name`, (name) => name.textContent), /[de]\.txt/);
   assert.equal((await bench.download("#my-words")).toString("utf8"), "甲: kb2\n");
   assert.equal(await bench.settle(() => bench.page.click("#forget")), "empty");
   assert.deepEqual(await bench.shown(), []);
@@ -513,6 +535,10 @@ test("a reload is ready without the file, with her text and her words; forgettin
   bench = await Workbench.open(t, profile);
   assert.equal(await bench.state(), "empty");
   assert.equal(await bench.text(), "");
+  // Given again, as at first.
+  assert.equal(await bench.give("#dictionary", file(t, "d.txt", SOURCE)), "ready");
+  assert.equal(await bench.type("甲"), "ready");
+  assert.deepEqual(await bench.shown(), [[["甲", "ka1"]]]);
   await bench.close();
 });
 
