@@ -129,9 +129,13 @@ class Workbench {
       headless: true,
       args: ["--no-sandbox"],
       userDataDir: profile,
+      // No step has a time to keep: on a slow machine it takes longer, that is all (ctest's
+      // timeout stops a page that never settles).
+      timeout: 0,
     });
     t.after(() => bench.browser.connected && bench.browser.close());
     const page = (bench.page = (await bench.browser.pages())[0] ?? (await bench.browser.newPage()));
+    page.setDefaultTimeout(0);
     await page.setViewport({ width: 1280, height: 900 });
     page.on("pageerror", (error) => bench.faults.push(`page error: ${error.message}`));
     page.on("console", (message) => {
