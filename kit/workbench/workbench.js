@@ -9,7 +9,7 @@ const LABELS = {
     heading: "Tarnavelo 客語注音工作台", language: "English", dictionary: "字典：",
     columns: "這個表格的欄位", "characters-column": "詞目", "readings-column": "音讀",
     "parts-column": "詞性", "examples-column": "例句", import: "匯入", none: "（無）",
-    also: "第二個腔（字典）：", forget: "忘記字典和我的詞", accent: "腔：", marks: "調號",
+    also: "第二個腔（字典）：", "also-accent": "它的腔：", forget: "忘記字典和我的詞", accent: "腔：", marks: "調號",
     sandhi: "變調", doubtful: "標出要檢查的音", title: "標題：", text: "文章：",
     page: "注音頁", always: "以後都這樣讀", close: "關閉", download: "下載注音頁",
     "my-words": "下載我的詞", print: "列印",
@@ -24,7 +24,7 @@ const LABELS = {
     columns: "This table's columns", "characters-column": "Characters",
     "readings-column": "Readings", "parts-column": "Parts of speech",
     "examples-column": "Examples", import: "Import", none: "(none)",
-    also: "Second accent (dictionary): ", forget: "Forget the dictionary and my words",
+    also: "Second accent (dictionary): ", "also-accent": "Its accent: ", forget: "Forget the dictionary and my words",
     accent: "Accent: ", marks: "Tone marks", sandhi: "Sandhi", doubtful: "Mark readings to check",
     title: "Title: ", text: "Text:", page: "Ruby page", always: "Always read it so",
     close: "Close", download: "Download the page", "my-words": "Download my words",
@@ -118,10 +118,12 @@ function showLabels() {
     element.textContent = label(element.dataset.label);
   $("page").title = label("page");
   $("language").textContent = label("language");
-  const accent = $("accent").value;
-  $("accent").replaceChildren(...ACCENTS.map(([value, chinese, english]) =>
-    new Option(language === "zh" ? chinese : english, value)));
-  $("accent").value = accent;
+  for (const id of ["accent", "also-accent"]) {
+    const accent = $(id).value;
+    $(id).replaceChildren(...ACCENTS.map(([value, chinese, english]) =>
+      new Option(language === "zh" ? chinese : english, value)));
+    $(id).value = accent;
+  }
 }
 
 function options() {
@@ -301,7 +303,8 @@ async function give(role, given, columns = null) {
   $("progress").hidden = false;
   try {
     const imported = await core("give", {
-      role, name: given.name, bytes: given.bytes, choices: { ...columns, accent: $("accent").value },
+      role, name: given.name, bytes: given.bytes,
+      choices: { ...columns, accent: $(role === "also" ? "also-accent" : "accent").value },
     });
     if (imported.columns) {
       state.table = { role, ...given };
@@ -386,12 +389,15 @@ async function start() {
   });
   for (const id of ["marks", "sandhi", "doubtful", "title"])
     $(id).addEventListener(id === "title" ? "input" : "change", () => draw());
-  // The accent of a table is the column its readings are imported from.
-  $("accent").addEventListener("change", () => {
-    const table = state.tables.dictionary;
-    if (table) give("dictionary", table, table.columns);
-    else draw();
-  });
+  // The accent of a table is the column its readings are imported from; a source names its own,
+  // which the second accent's takes.
+  for (const [id, role] of [["accent", "dictionary"], ["also-accent", "also"]]) {
+    $(id).addEventListener("change", () => {
+      const table = state.tables[role];
+      if (table) give(role, table, table.columns);
+      else if (role === "dictionary") draw();
+    });
+  }
   $("chooser-close").addEventListener("click", () => { $("chooser").hidden = true; });
   $("download").addEventListener("click", () => save("page.html", state.page, "text/html"));
   $("my-words").addEventListener("click", () => save("my-words.txt", state.own, "text/plain"));

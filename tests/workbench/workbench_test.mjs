@@ -445,6 +445,31 @@ test("the Ministry's layout in an .ods is imported whole in the accent chosen, a
   await bench.close();
 });
 
+test("the Ministry's table gives the second accent too, in the accent chosen for it", async (t) => {
+  const table = spreadsheet([
+    MINISTRY,
+    ["甲", "ka1", "kb2", "ke5", "", "", ""],
+    ["乙", "kc3", "kd4", "kf6", "", "", ""],
+  ]);
+  const bench = await Workbench.open(t);
+  assert.equal(await bench.give("#dictionary", file(t, "moe.ods", table)), "ready", await bench.message());
+  await bench.page.select("#also-accent", "dapu");
+  assert.equal(await bench.give("#also", file(t, "moe.ods", table)), "ready", await bench.message());
+  assert.equal(await bench.settle(() => bench.page.select("#also-accent", "hailu")), "ready");
+  assert.equal(await bench.type("甲乙"), "ready");
+  const expected = commandLine(
+    t,
+    { "moe.ods": table, "text.txt": "甲乙" },
+    ["moe.txt", "text.txt", "--also", "2-moe.txt"],
+    [
+      ["moe.ods", "moe.txt", []],
+      ["moe.ods", "2-moe.txt", ["--accent", "hailu"]],
+    ],
+  );
+  assert.equal((await bench.download("#download")).toString("utf8"), expected.toString("utf8"));
+  await bench.close();
+});
+
 test("a character clicked offers its readings, and the one chosen is written after it", async (t) => {
   // A character beyond the Basic Multilingual Plane (two units of the text's string), one after
   // punctuation, one after a reading written in the text, one with its own, one with a mark after
