@@ -149,9 +149,12 @@ async function draw(said = "") {
     if (!drawn.drawn) {
       // An accent that a source imported from a table contradicts is read from the table again.
       const again = $("accent").value && isTable(state.dictionary.name) && !state.tables.dictionary;
+      // The page shown stays, but it is not what these options draw: it is not saved as theirs.
+      $("download").disabled = true;
       settle("error", said + drawn.messages + (again ? label("anotherAccent") : ""));
       return;
     }
+    $("download").disabled = false;
     state.page = drawn.page;
     state.places = drawn.lines;
     showPage(drawn.page);
@@ -409,7 +412,7 @@ async function start() {
       dictionary: null, also: null, own: "", table: null, tables: {}, page: "", places: [],
     });
     $("dictionary-name").textContent = $("also-name").textContent = "";
-    $("columns").hidden = $("chooser").hidden = true;
+    $("columns").hidden = $("chooser").hidden = $("download").disabled = true;
     showPage("");
     settle("empty", label("forgotten"));
   });

@@ -362,11 +362,16 @@ test("each option draws the page as the command line's option does", async (t) =
 
 test("an option the source cannot take is a message on the page, and the page before stays", async (t) => {
   const bench = await started(t, HAKKA_TEXT, NO_ACCENT);
+  const saves = () => bench.page.$eval("#download", (button) => !button.disabled);
   const before = await bench.shown();
+  assert.equal(await saves(), true);
   assert.equal(await bench.settle(() => bench.page.click("#marks")), "error");
   assert.match(await bench.message(), /accent/);
   assert.deepEqual(await bench.shown(), before);
+  // It is not the page of these options: not saved as theirs.
+  assert.equal(await saves(), false);
   assert.equal(await bench.settle(() => bench.page.select("#accent", "sixian")), "ready");
+  assert.equal(await saves(), true);
   await bench.close();
 });
 
@@ -564,6 +569,8 @@ test("a reload is ready without the file, with her text and her words; forgettin
   bench = await Workbench.open(t, profile);
   assert.equal(await bench.state(), "empty");
   assert.equal(await bench.text(), "");
+  // No page to save yet.
+  assert.equal(await bench.page.$eval("#download", (button) => button.disabled), true);
   // Given again, as at first.
   assert.equal(await bench.give("#dictionary", file(t, "d.txt", SOURCE)), "ready");
   assert.equal(await bench.type("甲"), "ready");
