@@ -205,9 +205,15 @@ function placeOf(event) {
   const line = [...paragraph.parentElement.querySelectorAll(":scope > p:not([class])")]
     .indexOf(paragraph);
   const places = state.places[line] ?? [];
-  const index = shownCharacters(paragraph).findIndex((range) => [...range.getClientRects()]
-    .some((r) => event.clientX >= r.left && event.clientX < r.right &&
-      event.clientY >= r.top && event.clientY < r.bottom));
+  const characters = shownCharacters(paragraph);
+  // A reading stands for its character: the last of the text before it, but for its marks.
+  const reading = event.target.closest("rt");
+  const index = reading
+    ? characters.findLastIndex((range) => range.startContainer === reading.previousSibling &&
+      !/\p{M}/u.test(range.toString()))
+    : characters.findIndex((range) => [...range.getClientRects()]
+      .some((r) => event.clientX >= r.left && event.clientX < r.right &&
+        event.clientY >= r.top && event.clientY < r.bottom));
   if (index < 0) return null;
   // A character shown with its marks is as many characters of the paragraph.
   let shown = 0;

@@ -240,12 +240,12 @@ class Workbench {
     return readFileSync(join(this.downloads, await done));
   }
 
-  // Clicks the `nth` (from 0) `character` of line `line` of #page, at its box.
-  async click(line, character, nth = 0) {
+  // Clicks the `nth` (from 0) `character` of line `line` of #page, at its box, or at its reading's.
+  async click(line, character, nth = 0, reading = false) {
     const frame = await this.frame();
     const box = await frame.$$eval(
       "main > p:not([class])",
-      (paragraphs, line, character, nth) => {
+      (paragraphs, line, character, nth, reading) => {
         const walker = document.createTreeWalker(paragraphs[line], NodeFilter.SHOW_TEXT);
         for (let node = walker.nextNode(); node; node = walker.nextNode()) {
           if (node.parentElement.closest("rt")) continue;
@@ -254,7 +254,7 @@ class Workbench {
             const range = document.createRange();
             range.setStart(node, at);
             range.setEnd(node, at + character.length);
-            const r = range.getClientRects()[0];
+            const r = reading ? node.nextSibling.getBoundingClientRect() : range.getClientRects()[0];
             return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
           }
         }
@@ -263,15 +263,16 @@ class Workbench {
       line,
       character,
       nth,
+      reading,
     );
     assert.ok(box, `line ${line} shows ${character}`);
     const [corner] = (await (await this.page.$("#page")).boxModel()).content;
     await this.page.mouse.click(corner.x + box.x, corner.y + box.y);
   }
 
-  // Opens the chooser for a character and gives its readings.
-  async chooser(line, character, nth = 0) {
-    await this.click(line, character, nth);
+  // Opens the chooser for a character (clicked, or its reading) and gives its readings.
+  async chooser(line, character, nth = 0, reading = false) {
+    await this.click(line, character, nth, reading);
     await this.page.waitForSelector("#chooser:not([hidden])");
     return this.page.$$eval("#chooser-readings [data-reading]", (buttons) =>
       buttons.map((button) => button.dataset.reading),
@@ -508,6 +509,17 @@ test("a character clicked offers its readings, and the one chosen is written aft
       await bench.close();
     });
   }
+});
+
+test("a reading clicked opens the chooser of its character", async (t) => {
+  const bench = await started(t, "乙甲\u0301，甲《kb2》");
+  assert.deepEqual(await bench.chooser(0, "甲", 0, true), ["ka1", "kb2"]);
+  assert.equal(await bench.choose("kb2"), "ready");
+  assert.equal(await bench.text(), "乙甲\u0301《kb2》，甲《kb2》");
+  assert.deepEqual(await bench.chooser(0, "甲", 1, true), ["kb2", "ka1"]);
+  assert.equal(await bench.choose("ka1"), "ready");
+  assert.equal(await bench.text(), "乙甲\u0301《kb2》，甲《ka1》");
+  await bench.close();
 });
 
 test("the chooser closes when the page is drawn again, whose places are new", async (t) => {
