@@ -9,7 +9,8 @@ const LABELS = {
     heading: "Tarnavelo 客語注音工作台", language: "English", dictionary: "字典：",
     columns: "這個表格的欄位", "characters-column": "詞目", "readings-column": "音讀",
     "parts-column": "詞性", "examples-column": "例句", import: "匯入", none: "（無）",
-    also: "第二個腔（字典）：", "also-accent": "它的腔：", forget: "忘記字典和我的詞", accent: "腔：", marks: "調號",
+    also: "第二個腔（字典）：", "also-accent": "它的腔：", forget: "忘記字典和我的詞",
+    accent: "腔：", marks: "調號",
     sandhi: "變調", doubtful: "標出要檢查的音", title: "標題：", text: "文章：",
     page: "注音頁", always: "以後都這樣讀", close: "關閉", download: "下載注音頁",
     "my-words": "下載我的詞", print: "列印",
@@ -24,7 +25,8 @@ const LABELS = {
     columns: "This table's columns", "characters-column": "Characters",
     "readings-column": "Readings", "parts-column": "Parts of speech",
     "examples-column": "Examples", import: "Import", none: "(none)",
-    also: "Second accent (dictionary): ", "also-accent": "Its accent: ", forget: "Forget the dictionary and my words",
+    also: "Second accent (dictionary): ", "also-accent": "Its accent: ",
+    forget: "Forget the dictionary and my words",
     accent: "Accent: ", marks: "Tone marks", sandhi: "Sandhi", doubtful: "Mark readings to check",
     title: "Title: ", text: "Text:", page: "Ruby page", always: "Always read it so",
     close: "Close", download: "Download the page", "my-words": "Download my words",
@@ -34,8 +36,8 @@ const LABELS = {
     kept: "Loaded from this browser", askColumns: "Choose the columns, then Import.",
     forgotten: "Forgotten.", unreadable: "Could not read the file: ",
     kitFailed: "The workbench failed: ",
-    anotherAccent:
-      "This dictionary was imported from a table: to read another accent, choose it, then give the table again.",
+    anotherAccent: "This dictionary was imported from a table: to read another accent, choose it, " +
+      "then give the table again.",
   },
 };
 
@@ -147,7 +149,8 @@ async function draw(said = "") {
     const drawn = await core("draw", { text: $("text").value, options: options() });
     if (mine !== drawing) return;
     if (!drawn.drawn) {
-      // An accent that a source imported from a table contradicts is read from the table again.
+      // A source imported from a table is of one accent; where the table is no longer at hand
+      // (after a reload), another accent needs it given again, which the page says.
       const again = $("accent").value && isTable(state.dictionary.name) && !state.tables.dictionary;
       // The page shown stays, but it is not what these options draw: it is not saved as theirs.
       $("download").disabled = true;
