@@ -5,6 +5,7 @@
 // source and its report; the command reads the table, writes the source and notes the report.
 #include "commands/commands.h"
 #include "system/files.h"
+#include "tables/import_notes.h"
 #include "tables/importer.h"
 
 #include <optional>
@@ -38,25 +39,6 @@ ImportOptions options_of(const Arguments& arguments, const std::string& table) {
   return options;
 }
 
-// The notes of the rows: those of another width than the first, and those skipped, by reason.
-void note_rows(const ImportReport& imported, const std::string& table, Report& report) {
-  if (const RowsOfAKind& other = imported.other_widths; other.count > 0)
-    report.note({table, other.first_line},
-                "this row" + row_named(other.first_line, other.first_record) + " has " +
-                    counted(static_cast<long long>(imported.first_other_width), "field") +
-                    " where the first row has " + std::to_string(imported.width) +
-                    (other.count > 1 ? " (and " + counted(other.count - 1, "other row") + ")"
-                                     : std::string()));
-  for (std::size_t r = 0; r < imported.skipped.size(); ++r) {
-    const RowsOfAKind& skipped = imported.skipped[r];
-    if (skipped.count > 0)
-      report.note({table, skipped.first_line},
-                  counted(skipped.count, "row") + " skipped, the first here" +
-                      row_named(skipped.first_line, skipped.first_record) + ": " +
-                      std::string(kSkippedText[r]));
-  }
-}
-
 // The line that says what the source holds, and from how many rows.
 std::string summary_of(const ImportReport& imported, const std::string& output) {
   const ImportColumns& picked = imported.columns;
@@ -86,14 +68,7 @@ int import(const Arguments& arguments) {
     return 1;
   }
   const ImportedTable& imported = std::get<ImportedTable>(result);
-  note_rows(imported.report, table, report);
-  if (imported.report.took_nothing()) {
-    report.error({table}, "no row gives a character or a word a reading (" +
-                              counted(imported.report.rows, "row") + ", " +
-                              std::to_string(imported.report.skipped_rows()) + " skipped); " +
-                              (imported.report.columns.ministry
-                                   ? std::string("does the table hold its readings?")
-                                   : "are --characters and --readings the right columns?"));
+  if (!note_import(imported.report, table, report)) {
     report_nothing_written(report, table, output);
     return 1;
   }

@@ -4,6 +4,7 @@
 #include "page/byte_output.h"
 #include "page/ruby_run.h"
 #include "source/source_file.h"
+#include "tables/import_notes.h"
 #include "tables/importer.h"
 #include "text/file_names.h"
 
@@ -75,7 +76,7 @@ Given Workbench::take(DictionaryRole role, const std::string& name, std::string 
       }
       auto imported = import_table(bytes, name, name, {*form, columns}, report);
       ImportedTable* table = std::get_if<ImportedTable>(&imported);
-      if (table == nullptr || table->report.took_nothing())
+      if (table == nullptr || !note_import(table->report, name, report))
         return given;
       bytes = std::move(table->source);
       source_file = source_name(name);

@@ -9,7 +9,8 @@ const LABELS = {
     heading: "Tarnavelo 客語注音工作台", language: "English", dictionary: "字典：",
     columns: "這個表格的欄位", "characters-column": "詞目", "readings-column": "音讀",
     "parts-column": "詞性", "examples-column": "例句", import: "匯入", none: "（無）",
-    also: "第二個腔（字典）：", forget: "忘記字典和我的詞", accent: "腔：", marks: "調號",
+    also: "第二個腔（字典）：", "also-accent": "它的腔：", forget: "忘記字典和我的詞",
+    accent: "腔：", marks: "調號",
     sandhi: "變調", doubtful: "標出要檢查的音", title: "標題：", text: "文章：",
     page: "注音頁", always: "以後都這樣讀", close: "關閉", download: "下載注音頁",
     "my-words": "下載我的詞", print: "列印",
@@ -17,13 +18,15 @@ const LABELS = {
     importing: "匯入中……", imported: "已匯入", kept: "已從瀏覽器載入", askColumns:
       "請選欄位，再按「匯入」。", forgotten: "已忘記。", unreadable: "讀不到這個檔案：",
     kitFailed: "工作台出錯了：",
+    anotherAccent: "這個字典是從表格匯入的：要讀別的腔，請先選腔，再給一次那個表格。",
   },
   en: {
     heading: "Tarnavelo Hakka ruby workbench", language: "中文", dictionary: "Dictionary: ",
     columns: "This table's columns", "characters-column": "Characters",
     "readings-column": "Readings", "parts-column": "Parts of speech",
     "examples-column": "Examples", import: "Import", none: "(none)",
-    also: "Second accent (dictionary): ", forget: "Forget the dictionary and my words",
+    also: "Second accent (dictionary): ", "also-accent": "Its accent: ",
+    forget: "Forget the dictionary and my words",
     accent: "Accent: ", marks: "Tone marks", sandhi: "Sandhi", doubtful: "Mark readings to check",
     title: "Title: ", text: "Text:", page: "Ruby page", always: "Always read it so",
     close: "Close", download: "Download the page", "my-words": "Download my words",
@@ -33,6 +36,8 @@ const LABELS = {
     kept: "Loaded from this browser", askColumns: "Choose the columns, then Import.",
     forgotten: "Forgotten.", unreadable: "Could not read the file: ",
     kitFailed: "The workbench failed: ",
+    anotherAccent: "This dictionary was imported from a table: to read another accent, choose it, " +
+      "then give the table again.",
   },
 };
 
@@ -96,6 +101,9 @@ const state = {
   also: null,
   own: "",          // her own source, on top of the dictionary
   table: null,      // a table waiting for its columns: { name, bytes, columns }
+  // The table each dictionary was imported from, by its role, in memory only: another accent is
+  // imported from it again.
+  tables: {},
   page: "",         // the page last drawn
   places: [],       // for each line drawn, its characters' places in the text
 };
@@ -112,10 +120,12 @@ function showLabels() {
     element.textContent = label(element.dataset.label);
   $("page").title = label("page");
   $("language").textContent = label("language");
-  const accent = $("accent").value;
-  $("accent").replaceChildren(...ACCENTS.map(([value, chinese, english]) =>
-    new Option(language === "zh" ? chinese : english, value)));
-  $("accent").value = accent;
+  for (const id of ["accent", "also-accent"]) {
+    const accent = $(id).value;
+    $(id).replaceChildren(...ACCENTS.map(([value, chinese, english]) =>
+      new Option(language === "zh" ? chinese : english, value)));
+    $(id).value = accent;
+  }
 }
 
 function options() {
@@ -125,23 +135,33 @@ function options() {
   };
 }
 
-// Draws her text as the core writes it; a newer request overtakes one not yet drawn.
+const isTable = (name) => /\.(ods|csv|tsv)$/i.test(name);
+
+// Draws her text as the core writes it, after what an import `said`; a newer request overtakes one
+// not yet drawn. The chooser's place is of the page before: it closes.
 let drawing = 0;
-async function draw() {
+async function draw(said = "") {
   if (!state.dictionary) return;
   const mine = ++drawing;
+  $("chooser").hidden = true;
   settle("working", label("working"));
   try {
     const drawn = await core("draw", { text: $("text").value, options: options() });
     if (mine !== drawing) return;
     if (!drawn.drawn) {
-      settle("error", drawn.messages);
+      // A source imported from a table is of one accent; where the table is no longer at hand
+      // (after a reload), another accent needs it given again, which the page says.
+      const again = $("accent").value && isTable(state.dictionary.name) && !state.tables.dictionary;
+      // The page shown stays, but it is not what these options draw: it is not saved as theirs.
+      $("download").disabled = true;
+      settle("error", said + drawn.messages + (again ? label("anotherAccent") : ""));
       return;
     }
+    $("download").disabled = false;
     state.page = drawn.page;
     state.places = drawn.lines;
     showPage(drawn.page);
-    settle("ready", drawn.messages);
+    settle("ready", said + drawn.messages);
   } catch (error) {
     if (mine === drawing) settle("error", label("kitFailed") + error.message);
   }
@@ -194,9 +214,15 @@ function placeOf(event) {
       places.map(([column, length, readings]) => ({ line, column, length, readings })));
   }
   const places = state.places[line] ?? [];
-  const index = shownCharacters(paragraph).findIndex((range) => [...range.getClientRects()]
-    .some((r) => event.clientX >= r.left && event.clientX < r.right &&
-      event.clientY >= r.top && event.clientY < r.bottom));
+  const characters = shownCharacters(paragraph);
+  // A reading stands for its character: the last of the text before it, but for its marks.
+  const reading = event.target.closest("rt");
+  const index = reading
+    ? characters.findLastIndex((range) => range.startContainer === reading.previousSibling &&
+      !/\p{M}/u.test(range.toString()))
+    : characters.findIndex((range) => [...range.getClientRects()]
+      .some((r) => event.clientX >= r.left && event.clientX < r.right &&
+        event.clientY >= r.top && event.clientY < r.bottom));
   if (index < 0) return null;
   // A character shown with its marks is as many characters of the paragraph.
   let shown = 0;
@@ -297,12 +323,14 @@ async function give(role, given, columns = null) {
   $("progress").hidden = false;
   try {
     const imported = await core("give", {
-      role, name: given.name, bytes: given.bytes, choices: { ...columns, accent: $("accent").value },
+      role, name: given.name, bytes: given.bytes,
+      choices: { ...columns, accent: $(role === "also" ? "also-accent" : "accent").value },
     });
     if (imported.columns) {
       state.table = { role, ...given };
       askColumns(imported.columns);
-      settle("empty", label("askColumns"));
+      // The dictionary before, if any, stays until this one is imported.
+      settle(state.dictionary ? "ready" : "empty", label("askColumns"));
       return;
     }
     if (!imported.taken) {
@@ -311,11 +339,12 @@ async function give(role, given, columns = null) {
     }
     const dictionary = { name: given.name, source: imported.source };
     state[role] = dictionary;
+    state.tables[role] = isTable(given.name) ? { ...given, columns } : undefined;
     await kept.put(role, dictionary);
     $(`${role}-name`).textContent = `${label("imported")}: ${given.name}`;
     $("columns").hidden = true;
     settle("ready", imported.messages);
-    await draw();
+    await draw(imported.messages);
   } catch (error) {
     settle("error", label("kitFailed") + error.message);
   } finally {
@@ -344,7 +373,7 @@ function save(name, bytes, type) {
 
 // The name a kept dictionary is given again by: it is a source now, whatever it was imported from.
 function keptName(name) {
-  return /\.(ods|csv|tsv)$/i.test(name) ? name.replace(/\.[^.]*$/, ".txt") : name;
+  return isTable(name) ? name.replace(/\.[^.]*$/, ".txt") : name;
 }
 
 async function start() {
@@ -378,8 +407,17 @@ async function start() {
     kept.put("text", $("text").value);
     draw();
   });
-  for (const id of ["accent", "marks", "sandhi", "doubtful", "title"])
-    $(id).addEventListener(id === "title" ? "input" : "change", draw);
+  for (const id of ["marks", "sandhi", "doubtful", "title"])
+    $(id).addEventListener(id === "title" ? "input" : "change", () => draw());
+  // The accent of a table is the column its readings are imported from; a source names its own,
+  // which the second accent's takes.
+  for (const [id, role] of [["accent", "dictionary"], ["also-accent", "also"]]) {
+    $(id).addEventListener("change", () => {
+      const table = state.tables[role];
+      if (table) give(role, table, table.columns);
+      else if (role === "dictionary") draw();
+    });
+  }
   $("chooser-close").addEventListener("click", () => { $("chooser").hidden = true; });
   $("download").addEventListener("click", () => save("page.html", state.page, "text/html"));
   $("my-words").addEventListener("click", () => save("my-words.txt", state.own, "text/plain"));
@@ -387,8 +425,11 @@ async function start() {
   $("forget").addEventListener("click", async () => {
     await kept.clear();
     await core("forget", {});
-    Object.assign(state, { dictionary: null, also: null, own: "", page: "", places: [] });
+    Object.assign(state, {
+      dictionary: null, also: null, own: "", table: null, tables: {}, page: "", places: [],
+    });
     $("dictionary-name").textContent = $("also-name").textContent = "";
+    $("columns").hidden = $("chooser").hidden = $("download").disabled = true;
     showPage("");
     settle("empty", label("forgotten"));
   });

@@ -71,6 +71,23 @@ TEST(Workbench, AsksForTheColumnsOfATableThatIsNotTheMinistrysThenImportsIt) {
   EXPECT_EQ(readings_of(workbench.draw("甲", {}))[0], std::vector<std::string>{"ka1"});
 }
 
+TEST(Workbench, SaysWhatTheImportSaysOfTheTableAsTheCommandLineDoes) {
+  Workbench workbench;
+  const ColumnOptions columns{.characters = "字", .readings = "音"};
+  const Given noted =
+      workbench.give(DictionaryRole::dictionary, "t.csv", "字,音\n甲,ka1\n乙,kc3,x\n", columns);
+  ASSERT_TRUE(noted.taken) << noted.messages;
+  EXPECT_EQ(noted.messages, "t.csv:3: note: this row has 3 fields where the first row has 2\n");
+  // A table that gives nothing a reading is no dictionary, and says so: the one before stays.
+  const Given nothing =
+      workbench.give(DictionaryRole::dictionary, "u.csv", "字,音\n甲,\n", columns);
+  EXPECT_FALSE(nothing.taken);
+  EXPECT_NE(nothing.messages.find("u.csv: no row gives a character or a word a reading"),
+            std::string::npos)
+      << nothing.messages;
+  EXPECT_EQ(readings_of(workbench.draw("乙", {}))[0], std::vector<std::string>{"kc3"});
+}
+
 TEST(Workbench, PutsHerOwnSourceOnTopAndASecondAccentBelow) {
   Workbench workbench;
   ASSERT_TRUE(workbench.give(DictionaryRole::dictionary, "d.txt", std::string(kSource), {}).taken);
