@@ -18,6 +18,8 @@ import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { crc32, deflateRawSync } from "node:zlib";
 
+import { oneMemberZip } from "../one_member_zip.mjs";
+
 if (process.argv.length !== 5) throw new Error("usage: workbench_test.mjs PAGE KIT EXAMPLES");
 const [PAGE, KIT, EXAMPLES] = process.argv.slice(2).map((path) => resolve(path));
 // puppeteer-core as kit/workbench's lock file pins it.
@@ -75,29 +77,8 @@ function assertSameMain(downloaded, expected) {
 }
 
 // A zip archive of one member, deflated, as an .ods's content.xml is.
-function oneMemberZip(name, content) {
-  const data = deflateRawSync(content);
-  const fields = (central) => {
-    const header = Buffer.alloc(central ? 46 : 30);
-    let at = 0;
-    const u16 = (v) => (header.writeUInt16LE(v, at), (at += 2));
-    const u32 = (v) => (header.writeUInt32LE(v >>> 0, at), (at += 4));
-    u32(central ? 0x02014b50 : 0x04034b50);
-    if (central) u16(20);
-    u16(20), u16(0), u16(8), u32(0), u32(crc32(content)), u32(data.length), u32(content.length);
-    u16(Buffer.byteLength(name)), u16(0);
-    if (central) u16(0), u16(0), u16(0), u32(0), u32(0);
-    return Buffer.concat([header, Buffer.from(name)]);
-  };
-  const local = Buffer.concat([fields(false), data]);
-  const central = fields(true);
-  const end = Buffer.alloc(22);
-  end.writeUInt32LE(0x06054b50, 0);
-  end.writeUInt16LE(1, 8);
-  end.writeUInt16LE(1, 10);
-  end.writeUInt32LE(central.length, 12);
-  end.writeUInt32LE(local.length, 16);
-  return Buffer.concat([local, central, end]);
+function deflatedZip(name, content) {
+  return oneMemberZip(name, deflateRawSync(content), 8, content.length, crc32(content));
 }
 
 // A spreadsheet of these rows, a cell a paragraph.
@@ -111,7 +92,7 @@ function spreadsheet(rows) {
     '<office:spreadsheet><table:table table:name="S">' +
     rows.map((row) => `<table:table-row>${row.map(cell).join("")}</table:table-row>`).join("") +
     "</table:table></office:spreadsheet></office:body></office:document-content>";
-  return oneMemberZip("content.xml", Buffer.from(content));
+  return deflatedZip("content.xml", Buffer.from(content));
 }
 
 // The Ministry's first row: the headword and the six accents' readings.
