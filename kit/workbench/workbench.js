@@ -176,6 +176,18 @@ function showPage(page) {
   document.close();
   frame.contentWindow.scrollTo(0, scrolled);
   document.addEventListener("click", (event) => choose(event));
+  // A ruby with other readings is focusable: Enter or space there opens its first character's
+  // chooser, as a click on it would.
+  document.addEventListener("keydown", (event) => {
+    const ruby = event.target.closest?.("ruby");
+    if (!ruby || (event.key !== "Enter" && event.key !== " ")) return;
+    const first = shownCharacters(ruby)[0]?.getClientRects()[0];
+    if (!first) return;
+    event.preventDefault();
+    choose({
+      target: ruby, clientX: first.left + first.width / 2, clientY: first.top + first.height / 2,
+    });
+  });
 }
 
 // The characters a line's paragraph shows, in order, each as a range of its text: the readings

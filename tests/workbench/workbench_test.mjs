@@ -503,6 +503,18 @@ test("a reading clicked opens the chooser of its character", async (t) => {
   await bench.close();
 });
 
+test("a ruby with other readings opens its chooser from the keyboard", async (t) => {
+  const bench = await started(t, "乙甲");
+  const frame = await bench.frame();
+  await frame.focus("ruby[tabindex]");
+  await bench.page.keyboard.press("Enter");
+  await bench.page.waitForSelector("#chooser:not([hidden])");
+  assert.equal(await bench.page.$eval("#chooser-character", (shown) => shown.textContent), "甲");
+  assert.equal(await bench.choose("kb2"), "ready");
+  assert.equal(await bench.text(), "乙甲《kb2》");
+  await bench.close();
+});
+
 test("the chooser closes when the page is drawn again, whose places are new", async (t) => {
   const bench = await started(t, "甲");
   await bench.chooser(0, "甲");
