@@ -110,15 +110,22 @@ void report_nothing_written(Report& report, std::string_view input, std::string_
 }
 
 std::string hex_bytes(std::string_view bytes) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
   for (char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
     if (!text.empty())
       text += ' ';
-    text += kDigits[value >> 4];
-    text += kDigits[value & 0xF];
+    text += hex_digits(static_cast<unsigned char>(byte), 2);
   }
+  return text;
+}
+
+std::string hex_digits(std::uint32_t value, int digits) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  while (digits < 8 && (value >> (4 * digits)) != 0)
+    ++digits;
+  std::string text;
+  for (int digit = digits - 1; digit >= 0; --digit)
+    text += kDigits[(value >> (4 * digit)) & 0xF];
   return text;
 }
 

@@ -8,6 +8,7 @@
 
 #include "messages/message.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,8 @@ void report_nothing_written(Report& report, std::string_view input, std::string_
 
 // Bytes as a message shows them: "E6 88".
 std::string hex_bytes(std::string_view bytes);
+// A number in capital hexadecimal digits, at least `digits` of them: "00E9" for 0xE9 and 4.
+std::string hex_digits(std::uint32_t value, int digits);
 
 // "1 error", "2 errors".
 std::string counted(long long count, std::string_view thing);

@@ -171,6 +171,9 @@ TEST(Report, WritesBytesAndCountsAsAMessageShowsThem) {
   EXPECT_EQ(kit::hex_bytes(""), "");
   EXPECT_EQ(kit::hex_bytes("\xE6\x88"), "E6 88");
   EXPECT_EQ(kit::hex_bytes(std::string("\0\x0f\xff", 3)), "00 0F FF");
+  EXPECT_EQ(kit::hex_digits(0xE9, 4), "00E9");
+  EXPECT_EQ(kit::hex_digits(0x1F600, 4), "1F600");
+  EXPECT_EQ(kit::hex_digits(0x10FFFF, 2), "10FFFF");
   EXPECT_EQ(kit::counted(1, "error"), "1 error");
   EXPECT_EQ(kit::counted(0, "line"), "0 lines");
   EXPECT_EQ(kit::counted(250, "more message"), "250 more messages");

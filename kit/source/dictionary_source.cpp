@@ -1,6 +1,7 @@
 // What the source's values say of themselves.
 #include "source/dictionary_source.h"
 
+#include "messages/report.h"
 #include "text/characters.h"
 #include "text/cp950.h"
 #include "text/utf8.h"
@@ -53,17 +54,13 @@ bool is_syllable(std::string_view syllable) {
 bool writable_syllable(std::string_view field) { return is_syllable(trimmed_syllable(field)); }
 
 std::string cell_in_source(tarnavelo::Cell cell) {
-  auto lead = static_cast<unsigned char>(cell.bytes[0]);
-  auto trail = static_cast<unsigned char>(cell.bytes[1]);
   char32_t code_point = character_of(cell);
   // A character that encodes to another code, and the ideographic space, which separates,
   // keep their code.
   if (code_point != 0 && code_point != kIdeographicSpace &&
       cp950::encode(code_point) == cell.code())
     return utf8::encode(code_point);
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {'<', kDigits[lead >> 4], kDigits[lead & 0xF], kDigits[trail >> 4], kDigits[trail & 0xF],
-          '>'};
+  return '<' + hex_digits(cell.code(), 4) + '>';
 }
 
 std::vector<char32_t> characters_beyond_code_page(const DictionarySource& source) {

@@ -3,6 +3,7 @@
 // standard's "maximal subpart"), so that one broken character is one mistake.
 #include "text/utf8.h"
 
+#include "messages/report.h"
 #include "text/characters.h"
 
 namespace kit::utf8 {
@@ -69,17 +70,7 @@ std::string encode(char32_t code_point) {
   return out;
 }
 
-std::string code_point_name(char32_t code_point) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  // Four hexadecimal digits at least, as many as the code point needs.
-  int digits = 4;
-  while (digits < 8 && (code_point >> (4 * digits)) != 0)
-    ++digits;
-  std::string name = "U+";
-  for (int digit = digits - 1; digit >= 0; --digit)
-    name += kDigits[(code_point >> (4 * digit)) & 0xF];
-  return name;
-}
+std::string code_point_name(char32_t code_point) { return "U+" + hex_digits(code_point, 4); }
 
 std::string described(char32_t code_point) {
   bool control = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
