@@ -31,9 +31,10 @@ ImportOptions options_of(const Arguments& arguments, const std::string& table) {
     return arguments.has(option) ? std::optional(arguments.value(option)) : std::nullopt;
   };
   ImportOptions options;
-  options.form = has_ending(table, ".ods")                             ? TableForm::spreadsheet
-                 : arguments.has("--tab") || has_ending(table, ".tsv") ? TableForm::tab_separated
-                                                                       : TableForm::comma_separated;
+  const std::optional<TableForm> named = table_form_named(table);
+  options.form = named == TableForm::spreadsheet ? TableForm::spreadsheet
+                 : arguments.has("--tab")        ? TableForm::tab_separated
+                                                 : named.value_or(TableForm::comma_separated);
   options.columns = {given("--characters"), given("--readings"), given("--parts"),
                      given("--examples"), given("--accent")};
   return options;

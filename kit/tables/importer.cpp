@@ -8,6 +8,7 @@
 #include "tables/spreadsheet.h"
 #include "text/characters.h"
 #include "text/cp950.h"
+#include "text/file_names.h"
 #include "text/user_file.h"
 #include "text/utf8.h"
 
@@ -357,6 +358,16 @@ long long ImportReport::skipped_rows() const {
 
 std::string row_named(int line, int record) {
   return line == record ? "" : " (row " + std::to_string(record) + ")";
+}
+
+std::optional<TableForm> table_form_named(std::string_view name) {
+  if (has_ending(name, ".ods"))
+    return TableForm::spreadsheet;
+  if (has_ending(name, ".tsv"))
+    return TableForm::tab_separated;
+  if (has_ending(name, ".csv"))
+    return TableForm::comma_separated;
+  return std::nullopt;
 }
 
 std::optional<std::vector<std::string>>

@@ -85,6 +85,10 @@ private:
 // How a table is written, as its name or the command line tells.
 enum class TableForm { spreadsheet, comma_separated, tab_separated };
 
+// How a table's name says it is written (.ods, .tsv, .csv, in capitals or not); nothing where
+// it says nothing.
+std::optional<TableForm> table_form_named(std::string_view name);
+
 struct ImportOptions {
   TableForm form = TableForm::comma_separated;
   ColumnOptions columns;

@@ -6,14 +6,15 @@
 #include "source/source_file.h"
 #include "tables/import_notes.h"
 #include "tables/importer.h"
-#include "text/file_names.h"
 
 #include <utility>
 
 namespace kit {
 
+namespace {
+
 // The page's inputs by their names.
-class Workbench::Files final : public Inputs {
+class Files final : public Inputs {
 public:
   explicit Files(const std::map<std::string, std::string, std::less<>>& files) : files_(files) {}
 
@@ -30,17 +31,13 @@ private:
   const std::map<std::string, std::string, std::less<>>& files_;
 };
 
-namespace {
-
-// How a table's name says it is written; nothing for a source.
-std::optional<TableForm> table_form(std::string_view name) {
-  if (has_ending(name, ".ods"))
-    return TableForm::spreadsheet;
-  if (has_ending(name, ".tsv"))
-    return TableForm::tab_separated;
-  if (has_ending(name, ".csv"))
-    return TableForm::comma_separated;
-  return std::nullopt;
+// Whether `bytes` read as the source `name` without a mistake; each is said.
+bool reads_as_source(const std::string& name, const std::string& bytes, Report& report) {
+  const std::map<std::string, std::string, std::less<>> alone{{name, bytes}};
+  Files files(alone);
+  std::string mistaken;
+  return read_source_files(files, {name, {}}, false, SourceLimits::none, report, mistaken)
+      .has_value();
 }
 
 // The name a table's source goes by: the table's, ending in .txt.
@@ -68,7 +65,7 @@ Given Workbench::take(DictionaryRole role, const std::string& name, std::string 
   Given given;
   {
     std::string source_file = name;
-    if (const std::optional<TableForm> form = table_form(name)) {
+    if (const std::optional<TableForm> form = table_form_named(name)) {
       if (!columns.characters || !columns.readings) {
         given.columns = columns_to_choose(bytes, name, *form, report);
         if (given.columns)
@@ -85,10 +82,7 @@ Given Workbench::take(DictionaryRole role, const std::string& name, std::string 
     const std::string& other = role == DictionaryRole::dictionary ? also_ : dictionary_;
     if (source_file == other || source_file == kOwnName || source_file == kTextName)
       source_file = (role == DictionaryRole::dictionary ? "1-" : "2-") + source_file;
-    std::map<std::string, std::string, std::less<>> alone{{source_file, bytes}};
-    Files files(alone);
-    std::string mistaken;
-    if (!read_source_files(files, {source_file, {}}, false, SourceLimits::none, report, mistaken))
+    if (!reads_as_source(source_file, bytes, report))
       return given;
     std::string& role_name = role == DictionaryRole::dictionary ? dictionary_ : also_;
     if (!role_name.empty())
@@ -102,27 +96,24 @@ Given Workbench::take(DictionaryRole role, const std::string& name, std::string 
   return given;
 }
 
-std::string Workbench::own(std::string source) {
+Given Workbench::own(std::string source) {
   std::string messages;
-  bool read = true;
-  if (!source.empty()) {
+  Given given;
+  {
     Report report(messages);
-    std::map<std::string, std::string, std::less<>> alone{{std::string(kOwnName), source}};
-    Files files(alone);
-    std::string mistaken;
-    read = read_source_files(files, {std::string(kOwnName), {}}, false, SourceLimits::none, report,
-                             mistaken)
-               .has_value();
+    given.taken = source.empty() || reads_as_source(std::string(kOwnName), source, report);
   }
-  if (!read)
-    return messages;
+  given.messages = std::move(messages);
+  if (!given.taken)
+    return given;
   has_own_ = !source.empty();
   if (has_own_)
-    files_[std::string(kOwnName)] = std::move(source);
+    files_[std::string(kOwnName)] = source;
   else
     files_.erase(std::string(kOwnName));
+  given.source = std::move(source);
   kept_.clear();
-  return messages;
+  return given;
 }
 
 Drawn Workbench::draw(std::string text, const DrawOptions& options) {

@@ -19,10 +19,10 @@ namespace kit {
 
 enum class DictionaryRole { dictionary, also };
 
-// What became of a dictionary given.
+// What became of a dictionary, or her own source, given.
 struct Given {
   bool taken = false; // it is the role's dictionary now; else the one before stays
-  std::string source; // the source it is, as imported, which the page keeps
+  std::string source; // the source it is (a table's as imported), which the page keeps
   // A table whose columns are to be chosen before it is imported: its first row's names.
   std::optional<std::vector<std::string>> columns;
   std::string messages; // as the command line says them, a line each
@@ -66,16 +66,15 @@ public:
   // choose them from; any other name a source. Taken only if its source reads without a mistake.
   Given give(DictionaryRole role, const std::string& name, std::string bytes,
              const ColumnOptions& columns);
-  // Her own source, on top of the dictionary; an empty one is none. Its mistakes, a line each,
-  // or nothing: then the one before stays.
-  std::string own(std::string source);
+  // Her own source, on top of the dictionary; an empty one is none. Where it has mistakes, the
+  // one before stays.
+  Given own(std::string source);
   // Her text drawn, once a dictionary is given.
   Drawn draw(std::string text, const DrawOptions& options);
   // Every source forgotten.
   void forget();
 
 private:
-  class Files;
   Given take(DictionaryRole role, const std::string& name, std::string bytes,
              const ColumnOptions& columns, Report& report);
   Drawn draw(std::string text, const DrawOptions& options, Report& report);

@@ -111,10 +111,10 @@ public:
   }
 
   val own(std::string source) {
-    const std::string messages = workbench_.own(std::move(source));
+    const Given given = workbench_.own(std::move(source));
     val answer = val::object();
-    answer.set("taken", messages.empty());
-    answer.set("messages", messages);
+    answer.set("taken", given.taken);
+    answer.set("messages", given.messages);
     return answer;
   }
 

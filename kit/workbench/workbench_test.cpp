@@ -91,10 +91,14 @@ TEST(Workbench, SaysWhatTheImportSaysOfTheTableAsTheCommandLineDoes) {
 TEST(Workbench, PutsHerOwnSourceOnTopAndASecondAccentBelow) {
   Workbench workbench;
   ASSERT_TRUE(workbench.give(DictionaryRole::dictionary, "d.txt", std::string(kSource), {}).taken);
-  EXPECT_NE(workbench.own("甲 kb2\n"), "");
-  EXPECT_EQ(workbench.own("甲: kb2\n"), "");
+  const Given mistaken = workbench.own("甲 kb2\n");
+  EXPECT_FALSE(mistaken.taken);
+  EXPECT_NE(mistaken.messages, "");
+  const Given taken = workbench.own("甲: kb2\n");
+  EXPECT_TRUE(taken.taken);
+  EXPECT_EQ(taken.messages, "");
   EXPECT_EQ(readings_of(workbench.draw("甲", {}))[0], (std::vector<std::string>{"kb2", "ka1"}));
-  EXPECT_EQ(workbench.own(""), "");
+  EXPECT_EQ(workbench.own("").messages, "");
   EXPECT_EQ(readings_of(workbench.draw("甲", {}))[0], (std::vector<std::string>{"ka1", "kb2"}));
   ASSERT_TRUE(workbench.give(DictionaryRole::also, "d.txt", "甲: kd4\n", {}).taken);
   const Drawn drawn = workbench.draw("甲", {});
