@@ -90,6 +90,7 @@ Given Workbench::take(DictionaryRole role, const std::string& name, std::string 
     role_name = source_file;
     files_[role_name] = bytes;
     given.source = std::move(bytes);
+    given.name = source_file;
     given.taken = true;
     kept_.clear();
   }
@@ -112,6 +113,7 @@ Given Workbench::own(std::string source) {
   else
     files_.erase(std::string(kOwnName));
   given.source = std::move(source);
+  given.name = kOwnName;
   kept_.clear();
   return given;
 }

@@ -23,6 +23,7 @@ enum class DictionaryRole { dictionary, also };
 struct Given {
   bool taken = false; // it is the role's dictionary now; else the one before stays
   std::string source; // the source it is (a table's as imported), which the page keeps
+  std::string name;   // the name the source goes by, in messages and the page's footer
   // A table whose columns are to be chosen before it is imported: its first row's names.
   std::optional<std::vector<std::string>> columns;
   std::string messages; // as the command line says them, a line each

@@ -97,7 +97,7 @@ const kept = (() => {
 })();
 
 const state = {
-  dictionary: null, // { name, source }
+  dictionary: null, // { name, source, sourceName }: the file's name, the source's
   also: null,
   own: "",          // her own source, on top of the dictionary
   table: null,      // a table waiting for its columns: { name, bytes, columns }
@@ -349,14 +349,15 @@ async function give(role, given, columns = null) {
       settle("error", imported.messages);
       return;
     }
-    const dictionary = { name: given.name, source: imported.source };
+    const dictionary = { name: given.name, source: imported.source, sourceName: imported.name };
     state[role] = dictionary;
     state.tables[role] = isTable(given.name) ? { ...given, columns } : undefined;
     await kept.put(role, dictionary);
     $(`${role}-name`).textContent = `${label("imported")}: ${given.name}`;
     $("columns").hidden = true;
-    settle("ready", imported.messages);
-    await draw(imported.messages);
+    // A second accent given before any dictionary has nothing to draw yet.
+    if (state.dictionary) await draw(imported.messages);
+    else settle("ready", imported.messages);
   } catch (error) {
     settle("error", label("kitFailed") + error.message);
   } finally {
@@ -381,11 +382,6 @@ function save(name, bytes, type) {
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
-}
-
-// The name a kept dictionary is given again by: it is a source now, whatever it was imported from.
-function keptName(name) {
-  return isTable(name) ? name.replace(/\.[^.]*$/, ".txt") : name;
 }
 
 async function start() {
@@ -458,7 +454,8 @@ async function start() {
   try {
     for (const [role, given] of [["dictionary", dictionary], ["also", also]]) {
       if (!given) continue;
-      const loaded = await core("give", { role, name: keptName(given.name), source: given.source });
+      // A source now, whatever it was imported from, by the name the core gave it.
+      const loaded = await core("give", { role, name: given.sourceName, source: given.source });
       if (!loaded.taken) throw new Error(loaded.messages);
       state[role] = given;
       $(`${role}-name`).textContent = `${label("kept")}: ${given.name}`;

@@ -104,6 +104,7 @@ public:
     val answer = val::object();
     answer.set("taken", given.taken);
     answer.set("source", given.source);
+    answer.set("name", given.name);
     answer.set("messages", given.messages);
     if (given.columns)
       answer.set("columns", array_of(*given.columns));

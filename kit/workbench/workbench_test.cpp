@@ -25,6 +25,7 @@ TEST(Workbench, DrawsHerTextAndTellsWhereEachCharacterStandsWithItsReadings) {
   const Given given = workbench.give(DictionaryRole::dictionary, "d.txt", std::string(kSource), {});
   ASSERT_TRUE(given.taken) << given.messages;
   EXPECT_EQ(given.source, kSource);
+  EXPECT_EQ(given.name, "d.txt");
   // A reading written in the text, a mark after a character, a second line, whose 甲乙 is a
   // word: its characters have the word's readings.
   const Drawn drawn = workbench.draw("甲《kb2》乙，\n甲\u0301乙", {});
@@ -68,6 +69,7 @@ TEST(Workbench, AsksForTheColumnsOfATableThatIsNotTheMinistrysThenImportsIt) {
                                         {.characters = "字", .readings = "音"});
   ASSERT_TRUE(imported.taken) << imported.messages;
   EXPECT_NE(imported.source.find("乙: kc3"), std::string::npos) << imported.source;
+  EXPECT_EQ(imported.name, "t.txt");
   EXPECT_EQ(readings_of(workbench.draw("甲", {}))[0], std::vector<std::string>{"ka1"});
 }
 
